@@ -1,0 +1,213 @@
+/*
+ * OzmiraDev: client library of the Ozmira handheld pointing device.
+ *
+ * A driver process runs the device and publishes its live state in one named
+ * shared-memory block, "OZ_SharedData", of 11792 bytes. This library is a thin client
+ * of that block: OZ_Initialize maps it, and every other function reads or writes its
+ * fields in place. Usable from C and C++.
+ *
+ * Conventions that hold for every function below:
+ *   - A user index selects one of the four handsets, 0 to 3.
+ *   - Caller's buffers are written or read only during the call; no size is passed, so
+ *     pass buffers of at least the documented size (640 bytes for an information reply,
+ *     512 for an infrared code, 530 for the camera image).
+ *   - The library never reads or writes outside the block or a caller's buffer of the
+ *     documented size, whatever the driver process writes into the block.
+ *   - One thread at a time: the library takes no lock.
+ *
+ * Unconnected library (before the first successful OZ_Initialize, or after a failed
+ * mapping) and user index outside 0 to 3: nothing is read or written through the
+ * missing view or outside the block. A getter then returns 0 (0.0 for doubles) and
+ * every output variable receives 0 (nothing pressed); a setter, request or switch
+ * stores nothing, writes no profile file and returns its usual result; a query or
+ * transfer returns 1 at once, without waiting, and leaves the caller's buffer alone
+ * (length outputs receive 0). An out-of-range index is never clamped onto another
+ * handset.
+ */
+#ifndef OZMIRADEV_H
+#define OZMIRADEV_H
+
+#if defined(_WIN32)
+#if defined(OZMIRADEV_BUILDING)
+#define OZ_API __declspec(dllexport)
+#else
+#define OZ_API __declspec(dllimport)
+#endif
+#else
+#define OZ_API __attribute__((visibility("default")))
+#endif
+
+#ifdef __cplusplus
+#define OZ_BOOL bool
+extern "C" {
+#else
+#include <stdbool.h>
+#define OZ_BOOL bool
+#endif
+
+/* ---- Connection --------------------------------------------------------------- */
+
+/* Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes
+ * the view every other function uses. Returns the view's address (valid for the life
+ * of the process; a later call maps a fresh view and the old one stays valid), or NULL
+ * after telling the user in a message box captioned "Error" which step failed:
+ *   "Could not open file mapping - Ozmira is not running failed with error N: TEXT"
+ *   "Could not map view of file  failed with error N: TEXT"
+ * where N is the system's error code and TEXT its text with its line break. An opening
+ * failure keeps an earlier view current; a mapping failure leaves the library
+ * unconnected. A block shorter than 11792 bytes fails the mapping; a block owned by
+ * another user (other than root) or writable by others fails the opening with the
+ * system's access-denied code. Returns only after the box is closed. */
+OZ_API void *OZ_Initialize(void);
+
+/* ---- Live readings (each one load of the field, as the driver stored it) ---------- */
+
+OZ_API int OZ_GetCurrentUser(void);   /* user index of the handset in use, unchecked */
+OZ_API double OZ_GetX(int user);      /* pointer x of that handset */
+OZ_API double OZ_GetY(int user);      /* pointer y */
+OZ_API double OZ_GetRawX(int user);   /* raw camera x, the calibration's input */
+OZ_API double OZ_GetRawY(int user);   /* raw camera y */
+OZ_API double OZ_GetRoll(int user);   /* roll */
+OZ_API double OZ_GetDistance(int user); /* distance */
+OZ_API double OZ_GetThetaX(int user); /* angle ThetaX */
+OZ_API int OZ_GetButton(int user);    /* raw button word, all 32 bits; a pressed button is a clear bit */
+OZ_API int OZ_GetXYCounter(int user); /* the handset's counter */
+OZ_API int OZ_GetPower1(int user);    /* first signal level */
+OZ_API int OZ_GetPower2(int user);    /* second signal level */
+OZ_API int OZ_GetIRActive(void);      /* the IRActive byte, 0 to 255 */
+OZ_API int OZ_GetLastError(void);     /* error code kept by the driver process */
+
+/* ---- Settings ------------------------------------------------------------------ */
+/* Each getter returns its field from the block. Each setter stores its value and then
+ * rewrites all nineteen keys of "Ozmira.ini", section "Settings" (except
+ * OZ_SetXYCounterMax, which only stores). Setters always return 1, also when the file
+ * cannot be written. Doubles are saved with six decimals and a full stop whatever the
+ * locale. */
+
+OZ_API int OZ_GetSleepingFactor(void);
+OZ_API int OZ_SetSleepingFactor(int value);
+OZ_API double OZ_GetD0(void);
+OZ_API int OZ_SetD0(double value);
+OZ_API double OZ_GetMx(void); /* calibration: screen x = Mx * raw x + Bx */
+OZ_API int OZ_SetMx(double value);
+OZ_API double OZ_GetBx(void);
+OZ_API int OZ_SetBx(double value);
+OZ_API double OZ_GetMy(void); /* calibration: screen y = My * raw y + By */
+OZ_API int OZ_SetMy(double value);
+OZ_API double OZ_GetBy(void);
+OZ_API int OZ_SetBy(double value);
+OZ_API int OZ_GetActivateCursor(void);
+OZ_API int OZ_SetActivateCursor(int value);
+OZ_API double OZ_GetCpixel(void);
+OZ_API int OZ_SetCpixel(double value);
+OZ_API int OZ_GetXYCounterMax(void);
+OZ_API int OZ_SetXYCounterMax(int value); /* stores only; saved by the next saving setter */
+OZ_API int OZ_GetSubframeInterpolation(void);
+OZ_API int OZ_SetSubframeInterpolation(int value);
+OZ_API int OZ_GetRotationCompensation(void);         /* the byte, 0 to 255 */
+OZ_API int OZ_SetRotationCompensation(int value);    /* stores 1 if value > 0, else 0 */
+OZ_API int OZ_GetClickStill(void);
+OZ_API int OZ_SetClickStill(int value);
+OZ_API int OZ_GetStabilize(int index);               /* the byte of user index, 0 to 255 */
+OZ_API int OZ_SetStabilize(int value, int index);    /* stores 1 if value > 0, else 0; not a key */
+OZ_API double OZ_GetStabThresh(void);
+OZ_API int OZ_SetStabThresh(double value);
+
+/* ---- Button decoding (one read of the button word per call) ------------------- */
+
+/* Twelve pressed flags (1 = pressed), in argument order the pressed flags of bits
+ * 2, 1, 0, 5, 4 (centre "OK"), 3, 8, 7, 6, 9, 12, 15. Returns the flag of bit 15. */
+OZ_API int OZ_GetButtons(unsigned char *b2, unsigned char *b1, unsigned char *b0,
+                         unsigned char *b5, unsigned char *centre, unsigned char *b3,
+                         unsigned char *b8, unsigned char *b7, unsigned char *b6,
+                         unsigned char *b9, unsigned char *b12, unsigned char *b15, int user);
+
+/* Pressed flags of bits 0 to 4, the click-wheel value (bits 5 to 10 weighted 1, 2, 4,
+ * 16, 32, 64: 0 to 119), and the pressed flags of bits 12 and 15. */
+OZ_API void OZ_GetClickWheel(unsigned char *b0, unsigned char *b1, unsigned char *b2,
+                             unsigned char *b3, unsigned char *b4, int *wheel,
+                             unsigned char *b12, unsigned char *b15, int user);
+
+/* The handset's virtual-button bytes of groups 2, 3, 0, 1, 4, 5, 6, 7, unchanged.
+ * Returns the byte of group 7. */
+OZ_API int OZ_GetVirtualButtons(unsigned char *g2, unsigned char *g3, unsigned char *g0,
+                                unsigned char *g1, unsigned char *g4, unsigned char *g5,
+                                unsigned char *g6, unsigned char *g7, int user);
+
+/* ---- History averages: mean over slots 0 .. n-1, n = count clamped to 1..60 ------ */
+
+OZ_API double OZ_GetAverageDistance(int count, int user);
+OZ_API double OZ_GetAverageRoll(int count, int user);
+OZ_API double OZ_GetAverageThetaX(int count, int user);
+
+/* ---- Requests and mode switches (parameters stored first, the flag last) -------- */
+
+OZ_API int OZ_StopDevice(void);                         /* returns 1 */
+OZ_API int OZ_SendIRBlast(void);                        /* returns 1 */
+OZ_API int OZ_LearnCode(void);                          /* returns 1 */
+/* level 25, 50, 75 select codes 0, 1, 2, anything else 3; amount clamped to 0..2268
+ * and stored as amount / 36; value passed through. Returns 1. */
+OZ_API int OZ_StartMotor(int level, int amount, int value);
+OZ_API int OZ_SetThreshold(int threshold);              /* clamped to 0..127; returns 1 */
+OZ_API int OZ_SetGain(int gain);                        /* clamped to 0..63; returns 1 */
+OZ_API int OZ_SetExposure(int exposure);                /* clamped to 0..255; returns 1 */
+OZ_API int OZ_SetPODChannel(int channel);               /* returns 1 */
+OZ_API int OZ_Debug(int value);                         /* returns 1 */
+OZ_API OZ_BOOL OZ_SetAbsolute(int value);               /* on only for exactly 1; returns the stored switch */
+OZ_API OZ_BOOL OZ_MoveAtBoundary(int value);            /* on for value > 0; returns the stored switch */
+OZ_API OZ_BOOL OZ_MouseClick(int value);                /* on for value > 0; returns the stored switch */
+OZ_API OZ_BOOL OZ_QuickClick(int value);                /* on for value > 0; returns the stored switch */
+OZ_API int OZ_SetDrawBitmaps(int value);                /* on for value > 0; returns value itself */
+
+/* ---- Data transfers and information queries ------------------------------------ */
+/* Each query raises its request, waits 200 ms and copies the reply (at most 640 bytes)
+ * into buffer; always returns 1. A late driver yields the previous reply. */
+
+OZ_API int OZ_GetHandheldCopyright(unsigned char *buffer); /* selector 0 */
+OZ_API int OZ_GetHandheldVersion(unsigned char *buffer);   /* selector 1 */
+OZ_API int OZ_GetHandheldDate(unsigned char *buffer);      /* selector 2 */
+OZ_API int OZ_GetPODCopyright(unsigned char *buffer);      /* selector 3 */
+OZ_API int OZ_GetPODVersion(unsigned char *buffer);        /* selector 4 */
+OZ_API int OZ_GetPODDate(unsigned char *buffer);           /* selector 5 */
+OZ_API int OZ_GetHandsetAssignmentTable(unsigned char *buffer); /* selector 6 */
+OZ_API int OZ_GetRFReceiveStrength(unsigned char *buffer); /* selector 7 */
+OZ_API int OZ_PODChannel(unsigned char *buffer);           /* selector 8 (a query, not a setter) */
+OZ_API int OZ_EnergyMap(unsigned char *buffer);            /* selector 9 */
+/* Selectors 0 to 6 into the seven buffers in order: 1.4 seconds. Returns 1. */
+OZ_API int OZ_OzmiraInfo(unsigned char *handheldCopyright, unsigned char *handheldVersion,
+                         unsigned char *handheldDate, unsigned char *podCopyright,
+                         unsigned char *podVersion, unsigned char *podDate,
+                         unsigned char *assignmentTable);
+/* Asks for the infrared code, waits 200 ms, copies it (at most 512 bytes) and stores
+ * the number of bytes copied in *length. Returns 1. */
+OZ_API int OZ_GetIRCode(unsigned char *buffer, int *length);
+/* Clears the code area, stores length bytes of data (length clamped to 0..512) and asks
+ * the driver to send them. Returns 1 without waiting. */
+OZ_API int OZ_SendIRCode(const unsigned char *data, int length);
+/* Copies the camera image (at most 530 bytes) and its two header values; *length
+ * receives the number of bytes copied. No wait. Returns 1. */
+OZ_API int OZ_Image(int *value1, int *value2, int *length, unsigned char *buffer);
+
+/* ---- Key events ------------------------------------------------------------------ */
+
+/* Presses the key with the scan code in the low 16 bits of scanCode, holds it for
+ * holdMilliseconds and releases it. Returns 0, or -1 after the system's asterisk beep
+ * when either event was refused. Works without OZ_Initialize. */
+OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
+
+/* ---- Calibration ---------------------------------------------------------------- */
+
+/* Runs the full-screen two-point calibration of the current handset and its keep
+ * dialog on the calling thread. Returns the code of the quit message that ended it:
+ * 0, unless the application posted a quit message of its own first. */
+OZ_API int OZ_Calibration(void);
+
+#ifdef __cplusplus
+} /* extern "C" */
+
+/* Stops the motor. Exported with C++ linkage, under its signature-encoding name, so it
+ * is not available from C. Returns 1. */
+OZ_API int OZ_StopMotor();
+#endif
+
+#endif /* OZMIRADEV_H */

@@ -1,0 +1,111 @@
+// The simulated driver as a real process, read through the shared library as an
+// application would, and the monitor command against it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "OzmiraDev.h"
+#include "tests/support/Process.h"
+
+namespace ozmira::test {
+namespace {
+
+class DriverEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    space_ = "ozdriver" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
+    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
+    name_ = "/" + space_ + "OZ_SharedData";
+  }
+  void TearDown() override {
+    shm_unlink(name_.c_str());
+    unsetenv("OZMIRA_NAMESPACE");
+  }
+  std::unique_ptr<ChildProcess> StartDriver() {
+    auto driver = std::make_unique<ChildProcess>(std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200"},
+                                                 std::vector<std::string>{"OZMIRA_NAMESPACE=" + space_});
+    EXPECT_TRUE(WaitForSharedMemory(name_, 5000));
+    return driver;
+  }
+  bool BlockExists() const {
+    int fd = shm_open(name_.c_str(), O_RDONLY, 0);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+  }
+  std::string space_, name_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(DriverEndToEndTest, LibraryReadsMovingHandsetsFromARealDriverProcess) {
+  auto driver = StartDriver();
+  struct stat info {};
+  ASSERT_EQ(stat(("/dev/shm" + name_).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);  // owner-only
+
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  double x0[4], y0[4];
+  for (int u = 0; u < 4; ++u) x0[u] = OZ_GetX(u), y0[u] = OZ_GetY(u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int u = 0; u < 4; ++u) {
+    EXPECT_NE(OZ_GetX(u), x0[u]) << "user " << u;
+    EXPECT_NE(OZ_GetY(u), y0[u]) << "user " << u;
+    EXPECT_EQ(OZ_GetButton(u) & ~0xFFFF, 0);
+  }
+  EXPECT_GE(OZ_GetCurrentUser(), 0);
+  EXPECT_LT(OZ_GetCurrentUser(), 4);
+  EXPECT_NE(OZ_GetX(0), OZ_GetX(1));  // distinct paths
+
+  int status = driver->Stop(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(BlockExists());
+  // The library keeps returning the last values of a driver that has gone.
+  double last = OZ_GetRawX(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(OZ_GetRawX(2), last);
+}
+
+TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot) {
+  auto crashed = StartDriver();
+  crashed->Stop(SIGKILL);
+  ASSERT_TRUE(BlockExists());  // left behind
+  auto driver = StartDriver();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int status = 0;
+  EXPECT_FALSE(driver->WaitExit(0, &status));  // it took over
+
+  RunResult second = RunProgram({OZMIRA_DRIVER}, {"OZMIRA_NAMESPACE=" + space_});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+  EXPECT_TRUE(BlockExists());  // the live driver's block survived
+}
+
+TEST_F(DriverEndToEndTest, MonitorPrintsOneTableOrJsonAndFailsWithoutADriver) {
+  RunResult missing = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+
+  auto driver = StartDriver();
+  RunResult table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("RawX"), std::string::npos);
+  EXPECT_NE(table.out.find(">"), std::string::npos);  // the current handset is marked
+
+  RunResult json = RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, {"OZMIRA_NAMESPACE=" + space_});
+  EXPECT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"currentUser\":", 0), 0u) << json.out;
+  EXPECT_NE(json.out.find("\"handsets\":[{\"user\":0"), std::string::npos);
+
+  RunResult wrong = RunProgram({OZMIRA_CLI, "monitor", "--bogus"}, {"OZMIRA_NAMESPACE=" + space_});
+  EXPECT_EQ(wrong.status, 2);
+}
+
+}  // namespace
+}  // namespace ozmira::test

@@ -1,0 +1,30 @@
+// The commands of the ozmira tool. Each takes the arguments after its name and returns
+// the process's exit status: 0 on success, non-zero after one clear line on stderr.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ozmira::cli {
+
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* summary;
+  int (*run)(const Arguments& arguments);
+};
+
+const std::vector<Command>& AllCommands();
+
+int RunMonitor(const Arguments& arguments);
+
+// Connects to the running driver's block through the library. When no driver runs,
+// prints one line saying so and returns false (the caller exits non-zero).
+bool ConnectToDriver();
+
+// Prints "ozmira <command>: <message>" on stderr and returns the exit status 2 of a
+// wrong argument.
+int ArgumentError(const char* command, const std::string& message);
+
+}  // namespace ozmira::cli

@@ -1,0 +1,24 @@
+// One reading of every handset, taken through the library, and its two renderings.
+#pragma once
+
+#include <string>
+
+namespace ozmira::cli {
+
+struct HandsetReading {
+  double x, y, rawX, rawY, roll, distance, thetaX;
+  int power1, power2, counter, buttons;
+};
+
+struct Snapshot {
+  int currentUser;
+  int irActive;
+  int lastError;
+  HandsetReading handsets[4];
+};
+
+Snapshot TakeSnapshot();
+std::string SnapshotTable(const Snapshot& snapshot);
+std::string SnapshotJson(const Snapshot& snapshot);
+
+}  // namespace ozmira::cli

@@ -1,0 +1,39 @@
+// ozmira: the command-line tool over the library.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/cli/Commands.h"
+
+namespace ozmira::cli {
+
+const std::vector<Command>& AllCommands() {
+  static const std::vector<Command> commands = {
+      {"monitor", "live table of the four handsets", RunMonitor},
+  };
+  return commands;
+}
+
+}  // namespace ozmira::cli
+
+namespace {
+
+void Usage(std::FILE* out) {
+  std::fputs("usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
+             out);
+  for (const auto& command : ozmira::cli::AllCommands())
+    std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    Usage(argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  for (const auto& command : ozmira::cli::AllCommands())
+    if (std::strcmp(argv[1], command.name) == 0)
+      return command.run(ozmira::cli::Arguments(argv + 2, argv + argc));
+  std::fprintf(stderr, "ozmira: unknown command '%s' (try 'ozmira --help')\n", argv[1]);
+  return 2;
+}
