@@ -11,5 +11,11 @@
 #include "platform/posix/types.h"
 #include "platform/posix/kernel.h"
 #include "platform/posix/shared_memory.h"
+#include "platform/posix/profile.h"
+#include "platform/posix/input.h"
+#include "platform/posix/module.h"
+#include "platform/posix/gdi.h"
+#include "platform/posix/window.h"
+#include "platform/posix/dialog.h"
 #include "platform/posix/message_box.h"
 #endif

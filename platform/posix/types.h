@@ -40,3 +40,43 @@ typedef HINSTANCE HMODULE;
 #define TRUE 1
 #define FALSE 0
 #endif
+
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
+typedef DWORD COLORREF;
+
+// Handles of the user-interface and graphics services.
+OZ_DECLARE_HANDLE(HDC);
+typedef void* HGDIOBJ;
+OZ_DECLARE_HANDLE(HBITMAP);
+OZ_DECLARE_HANDLE(HBRUSH);
+OZ_DECLARE_HANDLE(HRGN);
+OZ_DECLARE_HANDLE(HFONT);
+OZ_DECLARE_HANDLE(HICON);
+OZ_DECLARE_HANDLE(HMENU);
+OZ_DECLARE_HANDLE(HRSRC);
+typedef HICON HCURSOR;
+typedef void* HGLOBAL;
+
+struct RECT {
+  LONG left, top, right, bottom;
+};
+typedef RECT* LPRECT;
+struct POINT {
+  LONG x, y;
+};
+struct SIZE {
+  LONG cx, cy;
+};
+
+#define RGB(r, g, b) \
+  ((COLORREF)(((BYTE)(r) | ((WORD)((BYTE)(g)) << 8)) | (((DWORD)(BYTE)(b)) << 16)))
+#define GetRValue(c) ((BYTE)(c))
+#define GetGValue(c) ((BYTE)(((WORD)(c)) >> 8))
+#define GetBValue(c) ((BYTE)((c) >> 16))
+#define LOWORD(l) ((WORD)(((DWORD_PTR)(l)) & 0xffff))
+#define HIWORD(l) ((WORD)((((DWORD_PTR)(l)) >> 16) & 0xffff))
+typedef ULONG_PTR DWORD_PTR;
+#define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
+#define IS_INTRESOURCE(r) ((((ULONG_PTR)(r)) >> 16) == 0)

@@ -1,0 +1,4 @@
+// Profile files: WritePrivateProfileStringA.
+#pragma once
+
+#include "platform/posix/types.h"
