@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+
 namespace ozmira::testing {
 
 struct MessageBoxShown {
@@ -19,5 +21,25 @@ void StopRecording();
 std::vector<MessageBoxShown> TakeMessageBoxes();
 std::vector<std::string> TakeDebugTexts();
 std::vector<unsigned> TakeBeeps();
+
+// Modules. A module of hand-made resources, for tests that need templates or pictures of
+// their own: the handle works with FindResourceA, LoadResource, LockResource and
+// SizeofResource (and anything built on them, such as DialogBoxParamA) until
+// ReleaseTestModule. The bytes are copied, each resource 8-byte aligned.
+struct TestResource {
+  unsigned type;  // RT_* number
+  unsigned id;
+  std::vector<unsigned char> bytes;
+};
+HINSTANCE RegisterTestModule(const std::vector<TestResource>& resources);
+void ReleaseTestModule(HINSTANCE module);
+
+// References that LoadLibraryA has added to the library's own module and FreeLibrary has
+// not yet released.
+int LibraryReferences();
+
+// With false, LoadLibraryA finds no file by the library's names, as when the library is
+// installed under another file name; true (the default) restores it.
+void SetLibraryLoadable(bool loadable);
 
 }  // namespace ozmira::testing
