@@ -25,7 +25,8 @@ std::vector<unsigned> TakeBeeps();
 // Modules. A module of hand-made resources, for tests that need templates or pictures of
 // their own: the handle works with FindResourceA, LoadResource, LockResource and
 // SizeofResource (and anything built on them, such as DialogBoxParamA) until
-// ReleaseTestModule. The bytes are copied, each resource 8-byte aligned.
+// ReleaseTestModule. The bytes are copied, each resource 8-byte aligned. Null when two
+// resources share type and id, or a type or id is 0 or above 0xFFFF.
 struct TestResource {
   unsigned type;  // RT_* number
   unsigned id;

@@ -60,6 +60,23 @@ IconImage Icon(const Canvas& canvas, int bitsPerPixel, const Bytes& table, const
 
 Rgb Opaque(Colour c) { return {Channel(c.r), Channel(c.g), Channel(c.b)}; }
 
+// The part of an icon directory entry that group resources and .ico files share.
+void AppendIconEntry(Bytes& out, const IconImage& image) {
+  out.push_back(static_cast<std::uint8_t>(image.size));
+  out.push_back(static_cast<std::uint8_t>(image.size));
+  out.push_back(0);  // colour count: 0 for 256 colours and more
+  out.push_back(0);
+  AppendWord(out, 1);  // planes
+  AppendWord(out, static_cast<std::uint16_t>(image.bitsPerPixel));
+  AppendDword(out, static_cast<std::uint32_t>(image.data.size()));
+}
+
+void AppendIconDirectoryHeader(Bytes& out, std::size_t count) {
+  AppendWord(out, 0);
+  AppendWord(out, 1);  // icons
+  AppendWord(out, static_cast<std::uint16_t>(count));
+}
+
 }  // namespace
 
 Bytes Dib24(const Canvas& canvas) {
@@ -120,25 +137,6 @@ IconImage IconImage8(const Canvas& canvas) {
   });
   return Icon(canvas, 8, table, indices, AndMask(canvas, kOpaqueFrom));
 }
-
-namespace {
-// The part of an icon directory entry that group resources and .ico files share.
-void AppendIconEntry(Bytes& out, const IconImage& image) {
-  out.push_back(static_cast<std::uint8_t>(image.size));
-  out.push_back(static_cast<std::uint8_t>(image.size));
-  out.push_back(0);  // colour count: 0 for 256 colours and more
-  out.push_back(0);
-  AppendWord(out, 1);  // planes
-  AppendWord(out, static_cast<std::uint16_t>(image.bitsPerPixel));
-  AppendDword(out, static_cast<std::uint32_t>(image.data.size()));
-}
-
-void AppendIconDirectoryHeader(Bytes& out, std::size_t count) {
-  AppendWord(out, 0);
-  AppendWord(out, 1);  // icons
-  AppendWord(out, static_cast<std::uint16_t>(count));
-}
-}  // namespace
 
 Bytes GroupIconDirectory(std::span<const IconImage> images, std::uint16_t firstId) {
   Bytes group;

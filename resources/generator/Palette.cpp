@@ -46,8 +46,9 @@ std::vector<Rgb> ReducedPalette(const std::vector<Rgb>& colours, std::size_t cou
     auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
       return a.Widest().second < b.Widest().second;
     });
-    auto [channel, spread] = widest->Widest();
-    if (spread <= 0) break;  // every box holds a single colour
+    const std::pair<int, int> widestChannel = widest->Widest();
+    const int channel = widestChannel.first;
+    if (widestChannel.second <= 0) break;  // every box holds a single colour
     std::vector<Rgb>& all = widest->colours;
     std::sort(all.begin(), all.end(),
               [channel](const Rgb& a, const Rgb& b) { return a[channel] < b[channel]; });
