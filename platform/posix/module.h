@@ -6,7 +6,8 @@
 // statically). Its resources are embedded in that file, in a section of their own that
 // is mapped together with the code, so they need no file access at run time.
 //
-// Module handles are the load address of the file. Resource handles point into the
+// Module handles are the load address of the file (a test module's: the address of its
+// resource directory). Resource handles point into the
 // module's resource directory; resource data stays valid and unchanged for as long as the
 // module is mapped (for the library's own file: as long as the library's code is).
 #pragma once
@@ -61,7 +62,7 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);
 
 // The resource's data: a handle that LockResource turns into the address of its first
 // byte. Null with ERROR_INVALID_HANDLE when `resource` is not a resource of `module`
-// (or of the module holding it, when module is null).
+// (or of any loaded module, when module is null).
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 
 // The address of the resource's first byte (read-only, at least 4-byte aligned), or
