@@ -1,6 +1,7 @@
 // Test hooks of the platform stand-in. Only tests include this header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,20 @@ struct MessageBoxShown {
   std::string text;
 };
 
+// One event handed to SendInput: the fields of its record, the size passed with it,
+// whether it went in, and the clock's time of the call.
+struct InputEventSent {
+  unsigned type;
+  unsigned short virtualKey;
+  unsigned short scanCode;
+  unsigned flags;
+  unsigned time;
+  std::uintptr_t extraInfo;
+  int size;
+  bool inserted;
+  std::uint64_t atMilliseconds;
+};
+
 // Starts keeping a record of what the platform shows the user; clears earlier records.
 void StartRecording();
 void StopRecording();
@@ -21,6 +36,12 @@ void StopRecording();
 std::vector<MessageBoxShown> TakeMessageBoxes();
 std::vector<std::string> TakeDebugTexts();
 std::vector<unsigned> TakeBeeps();
+std::vector<InputEventSent> TakeInputEvents();
+
+// SendInput lets the next `accepted` events go their normal way and then refuses every
+// later one (last error EACCES), as the system does when it blocks injected input. A
+// negative count lifts the refusal; it is off at the start.
+void RefuseInputAfter(int accepted);
 
 // Modules. A module of hand-made resources, for tests that need templates or pictures of
 // their own: the handle works with FindResourceA, LoadResource, LockResource and

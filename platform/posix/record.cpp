@@ -14,6 +14,7 @@ struct Record {
   std::vector<testing::MessageBoxShown> boxes;
   std::vector<std::string> debugTexts;
   std::vector<unsigned> beeps;
+  std::vector<testing::InputEventSent> inputEvents;
 };
 
 Record& TheRecord() {
@@ -42,6 +43,9 @@ void RecordMessageBox(const std::string& caption, const std::string& text) {
 }
 void RecordDebugText(const std::string& text) { Keep(TheRecord().debugTexts, text); }
 void RecordBeep(unsigned type) { Keep(TheRecord().beeps, type); }
+void RecordInputEvent(const testing::InputEventSent& event) {
+  Keep(TheRecord().inputEvents, event);
+}
 }  // namespace platform
 
 namespace testing {
@@ -52,6 +56,7 @@ void StartRecording() {
   record.boxes.clear();
   record.debugTexts.clear();
   record.beeps.clear();
+  record.inputEvents.clear();
 }
 void StopRecording() {
   std::lock_guard lock(TheRecord().mutex);
@@ -60,6 +65,7 @@ void StopRecording() {
 std::vector<MessageBoxShown> TakeMessageBoxes() { return Take(TheRecord().boxes); }
 std::vector<std::string> TakeDebugTexts() { return Take(TheRecord().debugTexts); }
 std::vector<unsigned> TakeBeeps() { return Take(TheRecord().beeps); }
+std::vector<InputEventSent> TakeInputEvents() { return Take(TheRecord().inputEvents); }
 }  // namespace testing
 
 }  // namespace ozmira

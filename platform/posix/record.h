@@ -4,10 +4,16 @@
 
 #include <string>
 
+namespace ozmira::testing {
+struct InputEventSent;
+}
+
 namespace ozmira::platform {
 
 void RecordMessageBox(const std::string& caption, const std::string& text);
 void RecordDebugText(const std::string& text);
 void RecordBeep(unsigned type);
+// Every event handed to SendInput, taken or refused.
+void RecordInputEvent(const testing::InputEventSent& event);
 
 }  // namespace ozmira::platform
