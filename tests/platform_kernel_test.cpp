@@ -14,9 +14,17 @@ TEST(MulDivTest, RoundsToNearestAndReportsOverflow) {
   struct Row {
     int a, b, c, expected;
   };
-  const Row rows[] = {{1, 3, 2, 2},  {-1, 3, 2, -2}, {3, 1, -2, -2},       {7, 1, 4, 2},
-                      {2, 1, 3, 1},  {8, 96, 72, 11}, {24, 96, 84, 27},    {INT_MAX, 2, 1, -1},
-                      {1, 1, 0, -1}, {-7, 1, 4, -2},  {INT_MAX, INT_MAX, INT_MAX, INT_MAX}};
+  const Row rows[] = {{1, 3, 2, 2},
+                      {-1, 3, 2, -2},
+                      {3, 1, -2, -2},
+                      {7, 1, 4, 2},
+                      {2, 1, 3, 1},
+                      {8, 96, 72, 11},
+                      {24, 96, 84, 27},
+                      {INT_MAX, 2, 1, -1},
+                      {1, 1, 0, -1},
+                      {-7, 1, 4, -2},
+                      {INT_MAX, INT_MAX, INT_MAX, INT_MAX}};
   for (const Row& row : rows)
     EXPECT_EQ(MulDiv(row.a, row.b, row.c), row.expected)
         << "MulDiv(" << row.a << ", " << row.b << ", " << row.c << ")";
@@ -66,9 +74,9 @@ TEST(FormatMessageTest, SystemTextEndsInTheLineBreak) {
 
 TEST(FormatMessageTest, UnsupportedFlagsFail) {
   char buffer[64];
-  EXPECT_EQ(FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 2, 0, buffer, sizeof buffer,
-                           nullptr),
-            0u);
+  EXPECT_EQ(
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 2, 0, buffer, sizeof buffer, nullptr),
+      0u);
   EXPECT_NE(GetLastError(), 0u);
 }
 

@@ -33,9 +33,9 @@ struct DoubleGetter {
 };
 
 const DoubleGetter kDoubleGetters[] = {
-    {"OZ_GetRoll", 1544, OZ_GetRoll},         {"OZ_GetDistance", 1576, OZ_GetDistance},
-    {"OZ_GetX", 1608, OZ_GetX},               {"OZ_GetY", 1640, OZ_GetY},
-    {"OZ_GetRawX", 1672, OZ_GetRawX},         {"OZ_GetRawY", 1704, OZ_GetRawY},
+    {"OZ_GetRoll", 1544, OZ_GetRoll},     {"OZ_GetDistance", 1576, OZ_GetDistance},
+    {"OZ_GetX", 1608, OZ_GetX},           {"OZ_GetY", 1640, OZ_GetY},
+    {"OZ_GetRawX", 1672, OZ_GetRawX},     {"OZ_GetRawY", 1704, OZ_GetRawY},
     {"OZ_GetThetaX", 1952, OZ_GetThetaX},
 };
 
@@ -46,18 +46,20 @@ struct IntGetter {
 };
 
 const IntGetter kIntGetters[] = {
-    {"OZ_GetXYCounter", 1252, OZ_GetXYCounter}, {"OZ_GetPower1", 1324, OZ_GetPower1},
-    {"OZ_GetPower2", 1340, OZ_GetPower2},       {"OZ_GetButton", 1400, OZ_GetButton},
+    {"OZ_GetXYCounter", 1252, OZ_GetXYCounter},
+    {"OZ_GetPower1", 1324, OZ_GetPower1},
+    {"OZ_GetPower2", 1340, OZ_GetPower2},
+    {"OZ_GetButton", 1400, OZ_GetButton},
 };
 
 TEST_F(ReadingsTest, EveryPerUserGetterReadsItsOwnEntry) {
   // A distinct value per field and per user, written at the documented raw offsets.
   for (int f = 0; f < static_cast<int>(std::size(kDoubleGetters)); ++f)
-    for (int u = 0; u < 4; ++u)
-      Put(kDoubleGetters[f].offset + 8 * u, 100.0 * (f + 1) + u + 0.5);
+    for (int u = 0; u < 4; ++u) Put(kDoubleGetters[f].offset + 8 * u, 100.0 * (f + 1) + u + 0.5);
   for (std::size_t f = 0; f < std::size(kIntGetters); ++f)
     for (int u = 0; u < 4; ++u)
-      Put<std::int32_t>(kIntGetters[f].offset + 4 * u, static_cast<std::int32_t>(1000 * (f + 1) + u));
+      Put<std::int32_t>(kIntGetters[f].offset + 4 * u,
+                        static_cast<std::int32_t>(1000 * (f + 1) + u));
 
   for (int f = 0; f < static_cast<int>(std::size(kDoubleGetters)); ++f)
     for (int u = 0; u < 4; ++u)
@@ -85,10 +87,9 @@ TEST_F(ReadingsTest, ButtonWordKeepsAllThirtyTwoBits) {
 }
 
 TEST_F(ReadingsTest, NonFiniteDoublesComeBackBitForBit) {
-  const double values[] = {std::numeric_limits<double>::infinity(),
-                           -std::numeric_limits<double>::infinity(),
-                           std::numeric_limits<double>::quiet_NaN(), -0.0,
-                           std::numeric_limits<double>::denorm_min()};
+  const double values[] = {
+      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+      std::numeric_limits<double>::quiet_NaN(), -0.0, std::numeric_limits<double>::denorm_min()};
   std::uint64_t payloadNaN = 0x7FF4000000000123u;  // a signalling NaN with a payload
   for (double value : values) {
     block()->RawX[3] = value;

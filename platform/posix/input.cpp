@@ -36,10 +36,8 @@ bool HasXTest(Display* display) {
   return present;
 }
 
-// The display's key code for a set-1 scan code, 0 when the key does not exist there.
-unsigned KeycodeOnDisplay(Display* display, unsigned scanCode) {
-  int evdev = ozmira::platform::EvdevKeyOfScanCode(scanCode);
-  if (evdev == 0) return 0;
+// The display's key code for an evdev key, 0 when the display has no such key code.
+unsigned KeycodeOnDisplay(Display* display, int evdev) {
   int lowest = 0, highest = 0;
   XDisplayKeycodes(display, &lowest, &highest);
   int keycode = evdev + kEvdevToX11Keycode;
@@ -54,6 +52,11 @@ bool InsertKeyEvent(const INPUT& input) {
     SetLastError(EINVAL);
     return false;
   }
+  int evdev = ozmira::platform::EvdevKeyOfScanCode(input.ki.wScan);
+  if (evdev == 0) {
+    SetLastError(EINVAL);
+    return false;
+  }
   if (RefusedByTest()) {
     SetLastError(EACCES);
     return false;
@@ -63,7 +66,7 @@ bool InsertKeyEvent(const INPUT& input) {
     SetLastError(ENXIO);
     return false;
   }
-  unsigned keycode = KeycodeOnDisplay(display, input.ki.wScan);
+  unsigned keycode = KeycodeOnDisplay(display, evdev);
   if (keycode == 0) {
     SetLastError(EINVAL);
     return false;

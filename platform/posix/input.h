@@ -63,7 +63,8 @@ static_assert(sizeof(INPUT) == (sizeof(void*) == 8 ? 40 : 28));
 // with the last error set:
 //   size != sizeof(INPUT), a null array, or a count of 0: EINVAL, nothing inserted;
 //   an event of another kind or with other flags: EINVAL;
-//   a scan code with no key (0x00, 0x55, 0x59 and above): EINVAL;
+//   a scan code with no key (0x00, 0x55, 0x59 and above), or one whose key code the
+//   display does not have: EINVAL;
 //   no X11 display reachable, or one without the XTEST extension: ENXIO.
 // Events that went in are on the display (flushed) when the call returns.
 UINT SendInput(UINT count, LPINPUT inputs, int size);

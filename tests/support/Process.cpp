@@ -63,14 +63,13 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-int Decode(int status) {
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int Decode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& environment, const std::string& stderrPath)
+                           const std::vector<std::string>& environment,
+                           const std::string& stderrPath)
     : pid_(Spawn(argv, environment, "/dev/null", stderrPath)) {}
 
 ChildProcess::~ChildProcess() {
@@ -98,7 +97,8 @@ int ChildProcess::Stop(int signal) {
   return status;
 }
 
-RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+RunResult RunProgram(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment) {
   char outPath[] = "/tmp/ozrun-out-XXXXXX";
   char errPath[] = "/tmp/ozrun-err-XXXXXX";
   close(mkstemp(outPath));

@@ -35,7 +35,8 @@ struct RunResult {
 };
 
 // Runs a program to its end with the extra environment and returns what it printed.
-RunResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+RunResult RunProgram(const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment);
 
 // Waits up to `milliseconds` until the shared-memory object exists.
 bool WaitForSharedMemory(const std::string& posixName, int milliseconds);

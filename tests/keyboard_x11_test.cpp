@@ -1,0 +1,177 @@
+// Key strokes on a real X server: a small X client with a focused window receives the
+// press and the release of the injected key, with the display's key code for it and
+// the hold between them, and hears the bell when a stroke is refused.
+#include <gtest/gtest.h>
+#include <poll.h>
+
+// After GoogleTest: Xlib's macros (None, Bool) would break its headers.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "OzmiraDev.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+#include "tests/support/XvfbServer.h"
+
+namespace ozmira::test {
+namespace {
+
+struct KeySeen {
+  bool press;
+  unsigned keycode;
+  Time time;
+};
+
+struct Heard {
+  std::vector<KeySeen> keys;
+  int bells = 0;
+};
+
+// An X client of its own, with a mapped, focused window that takes key events, and
+// bell notifications of the keyboard.
+class KeyClient {
+ public:
+  explicit KeyClient(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    if (!display_) return;
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    XkbQueryExtension(display_, &opcode, &xkbEventBase_, &error, &major, &minor);
+    XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 200, 0, 0, 0);
+    XSelectInput(display_, window_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+    XMapWindow(display_, window_);
+    for (XEvent event;
+         XWindowEvent(display_, window_, StructureNotifyMask, &event), event.type != MapNotify;) {
+    }
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+  ~KeyClient() {
+    if (display_) XCloseDisplay(display_);
+  }
+  bool connected() const { return display_ != nullptr; }
+
+  // Everything that arrives within `milliseconds` of quiet.
+  Heard Collect(int milliseconds = 150) {
+    Heard heard;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    XSync(display_, False);
+    while (XPending(display_) || poll(&connection, 1, milliseconds) > 0) {
+      if (!XPending(display_)) continue;
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == KeyPress || event.type == KeyRelease)
+        heard.keys.push_back({event.type == KeyPress, event.xkey.keycode, event.xkey.time});
+      else if (event.type == xkbEventBase_ &&
+               reinterpret_cast<XkbEvent*>(&event)->any.xkb_type == XkbBellNotify)
+        ++heard.bells;
+    }
+    return heard;
+  }
+  // Lets go of a key that a refused release left down.
+  void Release(unsigned keycode) {
+    XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+    XSync(display_, False);
+    Collect(100);
+  }
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+  int xkbEventBase_ = 0;
+};
+
+class KeyboardX11Test : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server_ = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", server_->display().c_str(), 1);
+  }
+  static void TearDownTestSuite() { server_.reset(); }
+  void SetUp() override {
+    client_ = std::make_unique<KeyClient>(server_->display());
+    ASSERT_TRUE(client_->connected());
+    ozmira::testing::StartRecording();
+  }
+  void TearDown() override {
+    ozmira::testing::RefuseInputAfter(-1);
+    ozmira::testing::StopRecording();
+    client_.reset();
+  }
+  static inline std::unique_ptr<XvfbServer> server_;
+  std::unique_ptr<KeyClient> client_;
+};
+
+struct StrokeCase {
+  int scanCode;
+  int hold;
+  unsigned keycode;  // evdev + 8
+};
+
+TEST_F(KeyboardX11Test, TheWindowReceivesThePressTheHoldAndTheRelease) {
+  const StrokeCase cases[] = {
+      {0x1E, 150, 38},      // a
+      {0x12340010, 0, 24},  // q: only the low 16 bits name the key
+      {0x01, -50, 9},       // Escape, a negative hold is no hold
+      {0x39, INT_MIN, 65},  // space
+      {0x54, 0, 107},       // Alt+SysRq's scan code is SysRq
+      {0x58, 20, 96},       // F12
+  };
+  for (const StrokeCase& c : cases) {
+    SCOPED_TRACE("scan code " + std::to_string(c.scanCode) + ", hold " + std::to_string(c.hold));
+    EXPECT_EQ(OZ_SendKeyEvent(c.scanCode, c.hold), 0);
+    Heard heard = client_->Collect();
+    ASSERT_EQ(heard.keys.size(), 2u);
+    EXPECT_TRUE(heard.keys[0].press);
+    EXPECT_FALSE(heard.keys[1].press);
+    EXPECT_EQ(heard.keys[0].keycode, c.keycode);
+    EXPECT_EQ(heard.keys[1].keycode, c.keycode);
+    EXPECT_GE(heard.keys[1].time - heard.keys[0].time, static_cast<Time>(c.hold > 0 ? c.hold : 0));
+    EXPECT_EQ(heard.bells, 0);
+
+    auto events = ozmira::testing::TakeInputEvents();
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& e : events) {
+      EXPECT_EQ(e.scanCode, c.scanCode & 0xFFFF);
+      EXPECT_EQ(e.virtualKey, 0);
+      EXPECT_TRUE(e.inserted);
+    }
+    EXPECT_EQ(events[0].flags, 8u);
+    EXPECT_EQ(events[1].flags, 10u);
+    EXPECT_TRUE(ozmira::testing::TakeBeeps().empty());
+  }
+}
+
+TEST_F(KeyboardX11Test, ARefusedReleaseComesAfterTheFullHoldAndRingsTheBellOnce) {
+  ozmira::testing::RefuseInputAfter(1);
+  EXPECT_EQ(OZ_SendKeyEvent(0x1E, 120), -1);
+  Heard heard = client_->Collect();
+  ASSERT_EQ(heard.keys.size(), 1u);
+  EXPECT_TRUE(heard.keys[0].press);
+  EXPECT_EQ(heard.bells, 1);
+  EXPECT_EQ(ozmira::testing::TakeBeeps(), std::vector<unsigned>{MB_ICONASTERISK});
+
+  auto events = ozmira::testing::TakeInputEvents();
+  ASSERT_EQ(events.size(), 2u) << "the release is tried once, not again";
+  EXPECT_TRUE(events[0].inserted);
+  EXPECT_FALSE(events[1].inserted);
+  EXPECT_EQ(events[1].flags, 10u);
+  EXPECT_GE(events[1].atMilliseconds - events[0].atMilliseconds, 120u);
+  client_->Release(38);
+}
+
+TEST_F(KeyboardX11Test, AScanCodeWithoutAKeyIsRefusedWithTheBellAndNothingPressed) {
+  EXPECT_EQ(OZ_SendKeyEvent(0x55, 50), -1);
+  Heard heard = client_->Collect();
+  EXPECT_TRUE(heard.keys.empty());
+  EXPECT_EQ(heard.bells, 1);
+  EXPECT_EQ(ozmira::testing::TakeBeeps(), std::vector<unsigned>{MB_ICONASTERISK});
+  EXPECT_EQ(ozmira::testing::TakeInputEvents().size(), 1u);
+}
+
+}  // namespace
+}  // namespace ozmira::test
