@@ -140,59 +140,109 @@ OZ_API double OZ_GetAverageDistance(int count, int user);
 OZ_API double OZ_GetAverageRoll(int count, int user);
 OZ_API double OZ_GetAverageThetaX(int count, int user);
 
-/* ---- Requests and mode switches (parameters stored first, the flag last) -------- */
+/* ---- Requests and mode switches ------------------------------------------------ */
+/* A request stores its parameters into the block and then raises its one-byte flag with
+ * the value 1, the flag last, so the driver never sees the flag before its parameters.
+ * It neither waits nor reads anything back; the driver acts on it and clears the flag.
+ * A second request of the same kind made before the driver has served the first
+ * overwrites the first one's parameters. Unconnected, a request stores nothing and
+ * still returns 1. */
 
-OZ_API int OZ_StopDevice(void);                         /* returns 1 */
-OZ_API int OZ_SendIRBlast(void);                        /* returns 1 */
-OZ_API int OZ_LearnCode(void);                          /* returns 1 */
-/* level 25, 50, 75 select codes 0, 1, 2, anything else 3; amount clamped to 0..2268
- * and stored as amount / 36; value passed through. Returns 1. */
+/* Asks the driver to stop the device. Returns 1. */
+OZ_API int OZ_StopDevice(void);
+/* Asks the driver to send an infrared blast. Returns 1. */
+OZ_API int OZ_SendIRBlast(void);
+/* Asks the driver to learn an infrared code; OZ_GetIRCode fetches it. Returns 1. */
+OZ_API int OZ_LearnCode(void);
+/* Asks the driver to run the motor. Stores value unchanged, then the command byte: the
+ * level code (level 25, 50 and 75 give 0, 1 and 2; any other level, 100 or 0 or -5,
+ * gives 3) in bits 7 and 6, and amount clamped to 0..2268 and divided by 36 (0 to 63)
+ * in bits 5 to 0. Returns 1. */
 OZ_API int OZ_StartMotor(int level, int amount, int value);
-OZ_API int OZ_SetThreshold(int threshold);              /* clamped to 0..127; returns 1 */
-OZ_API int OZ_SetGain(int gain);                        /* clamped to 0..63; returns 1 */
-OZ_API int OZ_SetExposure(int exposure);                /* clamped to 0..255; returns 1 */
-OZ_API int OZ_SetPODChannel(int channel);               /* returns 1 */
-OZ_API int OZ_Debug(int value);                         /* returns 1 */
-OZ_API OZ_BOOL OZ_SetAbsolute(int value);               /* on only for exactly 1; returns the stored switch */
-OZ_API OZ_BOOL OZ_MoveAtBoundary(int value);            /* on for value > 0; returns the stored switch */
-OZ_API OZ_BOOL OZ_MouseClick(int value);                /* on for value > 0; returns the stored switch */
-OZ_API OZ_BOOL OZ_QuickClick(int value);                /* on for value > 0; returns the stored switch */
-OZ_API int OZ_SetDrawBitmaps(int value);                /* on for value > 0; returns value itself */
+/* Asks the driver to apply the camera threshold, clamped to 0..127. Returns 1. */
+OZ_API int OZ_SetThreshold(int threshold);
+/* Asks the driver to apply the camera gain, clamped to 0..63. Returns 1. */
+OZ_API int OZ_SetGain(int gain);
+/* Asks the driver to apply the camera exposure, clamped to 0..255. Returns 1. */
+OZ_API int OZ_SetExposure(int exposure);
+/* Asks the driver to move the base unit (POD) to channel, passed unchanged. Returns 1.
+ * OZ_PODChannel (below) is the query that reads the channel back. */
+OZ_API int OZ_SetPODChannel(int channel);
+/* Passes value, unchanged, to the driver's debug request. Returns 1. */
+OZ_API int OZ_Debug(int value);
+
+/* Mode switches: one boolean byte each, read by the driver whenever it likes. A switch
+ * stores 0 or 1 and returns at once; it has no flag and is never read back or saved.
+ * Unconnected, it stores nothing and returns what it would have stored. */
+
+/* Absolute mode: on only for value 1 exactly (2 or 100 switch it off). Returns true
+ * when it stored 1, false when it stored 0. */
+OZ_API OZ_BOOL OZ_SetAbsolute(int value);
+/* Each on for value > 0, off otherwise. Returns true when it stored 1, else false. */
+OZ_API OZ_BOOL OZ_MoveAtBoundary(int value);
+OZ_API OZ_BOOL OZ_MouseClick(int value);
+OZ_API OZ_BOOL OZ_QuickClick(int value);
+/* On for value > 0, off otherwise. Returns value itself, not the switch: 5 for 5, -3
+ * for -3. */
+OZ_API int OZ_SetDrawBitmaps(int value);
 
 /* ---- Data transfers and information queries ------------------------------------ */
-/* Each query raises its request, waits 200 ms and copies the reply (at most 640 bytes)
- * into buffer; always returns 1. A late driver yields the previous reply. */
+/* The bytes are the driver's, passed through unchanged (the simulated driver's formats
+ * are in README.md). Every length, from the block or from the caller, is clamped to its
+ * area and read once: a negative length copies nothing, one beyond the area copies the
+ * whole area and no more, so a buffer of the documented size is never overrun whatever
+ * the driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at
+ * once, without waiting, and leave buffers alone; length and value outputs receive 0. */
 
-OZ_API int OZ_GetHandheldCopyright(unsigned char *buffer); /* selector 0 */
-OZ_API int OZ_GetHandheldVersion(unsigned char *buffer);   /* selector 1 */
-OZ_API int OZ_GetHandheldDate(unsigned char *buffer);      /* selector 2 */
-OZ_API int OZ_GetPODCopyright(unsigned char *buffer);      /* selector 3 */
-OZ_API int OZ_GetPODVersion(unsigned char *buffer);        /* selector 4 */
-OZ_API int OZ_GetPODDate(unsigned char *buffer);           /* selector 5 */
+/* Information queries: each stores its selector, raises the query, waits 200 ms (the
+ * driver's time to answer; nothing polls) and copies the reply, InfoLength bytes
+ * clamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The
+ * number of bytes copied is not reported. A reply that has not arrived within the
+ * 200 ms is missed: buffer receives what the reply area held before (the previous
+ * reply, of whatever selector), and nothing at all while that length is 0. */
+OZ_API int OZ_GetHandheldCopyright(unsigned char *buffer);      /* selector 0 */
+OZ_API int OZ_GetHandheldVersion(unsigned char *buffer);        /* selector 1 */
+OZ_API int OZ_GetHandheldDate(unsigned char *buffer);           /* selector 2 */
+OZ_API int OZ_GetPODCopyright(unsigned char *buffer);           /* selector 3 */
+OZ_API int OZ_GetPODVersion(unsigned char *buffer);             /* selector 4 */
+OZ_API int OZ_GetPODDate(unsigned char *buffer);                /* selector 5 */
 OZ_API int OZ_GetHandsetAssignmentTable(unsigned char *buffer); /* selector 6 */
-OZ_API int OZ_GetRFReceiveStrength(unsigned char *buffer); /* selector 7 */
-OZ_API int OZ_PODChannel(unsigned char *buffer);           /* selector 8 (a query, not a setter) */
-OZ_API int OZ_EnergyMap(unsigned char *buffer);            /* selector 9 */
-/* Selectors 0 to 6 into the seven buffers in order: 1.4 seconds. Returns 1. */
+OZ_API int OZ_GetRFReceiveStrength(unsigned char *buffer);      /* selector 7 */
+OZ_API int OZ_PODChannel(unsigned char *buffer);                /* selector 8, not the setter */
+OZ_API int OZ_EnergyMap(unsigned char *buffer);                 /* selector 9 */
+/* The queries of selectors 0 to 6, one after the other, into the seven buffers (640
+ * bytes each) in argument order: 1.4 seconds. Returns 1. */
 OZ_API int OZ_OzmiraInfo(unsigned char *handheldCopyright, unsigned char *handheldVersion,
                          unsigned char *handheldDate, unsigned char *podCopyright,
                          unsigned char *podVersion, unsigned char *podDate,
                          unsigned char *assignmentTable);
-/* Asks for the infrared code, waits 200 ms, copies it (at most 512 bytes) and stores
- * the number of bytes copied in *length. Returns 1. */
+/* Asks the driver for its infrared code, waits 200 ms and copies IRCodeLength bytes,
+ * clamped to 0..512, into buffer (512 bytes). *length receives the number of bytes
+ * copied, 0 to 512 (also when the block says more, or less than 0). A late driver
+ * yields the code the area held before: right after OZ_SendIRCode, the code just sent.
+ * Returns 1. */
 OZ_API int OZ_GetIRCode(unsigned char *buffer, int *length);
-/* Clears the code area, stores length bytes of data (length clamped to 0..512) and asks
- * the driver to send them. Returns 1 without waiting. */
+/* Clears all 512 bytes of the code area, stores the length it takes (length clamped to
+ * 0..512; 0 for a NULL data) in IRCodeLength, copies that many bytes of data, and asks
+ * the driver to send the code. Reads no more than 512 bytes of data, whatever length
+ * says. The code area is the tail of the information reply area. Returns 1 at once. */
 OZ_API int OZ_SendIRCode(const unsigned char *data, int length);
-/* Copies the camera image (at most 530 bytes) and its two header values; *length
- * receives the number of bytes copied. No wait. Returns 1. */
+/* Copies the camera image the driver keeps in the block: *value1 and *value2 receive
+ * its two header values, buffer (530 bytes) receives ImageLength bytes clamped to
+ * 0..530, and *length the number of bytes copied. No request, no wait. Returns 1. */
 OZ_API int OZ_Image(int *value1, int *value2, int *length, unsigned char *buffer);
 
 /* ---- Key events ------------------------------------------------------------------ */
 
-/* Presses the key with the scan code in the low 16 bits of scanCode, holds it for
- * holdMilliseconds and releases it. Returns 0, or -1 after the system's asterisk beep
- * when either event was refused. Works without OZ_Initialize. */
+/* Presses the key with the scan code in the low 16 bits of scanCode (PC scan code set 1,
+ * never as an extended key), holds it for holdMilliseconds (a negative hold counts as
+ * 0) and releases it. On Linux the stroke goes to the X11 display of DISPLAY through
+ * XTest. Works without OZ_Initialize and without a driver. Returns:
+ *    0  both the press and the release went in;
+ *   -1  the system refused the press (then nothing else is tried: no hold, no release)
+ *       or the release (after the full hold; the press is not withdrawn), for instance
+ *       when no display is reachable or no key has that scan code. The system's
+ *       asterisk beep sounds once first: the display's bell, or nothing headless. */
 OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
 
 /* ---- Calibration ---------------------------------------------------------------- */
@@ -205,8 +255,11 @@ OZ_API int OZ_Calibration(void);
 #ifdef __cplusplus
 } /* extern "C" */
 
-/* Stops the motor. Exported with C++ linkage, under its signature-encoding name, so it
- * is not available from C. Returns 1. */
+/* Asks the driver to stop the motor: raises the motor request alone, leaving the
+ * command and value of the last OZ_StartMotor in the block (how a driver tells the two
+ * apart is its own; the simulated driver's way is in README.md). Unconnected, stores
+ * nothing. Returns 1. Exported with C++ linkage, under its signature-encoding name
+ * (_Z12OZ_StopMotorv with g++), so it is not available from C. */
 OZ_API int OZ_StopMotor();
 #endif
 

@@ -18,6 +18,11 @@ struct Command {
 const std::vector<Command>& AllCommands();
 
 int RunMonitor(const Arguments& arguments);
+int RunInfo(const Arguments& arguments);
+int RunRequest(const Arguments& arguments);
+int RunInfraredCode(const Arguments& arguments);
+int RunImage(const Arguments& arguments);
+int RunKey(const Arguments& arguments);
 
 // Connects to the running driver's block through the library. When no driver runs,
 // prints one line saying so and returns false (the caller exits non-zero).

@@ -9,6 +9,11 @@ namespace ozmira::cli {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"monitor", "live table of the four handsets", RunMonitor},
+      {"info", "the driver's ten information replies", RunInfo},
+      {"request", "ask the driver to act, or set a mode switch", RunRequest},
+      {"ir", "learn, fetch and send infrared codes", RunInfraredCode},
+      {"image", "the camera image as a PNG file", RunImage},
+      {"key", "inject a key stroke by scan code", RunKey},
   };
   return commands;
 }
@@ -18,8 +23,9 @@ const std::vector<Command>& AllCommands() {
 namespace {
 
 void Usage(std::FILE* out) {
-  std::fputs("usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
-             out);
+  std::fputs(
+      "usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
+      out);
   for (const auto& command : ozmira::cli::AllCommands())
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
 }

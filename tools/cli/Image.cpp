@@ -1,0 +1,72 @@
+// ozmira image: the camera image that the driver keeps in the block, as a PNG file.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "OzmiraDev.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/Formats.h"
+#include "tools/cli/Png.h"
+
+namespace ozmira::cli {
+namespace {
+
+constexpr std::size_t kImageSize = 530;
+constexpr int kMaxScale = 64;
+constexpr int kTargetWidth = 480;  // the default scale makes the picture about this wide
+
+const char kUsage[] =
+    "usage: ozmira image --out FILE.png [--scale N]\n"
+    "Writes the camera image as a grey PNG. The image is ImageValue1 x ImageValue2 grey\n"
+    "bytes, rows from the top (the simulated driver's format, see README).\n"
+    "  --out FILE.png  where to write it\n"
+    "  --scale N       draw each camera pixel as N x N, 1 to 64 (default: about 480 wide)\n";
+
+}  // namespace
+
+int RunImage(const Arguments& arguments) {
+  std::string out;
+  int scale = 0;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    bool hasValue = i + 1 < arguments.size();
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--out" && hasValue) {
+      out = arguments[++i];
+    } else if (arg == "--scale" && hasValue) {
+      std::optional<int> value = ParseInteger(arguments[++i]);
+      if (!value || *value < 1 || *value > kMaxScale)
+        return ArgumentError("image", "--scale wants 1 to 64");
+      scale = *value;
+    } else {
+      return ArgumentError("image", "unknown argument '" + arg + "'");
+    }
+  }
+  if (out.empty()) return ArgumentError("image", "say where to write it with --out FILE.png");
+  if (!ConnectToDriver()) return 1;
+
+  int width = 0, height = 0, length = 0;
+  std::vector<unsigned char> grey(kImageSize);
+  OZ_Image(&width, &height, &length, grey.data());
+  if (width <= 0 || height <= 0 || static_cast<long>(width) * height != length) {
+    std::fprintf(stderr,
+                 "ozmira image: the driver's image is not a grey frame of ImageValue1 x "
+                 "ImageValue2 bytes (%d x %d, %d bytes)\n",
+                 width, height, length);
+    return 1;
+  }
+  if (scale == 0) scale = std::max(1, std::min(kMaxScale, kTargetWidth / width));
+  std::string error;
+  if (!WriteGreyPng(out, grey, width, height, scale, error)) {
+    std::fprintf(stderr, "ozmira image: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("wrote %s: %dx%d camera image, each pixel %dx%d (%dx%d)\n", out.c_str(), width,
+              height, scale, scale, width * scale, height * scale);
+  return 0;
+}
+
+}  // namespace ozmira::cli

@@ -1,0 +1,77 @@
+// ozmira ir: learn, fetch and send infrared codes.
+#include <cstdio>
+#include <string>
+
+#include "OzmiraDev.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/Formats.h"
+
+namespace ozmira::cli {
+namespace {
+
+constexpr std::size_t kCodeSize = 512;
+
+const char kUsage[] =
+    "usage: ozmira ir learn\n"
+    "       ozmira ir get [--json]\n"
+    "       ozmira ir send HEX...\n"
+    "  learn  ask the driver to learn a code (fetch it afterwards with get)\n"
+    "  get    fetch the driver's code (waits 200 ms) and print its bytes in hex\n"
+    "  send   send a code of 1 to 512 bytes, given in hex: 26 5a 2d, 265a2d or 0x26 ...\n";
+
+int Learn() {
+  if (!ConnectToDriver()) return 1;
+  OZ_LearnCode();
+  std::puts("learning requested; 'ozmira ir get' fetches the code");
+  return 0;
+}
+
+int Get(bool json) {
+  if (!ConnectToDriver()) return 1;
+  unsigned char code[kCodeSize];
+  int length = 0;
+  OZ_GetIRCode(code, &length);
+  std::string hex = HexBytes(code, static_cast<std::size_t>(length));
+  if (json)
+    std::printf("{\"length\":%d,\"code\":%s}\n", length, JsonString(hex).c_str());
+  else
+    std::printf("%d bytes%s%s\n", length, length ? ": " : "", hex.c_str());
+  return 0;
+}
+
+int Send(const Arguments& hexArguments) {
+  std::vector<unsigned char> code;
+  for (const std::string& arg : hexArguments) {
+    auto bytes = ParseHexBytes(arg);
+    if (!bytes) return ArgumentError("ir", "'" + arg + "' is not bytes in hex");
+    code.insert(code.end(), bytes->begin(), bytes->end());
+  }
+  if (code.empty()) return ArgumentError("ir", "send wants the code's bytes in hex");
+  if (code.size() > kCodeSize)
+    return ArgumentError("ir", "a code has at most 512 bytes, not " + std::to_string(code.size()));
+  if (!ConnectToDriver()) return 1;
+  OZ_SendIRCode(code.data(), static_cast<int>(code.size()));
+  std::printf("sent %zu bytes\n", code.size());
+  return 0;
+}
+
+}  // namespace
+
+int RunInfraredCode(const Arguments& arguments) {
+  const std::string what = arguments.empty() ? "" : arguments[0];
+  Arguments rest(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
+  if (what == "--help" || (rest.size() == 1 && rest[0] == "--help")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (what == "learn" && rest.empty()) return Learn();
+  if (what == "get" && rest.empty()) return Get(false);
+  if (what == "get" && rest.size() == 1 && rest[0] == "--json") return Get(true);
+  if (what == "send") return Send(rest);
+  if (what == "learn" || what == "get")
+    return ArgumentError("ir", "unknown argument '" + rest[0] + "'");
+  return ArgumentError("ir",
+                       what.empty() ? "say learn, get or send" : "unknown action '" + what + "'");
+}
+
+}  // namespace ozmira::cli

@@ -1,0 +1,141 @@
+// ozmira request: every request and mode switch of the library, one per subcommand.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "OzmiraDev.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/Formats.h"
+
+namespace ozmira::cli {
+namespace {
+
+using Values = std::vector<int>;
+
+struct Subcommand {
+  const char* name;
+  const char* values;  // the names of its integer arguments, "" for none
+  const char* help;
+  std::string (*run)(const Values& v);  // returns the line that confirms it
+};
+
+std::string OnOff(bool on) { return on ? "on" : "off"; }
+
+const Subcommand kSubcommands[] = {
+    {"stop", "", "stop the device",
+     [](const Values&) {
+       OZ_StopDevice();
+       return std::string("stop requested");
+     }},
+    {"blast", "", "send an infrared blast",
+     [](const Values&) {
+       OZ_SendIRBlast();
+       return std::string("infrared blast requested");
+     }},
+    {"learn", "", "learn an infrared code ('ozmira ir get' fetches it)",
+     [](const Values&) {
+       OZ_LearnCode();
+       return std::string("learning requested");
+     }},
+    {"motor", "LEVEL AMOUNT VALUE",
+     "run the motor: LEVEL 25, 50, 75 (anything else is 100), AMOUNT 0 to 2268 in steps of "
+     "36, VALUE passed through",
+     [](const Values& v) {
+       OZ_StartMotor(v[0], v[1], v[2]);
+       return std::string("motor start requested");
+     }},
+    {"motor-stop", "", "stop the motor",
+     [](const Values&) {
+       OZ_StopMotor();
+       return std::string("motor stop requested");
+     }},
+    {"threshold", "N", "camera threshold, clamped to 0..127",
+     [](const Values& v) {
+       OZ_SetThreshold(v[0]);
+       return "threshold " + std::to_string(v[0]) + " requested";
+     }},
+    {"gain", "N", "camera gain, clamped to 0..63",
+     [](const Values& v) {
+       OZ_SetGain(v[0]);
+       return "gain " + std::to_string(v[0]) + " requested";
+     }},
+    {"exposure", "N", "camera exposure, clamped to 0..255",
+     [](const Values& v) {
+       OZ_SetExposure(v[0]);
+       return "exposure " + std::to_string(v[0]) + " requested";
+     }},
+    {"channel", "N", "move the POD to radio channel N",
+     [](const Values& v) {
+       OZ_SetPODChannel(v[0]);
+       return "channel " + std::to_string(v[0]) + " requested";
+     }},
+    {"debug", "N", "pass a debug value to the driver",
+     [](const Values& v) {
+       OZ_Debug(v[0]);
+       return "debug value " + std::to_string(v[0]) + " requested";
+     }},
+    {"absolute", "N", "switch absolute mode: on only for 1",
+     [](const Values& v) { return "absolute " + OnOff(OZ_SetAbsolute(v[0])); }},
+    {"move-at-boundary", "N", "switch moving at the boundary: on for N > 0",
+     [](const Values& v) { return "move-at-boundary " + OnOff(OZ_MoveAtBoundary(v[0])); }},
+    {"mouse-click", "N", "switch mouse clicks: on for N > 0",
+     [](const Values& v) { return "mouse-click " + OnOff(OZ_MouseClick(v[0])); }},
+    {"quick-click", "N", "switch quick clicks: on for N > 0",
+     [](const Values& v) { return "quick-click " + OnOff(OZ_QuickClick(v[0])); }},
+    {"draw-bitmaps", "N", "switch drawing bitmaps: on for N > 0",
+     [](const Values& v) {
+       OZ_SetDrawBitmaps(v[0]);  // returns its argument, not the switch
+       return "draw-bitmaps " + OnOff(v[0] > 0);
+     }},
+};
+
+int CountValues(const char* names) {
+  int count = 0;
+  for (const char* c = names; *c; ++c) count += *c != ' ' && (c == names || c[-1] == ' ');
+  return count;
+}
+
+void Usage() {
+  std::fputs(
+      "usage: ozmira request WHAT [VALUE...]\n"
+      "Asks the driver to act, or sets a mode switch; returns at once. Values are\n"
+      "integers, decimal or 0x hex.\n",
+      stdout);
+  for (const Subcommand& s : kSubcommands) {
+    std::string left = std::string(s.name) + (*s.values ? " " : "") + s.values;
+    std::printf("  %-26s %s\n", left.c_str(), s.help);
+  }
+}
+
+}  // namespace
+
+int RunRequest(const Arguments& arguments) {
+  if (arguments.empty()) return ArgumentError("request", "say what to request");
+  if (arguments[0] == "--help") {
+    Usage();
+    return 0;
+  }
+  for (const Subcommand& s : kSubcommands) {
+    if (arguments[0] != s.name) continue;
+    std::size_t wanted = static_cast<std::size_t>(CountValues(s.values));
+    if (arguments.size() == 2 && arguments[1] == "--help") {
+      std::printf("usage: ozmira request %s %s\n%s\n", s.name, s.values, s.help);
+      return 0;
+    }
+    if (arguments.size() - 1 != wanted)
+      return ArgumentError("request", std::string(s.name) + " wants " +
+                                          (wanted ? s.values : std::string("no values")));
+    Values values;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+      std::optional<int> value = ParseInteger(arguments[i]);
+      if (!value) return ArgumentError("request", "'" + arguments[i] + "' is not an integer");
+      values.push_back(*value);
+    }
+    if (!ConnectToDriver()) return 1;
+    std::puts(s.run(values).c_str());
+    return 0;
+  }
+  return ArgumentError("request", "unknown request '" + arguments[0] + "'");
+}
+
+}  // namespace ozmira::cli

@@ -1,0 +1,73 @@
+#include "tools/driver/DriverOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ozmira::driver {
+namespace {
+
+void Usage(std::FILE* out) {
+  std::fputs(
+      "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
+      "Simulates the device: creates the shared block, moves four handsets, draws the\n"
+      "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
+      "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
+      "  --reply-delay MS   answer queries and code fetches MS milliseconds late, 0 to\n"
+      "                     60000 (the library waits 200; later replies miss their query)\n"
+      "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
+      "  --hostile-lengths  write reply and image lengths outside their areas: negative,\n"
+      "                     huge, just past the area\n"
+      "Environment: OZMIRA_NAMESPACE keeps separate runs apart.\n",
+      out);
+}
+
+// A number from `lowest` to `highest`, or nothing.
+std::optional<double> Number(const char* text, double lowest, double highest) {
+  char* end = nullptr;
+  double value = std::strtod(text, &end);
+  if (end == text || *end || !(value >= lowest && value <= highest)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus) {
+  DriverOptions options;
+  exitStatus = 2;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      exitStatus = 0;
+      return std::nullopt;
+    } else if (arg == "--rate" && hasValue) {
+      auto rate = Number(argv[++i], 1, 1000);
+      if (!rate) {
+        std::fprintf(stderr, "ozmira-driver: --rate wants a number from 1 to 1000, not '%s'\n",
+                     argv[i]);
+        return std::nullopt;
+      }
+      options.rate = *rate;
+    } else if (arg == "--reply-delay" && hasValue) {
+      auto delay = Number(argv[++i], 0, 60000);
+      if (!delay) {
+        std::fprintf(stderr,
+                     "ozmira-driver: --reply-delay wants 0 to 60000 milliseconds, not '%s'\n",
+                     argv[i]);
+        return std::nullopt;
+      }
+      options.replyDelayMilliseconds = static_cast<int>(*delay);
+    } else if (arg == "--no-replies") {
+      options.noReplies = true;
+    } else if (arg == "--hostile-lengths") {
+      options.hostileLengths = true;
+    } else {
+      std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace ozmira::driver

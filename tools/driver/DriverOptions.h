@@ -1,0 +1,20 @@
+// The driver's command line.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace ozmira::driver {
+
+struct DriverOptions {
+  double rate = 60;                // updates per second
+  int replyDelayMilliseconds = 0;  // how long after its flag a reply is written
+  bool noReplies = false;          // information queries and code fetches go unanswered
+  bool hostileLengths = false;     // reply and image lengths outside their areas
+};
+
+// The options of argv, or nothing after printing the help (exit 0) or one line about a
+// wrong argument (exit 2) as `exitStatus` says.
+std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus);
+
+}  // namespace ozmira::driver
