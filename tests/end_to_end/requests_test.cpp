@@ -1,0 +1,275 @@
+// The command-line tool against a real driver process: information replies, infrared
+// codes, requests the driver logs, the camera image, and drivers that answer late,
+// never, or with lengths outside their areas.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/Process.h"
+
+namespace ozmira::test {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CliRequestsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    space_ = "ozcli" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
+    directory_ = std::filesystem::temp_directory_path() / space_;
+    std::filesystem::create_directories(directory_);
+    log_ = (directory_ / "driver.log").string();
+  }
+  void TearDown() override {
+    driver_.reset();
+    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    std::filesystem::remove_all(directory_);
+  }
+  void StartDriver(std::vector<std::string> options = {}) {
+    std::vector<std::string> argv = {OZMIRA_DRIVER, "--rate", "200"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    driver_ = std::make_unique<ChildProcess>(argv, Environment(), log_);
+    ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+  }
+  RunResult Cli(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), OZMIRA_CLI);
+    return RunProgram(arguments, Environment());
+  }
+  // Waits up to two seconds for the driver to log a line containing `text`.
+  bool DriverLogged(const std::string& text) {
+    for (int waited = 0; waited < 2000; waited += 10) {
+      if (ReadFile(log_).find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::vector<std::string> Environment() const { return {"OZMIRA_NAMESPACE=" + space_}; }
+
+  std::string space_, log_;
+  std::filesystem::path directory_;
+  std::unique_ptr<ChildProcess> driver_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(CliRequestsTest, InfoShowsTheTenRepliesAsATableAndAsJson) {
+  StartDriver();
+  RunResult table = Cli({"info"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  for (const char* line :
+       {"handheld copyright   Copyright (c) Ozmira simulated handheld\n",
+        "handheld version     Handheld firmware 2.4.1 (simulated)\n",
+        "POD date             2024-02-05\n",
+        "assignment table     user 0: 0a110001  user 1: 0a110002  user 2: 0a110003  user 3: "
+        "0a110004\n",
+        "POD channel          1\n"})
+    EXPECT_NE(table.out.find(line), std::string::npos) << line << "in\n" << table.out;
+  EXPECT_NE(table.out.find("RF receive strength  user 0: "), std::string::npos);
+  EXPECT_NE(table.out.find("(channels 0 to 15)"), std::string::npos);
+
+  RunResult json = Cli({"info", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"handheldCopyright\":\"Copyright (c) Ozmira simulated handheld\","
+                           "\"handheldVersion\":\"Handheld firmware 2.4.1 (simulated)\",",
+                           0),
+            0u)
+      << json.out;
+  EXPECT_NE(json.out.find("\"assignmentTable\":[168886273,168886274,168886275,168886276],"),
+            std::string::npos);
+  EXPECT_NE(json.out.find("\"podChannel\":1,\"energyMap\":["), std::string::npos);
+}
+
+TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
+  StartDriver();
+  RunResult sent = Cli({"ir", "send", "26", "5a2d", "0x11"});
+  ASSERT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(sent.out, "sent 4 bytes\n");
+  EXPECT_TRUE(DriverLogged("sent infrared code (4 bytes): 26 5a 2d 11"));
+  RunResult got = Cli({"ir", "get", "--json"});
+  EXPECT_EQ(got.out, "{\"length\":4,\"code\":\"26 5a 2d 11\"}\n") << got.err;
+
+  ASSERT_EQ(Cli({"ir", "learn"}).status, 0);
+  EXPECT_TRUE(DriverLogged("learned infrared code 1 (36 bytes)"));
+  got = Cli({"ir", "get"});
+  EXPECT_EQ(got.out.rfind("36 bytes: 26 5a 2d 06 06", 0), 0u) << got.out;
+}
+
+TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
+  StartDriver();
+  struct Row {
+    std::vector<std::string> request;
+    const char* logged;
+  };
+  const Row rows[] = {
+      {{"motor", "75", "100", "9"}, "motor start: level code 2 (75%), amount step 2 (72), value 9"},
+      {{"motor-stop"}, "motor stop"},
+      {{"threshold", "200"}, "camera threshold 127"},
+      {{"gain", "64"}, "camera gain 63"},
+      {{"exposure", "-3"}, "camera exposure 0"},
+      {{"channel", "5"}, "POD channel 5"},
+      {{"channel", "99"}, "POD channel 99 refused (0 to 15); staying on 5"},
+      {{"debug", "0x309"}, "debug value 777"},
+      {{"blast"}, "infrared blast sent"},
+      {{"stop"}, "device stopped"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments = {"request"};
+    arguments.insert(arguments.end(), row.request.begin(), row.request.end());
+    RunResult result = Cli(arguments);
+    EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
+    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadFile(log_);
+  }
+  RunResult json = Cli({"info", "--json"});
+  EXPECT_NE(json.out.find("\"podChannel\":5,"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"rfReceiveStrength\":[0,0,0,0]"), std::string::npos)
+      << "a stopped device has no signal: " << json.out;
+
+  const std::pair<std::vector<std::string>, const char*> switches[] = {
+      {{"absolute", "1"}, "absolute on\n"},
+      {{"absolute", "2"}, "absolute off\n"},
+      {{"move-at-boundary", "2"}, "move-at-boundary on\n"},
+      {{"mouse-click", "0"}, "mouse-click off\n"},
+      {{"quick-click", "-1"}, "quick-click off\n"},
+      {{"draw-bitmaps", "5"}, "draw-bitmaps on\n"},
+  };
+  for (const auto& [request, shown] : switches) {
+    std::vector<std::string> arguments = {"request"};
+    arguments.insert(arguments.end(), request.begin(), request.end());
+    EXPECT_EQ(Cli(arguments).out, shown);
+  }
+}
+
+// Width and height from the IHDR chunk, which follows the 8-byte signature.
+std::pair<int, int> PngSize(const std::string& png) {
+  auto word = [&](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
+  StartDriver();
+  std::string path = (directory_ / "camera.png").string();
+  RunResult result = Cli({"image", "--out", path});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "wrote " + path + ": 24x18 camera image, each pixel 20x20 (480x360)\n");
+  std::string png = ReadFile(path);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(PngSize(png), std::make_pair(480, 360));
+  EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
+
+  ASSERT_EQ(Cli({"image", "--out", path, "--scale", "1"}).status, 0);
+  EXPECT_EQ(PngSize(ReadFile(path)), std::make_pair(24, 18));
+  RunResult unwritable = Cli({"image", "--out", (directory_ / "missing" / "x.png").string()});
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
+TEST_F(CliRequestsTest, ADriverThatNeverAnswersLeavesTheRepliesEmpty) {
+  StartDriver({"--no-replies"});
+  RunResult json = Cli({"info", "--json"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"handheldCopyright\":\"\",\"handheldVersion\":\"\",", 0), 0u)
+      << json.out;
+  EXPECT_EQ(Cli({"ir", "get"}).out, "0 bytes\n");
+}
+
+TEST_F(CliRequestsTest, ALateDriverYieldsThePreviousReply) {
+  StartDriver({"--reply-delay", "600"});
+  EXPECT_EQ(Cli({"ir", "send", "01", "02"}).status, 0);
+  EXPECT_TRUE(DriverLogged("sent infrared code (2 bytes)"));
+  ASSERT_EQ(Cli({"ir", "learn"}).status, 0);
+  EXPECT_TRUE(DriverLogged("learned infrared code 1"));
+  // The driver holds the learned code now, but answers only after the library stopped
+  // waiting: the code area still holds the code that was sent.
+  EXPECT_EQ(Cli({"ir", "get"}).out, "2 bytes: 01 02\n");
+}
+
+TEST_F(CliRequestsTest, HostileLengthsNeverMakeTheToolCopyOutsideAnArea) {
+  StartDriver({"--hostile-lengths"});
+  RunResult info = Cli({"info"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  for (int i = 0; i < 3; ++i) {
+    RunResult got = Cli({"ir", "get", "--json"});
+    ASSERT_EQ(got.status, 0) << got.err;
+    EXPECT_TRUE(got.out.rfind("{\"length\":0,", 0) == 0 ||
+                got.out.rfind("{\"length\":512,", 0) == 0)
+        << got.out;
+  }
+  RunResult image = Cli({"image", "--out", (directory_ / "x.png").string()});
+  EXPECT_EQ(image.status, 1);
+  EXPECT_NE(image.err.find("is not a grey frame"), std::string::npos) << image.err;
+}
+
+TEST_F(CliRequestsTest, WrongArgumentsGetOneLineAndExitStatusTwo) {
+  const std::vector<std::string> wrong[] = {
+      {"request"},
+      {"request", "bogus"},
+      {"request", "threshold"},
+      {"request", "threshold", "abc"},
+      {"request", "motor", "25", "36"},
+      {"request", "stop", "1"},
+      {"ir"},
+      {"ir", "send"},
+      {"ir", "send", "123"},
+      {"ir", "send", "zz"},
+      {"ir", "send", std::string(1026, 'a')},
+      {"image"},
+      {"image", "--out", "x.png", "--scale", "0"},
+      {"key"},
+      {"key", "0x10000"},
+      {"key", "0x1e", "--hold", "-1"},
+      {"info", "--bogus"},
+  };
+  for (const auto& arguments : wrong) {
+    RunResult result = Cli(arguments);
+    std::string shown = arguments.size() > 1 ? arguments[1] : "";
+    EXPECT_EQ(result.status, 2) << arguments[0] << " " << shown;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  for (const char* command : {"info", "request", "ir", "image", "key"}) {
+    RunResult help = Cli({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_EQ(help.out.rfind("usage: ozmira ", 0), 0u) << command;
+  }
+  EXPECT_EQ(Cli({"request", "motor", "--help"}).out.rfind("usage: ozmira request motor", 0), 0u);
+}
+
+TEST_F(CliRequestsTest, WithoutADriverRequestsFailWithOneLine) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"info"},
+                                                    {"request", "stop"},
+                                                    {"ir", "get"},
+                                                    {"image", "--out", "x.png"}}) {
+    RunResult result = Cli(arguments);
+    EXPECT_EQ(result.status, 1) << arguments[0];
+    EXPECT_EQ(result.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+  }
+}
+
+TEST_F(CliRequestsTest, KeyWithoutADisplayIsRefused) {
+  RunResult result = RunProgram({"/usr/bin/env", "-u", "DISPLAY", OZMIRA_CLI, "key", "0x1e"}, {});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "ozmira key: the system refused the key stroke (no X display reachable, or no key has "
+            "scan code 0x1e)\n");
+}
+
+}  // namespace
+}  // namespace ozmira::test
