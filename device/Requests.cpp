@@ -35,6 +35,19 @@ std::uint8_t MotorCommandByte(int level, int amount) {
   return static_cast<std::uint8_t>(MotorLevelCode(level) * 64 + step);
 }
 
+// A camera setting clamped to 0..upper, then its flag.
+int RequestCameraSetting(std::uint8_t SharedData::*setting, int upper, int value,
+                         std::uint8_t SharedData::*flag) {
+  RaiseRequest(flag, [&](SharedData& view) { Store(view.*setting, ClampToByte(value, upper)); });
+  return 1;
+}
+
+// A value passed through unchanged, then its flag.
+int RequestWithValue(std::int32_t SharedData::*field, int value, std::uint8_t SharedData::*flag) {
+  RaiseRequest(flag, [&](SharedData& view) { Store(view.*field, std::int32_t{value}); });
+  return 1;
+}
+
 }  // namespace
 
 extern "C" {
@@ -63,34 +76,25 @@ int OZ_StartMotor(int level, int amount, int value) {
 }
 
 int OZ_SetThreshold(int threshold) {
-  RaiseRequest(&SharedData::ThresholdRequest, [&](SharedData& view) {
-    Store(view.Threshold, ClampToByte(threshold, kMaxThreshold));
-  });
-  return 1;
+  return RequestCameraSetting(&SharedData::Threshold, kMaxThreshold, threshold,
+                              &SharedData::ThresholdRequest);
 }
 
 int OZ_SetGain(int gain) {
-  RaiseRequest(&SharedData::GainRequest,
-               [&](SharedData& view) { Store(view.Gain, ClampToByte(gain, kMaxGain)); });
-  return 1;
+  return RequestCameraSetting(&SharedData::Gain, kMaxGain, gain, &SharedData::GainRequest);
 }
 
 int OZ_SetExposure(int exposure) {
-  RaiseRequest(&SharedData::ExposureRequest, [&](SharedData& view) {
-    Store(view.Exposure, ClampToByte(exposure, kMaxExposure));
-  });
-  return 1;
+  return RequestCameraSetting(&SharedData::Exposure, kMaxExposure, exposure,
+                              &SharedData::ExposureRequest);
 }
 
 int OZ_SetPODChannel(int channel) {
-  RaiseRequest(&SharedData::PODChannelRequest,
-               [&](SharedData& view) { Store(view.PODChannel, channel); });
-  return 1;
+  return RequestWithValue(&SharedData::PODChannel, channel, &SharedData::PODChannelRequest);
 }
 
 int OZ_Debug(int value) {
-  RaiseRequest(&SharedData::DebugRequest, [&](SharedData& view) { Store(view.DebugValue, value); });
-  return 1;
+  return RequestWithValue(&SharedData::DebugValue, value, &SharedData::DebugRequest);
 }
 
 }  // extern "C"

@@ -114,21 +114,20 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
     const char* logged;
   };
   const Row rows[] = {
-      {{"motor", "75", "100", "9"}, "motor start: level code 2 (75%), amount step 2 (72), value 9"},
-      {{"motor-stop"}, "motor stop"},
-      {{"threshold", "200"}, "camera threshold 127"},
-      {{"gain", "64"}, "camera gain 63"},
-      {{"exposure", "-3"}, "camera exposure 0"},
-      {{"channel", "5"}, "POD channel 5"},
-      {{"channel", "99"}, "POD channel 99 refused (0 to 15); staying on 5"},
-      {{"debug", "0x309"}, "debug value 777"},
-      {{"blast"}, "infrared blast sent"},
-      {{"stop"}, "device stopped"},
+      {{"request", "motor", "75", "100", "9"},
+       "motor start: level code 2 (75%), amount step 2 (72), value 9"},
+      {{"request", "motor-stop"}, "motor stop"},
+      {{"request", "threshold", "200"}, "camera threshold 127"},
+      {{"request", "gain", "64"}, "camera gain 63"},
+      {{"request", "exposure", "-3"}, "camera exposure 0"},
+      {{"request", "channel", "5"}, "POD channel 5"},
+      {{"request", "channel", "99"}, "POD channel 99 refused (0 to 15); staying on 5"},
+      {{"request", "debug", "0x309"}, "debug value 777"},
+      {{"request", "blast"}, "infrared blast sent"},
+      {{"request", "stop"}, "device stopped"},
   };
   for (const Row& row : rows) {
-    std::vector<std::string> arguments = {"request"};
-    arguments.insert(arguments.end(), row.request.begin(), row.request.end());
-    RunResult result = Cli(arguments);
+    RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
     EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadFile(log_);
   }
@@ -138,18 +137,14 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
       << "a stopped device has no signal: " << json.out;
 
   const std::pair<std::vector<std::string>, const char*> switches[] = {
-      {{"absolute", "1"}, "absolute on\n"},
-      {{"absolute", "2"}, "absolute off\n"},
-      {{"move-at-boundary", "2"}, "move-at-boundary on\n"},
-      {{"mouse-click", "0"}, "mouse-click off\n"},
-      {{"quick-click", "-1"}, "quick-click off\n"},
-      {{"draw-bitmaps", "5"}, "draw-bitmaps on\n"},
+      {{"request", "absolute", "1"}, "absolute on\n"},
+      {{"request", "absolute", "2"}, "absolute off\n"},
+      {{"request", "move-at-boundary", "2"}, "move-at-boundary on\n"},
+      {{"request", "mouse-click", "0"}, "mouse-click off\n"},
+      {{"request", "quick-click", "-1"}, "quick-click off\n"},
+      {{"request", "draw-bitmaps", "5"}, "draw-bitmaps on\n"},
   };
-  for (const auto& [request, shown] : switches) {
-    std::vector<std::string> arguments = {"request"};
-    arguments.insert(arguments.end(), request.begin(), request.end());
-    EXPECT_EQ(Cli(arguments).out, shown);
-  }
+  for (const auto& [request, shown] : switches) EXPECT_EQ(Cli(request).out, shown);
 }
 
 // Width and height from the IHDR chunk, which follows the 8-byte signature.

@@ -1,5 +1,6 @@
 // ozmira request: every request and mode switch of the library, one per subcommand.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,32 +12,38 @@ namespace ozmira::cli {
 namespace {
 
 using Values = std::vector<int>;
+using Run = std::function<std::string(const Values&)>;
 
 struct Subcommand {
   const char* name;
   const char* values;  // the names of its integer arguments, "" for none
   const char* help;
-  std::string (*run)(const Values& v);  // returns the line that confirms it
+  Run run;  // returns the line that confirms it
 };
 
-std::string OnOff(bool on) { return on ? "on" : "off"; }
+Run Plain(int (*request)(), const char* done) {
+  return [=](const Values&) {
+    request();
+    return std::string(done);
+  };
+}
+
+Run WithValue(int (*request)(int), const char* what) {
+  return [=](const Values& v) {
+    request(v[0]);
+    return std::string(what) + " " + std::to_string(v[0]) + " requested";
+  };
+}
+
+Run Switch(bool (*set)(int), const char* what) {
+  return [=](const Values& v) { return std::string(what) + (set(v[0]) ? " on" : " off"); };
+}
 
 const Subcommand kSubcommands[] = {
-    {"stop", "", "stop the device",
-     [](const Values&) {
-       OZ_StopDevice();
-       return std::string("stop requested");
-     }},
-    {"blast", "", "send an infrared blast",
-     [](const Values&) {
-       OZ_SendIRBlast();
-       return std::string("infrared blast requested");
-     }},
+    {"stop", "", "stop the device", Plain(OZ_StopDevice, "stop requested")},
+    {"blast", "", "send an infrared blast", Plain(OZ_SendIRBlast, "infrared blast requested")},
     {"learn", "", "learn an infrared code ('ozmira ir get' fetches it)",
-     [](const Values&) {
-       OZ_LearnCode();
-       return std::string("learning requested");
-     }},
+     Plain(OZ_LearnCode, "learning requested")},
     {"motor", "LEVEL AMOUNT VALUE",
      "run the motor: LEVEL 25, 50, 75 (anything else is 100), AMOUNT 0 to 2268 in steps of "
      "36, VALUE passed through",
@@ -44,48 +51,22 @@ const Subcommand kSubcommands[] = {
        OZ_StartMotor(v[0], v[1], v[2]);
        return std::string("motor start requested");
      }},
-    {"motor-stop", "", "stop the motor",
-     [](const Values&) {
-       OZ_StopMotor();
-       return std::string("motor stop requested");
-     }},
+    {"motor-stop", "", "stop the motor", Plain(OZ_StopMotor, "motor stop requested")},
     {"threshold", "N", "camera threshold, clamped to 0..127",
-     [](const Values& v) {
-       OZ_SetThreshold(v[0]);
-       return "threshold " + std::to_string(v[0]) + " requested";
-     }},
-    {"gain", "N", "camera gain, clamped to 0..63",
-     [](const Values& v) {
-       OZ_SetGain(v[0]);
-       return "gain " + std::to_string(v[0]) + " requested";
-     }},
-    {"exposure", "N", "camera exposure, clamped to 0..255",
-     [](const Values& v) {
-       OZ_SetExposure(v[0]);
-       return "exposure " + std::to_string(v[0]) + " requested";
-     }},
-    {"channel", "N", "move the POD to radio channel N",
-     [](const Values& v) {
-       OZ_SetPODChannel(v[0]);
-       return "channel " + std::to_string(v[0]) + " requested";
-     }},
-    {"debug", "N", "pass a debug value to the driver",
-     [](const Values& v) {
-       OZ_Debug(v[0]);
-       return "debug value " + std::to_string(v[0]) + " requested";
-     }},
-    {"absolute", "N", "switch absolute mode: on only for 1",
-     [](const Values& v) { return "absolute " + OnOff(OZ_SetAbsolute(v[0])); }},
+     WithValue(OZ_SetThreshold, "threshold")},
+    {"gain", "N", "camera gain, clamped to 0..63", WithValue(OZ_SetGain, "gain")},
+    {"exposure", "N", "camera exposure, clamped to 0..255", WithValue(OZ_SetExposure, "exposure")},
+    {"channel", "N", "move the POD to radio channel N", WithValue(OZ_SetPODChannel, "channel")},
+    {"debug", "N", "pass a debug value to the driver", WithValue(OZ_Debug, "debug value")},
+    {"absolute", "N", "switch absolute mode: on only for 1", Switch(OZ_SetAbsolute, "absolute")},
     {"move-at-boundary", "N", "switch moving at the boundary: on for N > 0",
-     [](const Values& v) { return "move-at-boundary " + OnOff(OZ_MoveAtBoundary(v[0])); }},
-    {"mouse-click", "N", "switch mouse clicks: on for N > 0",
-     [](const Values& v) { return "mouse-click " + OnOff(OZ_MouseClick(v[0])); }},
-    {"quick-click", "N", "switch quick clicks: on for N > 0",
-     [](const Values& v) { return "quick-click " + OnOff(OZ_QuickClick(v[0])); }},
+     Switch(OZ_MoveAtBoundary, "move-at-boundary")},
+    {"mouse-click", "N", "switch mouse clicks: on for N > 0", Switch(OZ_MouseClick, "mouse-click")},
+    {"quick-click", "N", "switch quick clicks: on for N > 0", Switch(OZ_QuickClick, "quick-click")},
     {"draw-bitmaps", "N", "switch drawing bitmaps: on for N > 0",
      [](const Values& v) {
        OZ_SetDrawBitmaps(v[0]);  // returns its argument, not the switch
-       return "draw-bitmaps " + OnOff(v[0] > 0);
+       return std::string("draw-bitmaps") + (v[0] > 0 ? " on" : " off");
      }},
 };
 
