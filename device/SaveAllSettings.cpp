@@ -1,0 +1,66 @@
+#include "device/SaveAllSettings.h"
+
+#include <iterator>
+
+#include "device/ValueText.h"
+#include "platform/win32.h"
+#include "shared/SharedView.h"
+
+namespace ozmira {
+namespace {
+
+// The byte of a boolean setting is saved as the unsigned number it holds (200, not -56).
+std::int32_t Widen(std::uint8_t byte) { return byte; }
+template <class T>
+T Widen(T value) {
+  return value;
+}
+
+// One load of the field, at its own width, composed into the shared text buffer.
+template <auto field>
+const char* ComposeField(ValueTextBuffer& text) {
+  return ComposeValueText(Widen(LoadField(field)), text);
+}
+
+struct SavedSetting {
+  const char* key;
+  const char* (*compose)(ValueTextBuffer& text);
+};
+
+// The keys as the profile spells them ("Sleepingfactor" with a small f), in the order
+// in which every save writes them.
+constexpr SavedSetting kSavedSettings[] = {
+    {"D0", ComposeField<&SharedData::D0>},
+    {"Mx", ComposeField<&SharedData::Mx>},
+    {"Bx", ComposeField<&SharedData::Bx>},
+    {"My", ComposeField<&SharedData::My>},
+    {"By", ComposeField<&SharedData::By>},
+    {"Cpixel", ComposeField<&SharedData::Cpixel>},
+    {"ActivateCursor", ComposeField<&SharedData::ActivateCursor>},
+    {"XYCounterMax", ComposeField<&SharedData::XYCounterMax>},
+    {"RollCounterMax", ComposeField<&SharedData::RollCounterMax>},
+    {"DistanceCounterMax", ComposeField<&SharedData::DistanceCounterMax>},
+    {"SubframeInterpolation", ComposeField<&SharedData::SubframeInterpolation>},
+    {"RotationCompensation", ComposeField<&SharedData::RotationCompensation>},
+    {"Sleepingfactor", ComposeField<&SharedData::Sleepingfactor>},
+    {"DistanceThresh", ComposeField<&SharedData::DistanceThresh>},
+    {"StabThresh", ComposeField<&SharedData::StabThresh>},
+    {"PowerThresh", ComposeField<&SharedData::PowerThresh>},
+    {"CThetaX", ComposeField<&SharedData::CThetaX>},
+    {"ClickStill", ComposeField<&SharedData::ClickStill>},
+    {"ReadBufferLengthDelay", ComposeField<&SharedData::ReadBufferLengthDelay>},
+};
+static_assert(std::size(kSavedSettings) == 19);
+
+}  // namespace
+
+int SaveAllSettings() {
+  if (!SharedView) return 1;
+  ValueTextBuffer text;
+  for (const SavedSetting& setting : kSavedSettings)
+    WritePrivateProfileStringA(kSettingsSection, setting.key, setting.compose(text),
+                               kProfileFileName);
+  return 1;
+}
+
+}  // namespace ozmira

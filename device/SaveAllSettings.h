@@ -1,0 +1,15 @@
+// The save of the persisted settings into the profile file.
+#pragma once
+
+namespace ozmira {
+
+inline constexpr char kProfileFileName[] = "Ozmira.ini";
+inline constexpr char kSettingsSection[] = "Settings";
+
+// Writes the nineteen keys of section "Settings" of "Ozmira.ini", in their fixed order,
+// each from its field read just before its key is written, one key write each. A key
+// write that fails is ignored and the next key is still written. While unconnected it
+// writes nothing. Returns 1.
+int SaveAllSettings();
+
+}  // namespace ozmira

@@ -1,0 +1,32 @@
+// The text editing behind WritePrivateProfileStringA, kept apart from any file so that
+// it can be tested and fuzzed on its own.
+//
+// The text is read as lines ending in "\n" (a "\r" before it belongs to the ending). A
+// line whose first non-blank character is '[' and that has a ']' is a section header
+// naming the section between them; a line starting with ';' is a comment; any other
+// line with an '=' is an entry whose key is the text before its first '='. Names are
+// compared without regard to ASCII case and to blanks around them. A UTF-8 byte-order
+// mark before the first line is kept and otherwise ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ozmira::platform {
+
+// The text with `key` of `section` holding `value`; every other byte stays as it was:
+//   - the first entry of that key in the first section of that name gets the new
+//     value; its own spelling of the key, the blanks around its '=' and its line ending
+//     stay; later duplicates are left alone;
+//   - a missing key is added after the section's last line that is neither blank nor a
+//     comment (right after the header if there is none);
+//   - a missing section is appended at the end as "[section]" and "key=value" lines;
+//   - new lines end like the text's first line ("\r\n" when it has no line ending).
+// nullopt when the arguments cannot be written as one line each and found again: a
+// line break or NUL in any of them, an empty section or key, a ']' in the section, an
+// '=' in the key, or a key that starts with '[' or ';'.
+std::optional<std::string> EditProfileText(std::string_view text, std::string_view section,
+                                           std::string_view key, std::string_view value);
+
+}  // namespace ozmira::platform
