@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/SharedData.h"
+
 namespace ozmira::cli {
 
 using Arguments = std::vector<std::string>;
@@ -19,6 +21,7 @@ const std::vector<Command>& AllCommands();
 
 int RunMonitor(const Arguments& arguments);
 int RunInfo(const Arguments& arguments);
+int RunSettings(const Arguments& arguments);
 int RunRequest(const Arguments& arguments);
 int RunInfraredCode(const Arguments& arguments);
 int RunImage(const Arguments& arguments);
@@ -27,6 +30,10 @@ int RunKey(const Arguments& arguments);
 // Connects to the running driver's block through the library. When no driver runs,
 // prints one line saying so and returns false (the caller exits non-zero).
 bool ConnectToDriver();
+
+// The view OZ_Initialize returned to ConnectToDriver, through which the tool reads the
+// fields that have no getter (an application may keep and read that view); null before.
+SharedData* ConnectedBlock();
 
 // Prints "ozmira <command>: <message>" on stderr and returns the exit status 2 of a
 // wrong argument.

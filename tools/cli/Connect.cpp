@@ -9,6 +9,9 @@
 #include "tools/cli/Commands.h"
 
 namespace ozmira::cli {
+namespace {
+SharedData* connectedBlock = nullptr;
+}
 
 bool ConnectToDriver() {
   // Look first, so that a missing driver is one line here rather than the library's
@@ -19,11 +22,15 @@ bool ConnectToDriver() {
     return false;
   }
   close(fd);
-  return OZ_Initialize() != nullptr;
+  connectedBlock = static_cast<SharedData*>(OZ_Initialize());
+  return connectedBlock != nullptr;
 }
 
+SharedData* ConnectedBlock() { return connectedBlock; }
+
 int ArgumentError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(), command);
+  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(),
+               command);
   return 2;
 }
 

@@ -1,23 +1,29 @@
 #include "tools/cli/Snapshot.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "OzmiraDev.h"
+#include "tools/cli/Text.h"
 
 namespace ozmira::cli {
 namespace {
 
-template <class... T>
-std::string Printf(const char* format, T... values) {
-  char line[256];
-  std::snprintf(line, sizeof line, format, values...);
-  return line;
+// The twelve button outputs as a strip, '#' for pressed: "----#-------" is the centre.
+std::string PressedStrip(const unsigned char (&pressed)[12]) {
+  std::string strip;
+  for (unsigned char flag : pressed) strip += flag ? '#' : '-';
+  return strip;
 }
 
-// JSON has no NaN or infinity; they become null.
-std::string JsonNumber(double value) {
-  return std::isfinite(value) ? Printf("%.17g", value) : std::string("null");
+std::string PressedJson(const unsigned char (&pressed)[12]) {
+  std::string list = "[";
+  for (int i = 0; i < 12; ++i) list += (i ? "," : "") + std::to_string(pressed[i]);
+  return list + "]";
+}
+
+void ReadButtons(HandsetReading& h, int user) {
+  unsigned char* p = h.pressed;
+  OZ_GetButtons(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9], &p[10],
+                &p[11], user);
+  OZ_GetClickWheel(nullptr, nullptr, nullptr, nullptr, nullptr, &h.wheel, nullptr, nullptr, user);
 }
 
 }  // namespace
@@ -28,9 +34,20 @@ Snapshot TakeSnapshot() {
   s.irActive = OZ_GetIRActive();
   s.lastError = OZ_GetLastError();
   for (int u = 0; u < 4; ++u) {
-    s.handsets[u] = {OZ_GetX(u),        OZ_GetY(u),        OZ_GetRawX(u),     OZ_GetRawY(u),
-                     OZ_GetRoll(u),     OZ_GetDistance(u), OZ_GetThetaX(u),   OZ_GetPower1(u),
-                     OZ_GetPower2(u),   OZ_GetXYCounter(u), OZ_GetButton(u)};
+    s.handsets[u] = {OZ_GetX(u),
+                     OZ_GetY(u),
+                     OZ_GetRawX(u),
+                     OZ_GetRawY(u),
+                     OZ_GetRoll(u),
+                     OZ_GetDistance(u),
+                     OZ_GetThetaX(u),
+                     OZ_GetPower1(u),
+                     OZ_GetPower2(u),
+                     OZ_GetXYCounter(u),
+                     OZ_GetButton(u),
+                     {},
+                     0};
+    ReadButtons(s.handsets[u], u);
   }
   return s;
 }
@@ -38,14 +55,18 @@ Snapshot TakeSnapshot() {
 std::string SnapshotTable(const Snapshot& s) {
   std::string out = Printf("Ozmira handsets  (current %d, IRActive %d, LastError %d)\n\n",
                            s.currentUser, s.irActive, s.lastError);
-  out += "  user        X        Y     RawX     RawY     Roll  Distance  ThetaX  Power1 Power2 Counter  Buttons\n";
+  out +=
+      "  user        X        Y     RawX     RawY     Roll  Distance  ThetaX  Power1 Power2 "
+      "Counter  Buttons   Pressed       Wheel\n";
   for (int u = 0; u < 4; ++u) {
     const HandsetReading& h = s.handsets[u];
-    out += Printf("%s %d   %8.1f %8.1f %8.1f %8.1f %8.2f %9.3f %7.3f  %6d %6d %7d  %08X\n",
+    out += Printf("%s %d   %8.1f %8.1f %8.1f %8.1f %8.2f %9.3f %7.3f  %6d %6d %7d  %08X  %s  %5d\n",
                   u == s.currentUser ? ">" : " ", u, h.x, h.y, h.rawX, h.rawY, h.roll, h.distance,
-                  h.thetaX, h.power1, h.power2, h.counter, static_cast<unsigned>(h.buttons));
+                  h.thetaX, h.power1, h.power2, h.counter, static_cast<unsigned>(h.buttons),
+                  PressedStrip(h.pressed).c_str(), h.wheel);
   }
-  return out;
+  return out +
+         "\nPressed: outputs 1 to 12 of OZ_GetButtons, '#' when pressed (5 is OK, 10 discard)\n";
 }
 
 std::string SnapshotJson(const Snapshot& s) {
@@ -54,12 +75,13 @@ std::string SnapshotJson(const Snapshot& s) {
   for (int u = 0; u < 4; ++u) {
     const HandsetReading& h = s.handsets[u];
     out += u ? "," : "";
-    out += "{\"user\":" + std::to_string(u) + ",\"x\":" + JsonNumber(h.x) + ",\"y\":" + JsonNumber(h.y) +
-           ",\"rawX\":" + JsonNumber(h.rawX) + ",\"rawY\":" + JsonNumber(h.rawY) +
-           ",\"roll\":" + JsonNumber(h.roll) + ",\"distance\":" + JsonNumber(h.distance) +
-           ",\"thetaX\":" + JsonNumber(h.thetaX) +
-           Printf(",\"power1\":%d,\"power2\":%d,\"counter\":%d,\"buttons\":%d}", h.power1, h.power2,
-                  h.counter, h.buttons);
+    out += "{\"user\":" + std::to_string(u) + ",\"x\":" + JsonNumber(h.x) +
+           ",\"y\":" + JsonNumber(h.y) + ",\"rawX\":" + JsonNumber(h.rawX) +
+           ",\"rawY\":" + JsonNumber(h.rawY) + ",\"roll\":" + JsonNumber(h.roll) +
+           ",\"distance\":" + JsonNumber(h.distance) + ",\"thetaX\":" + JsonNumber(h.thetaX) +
+           Printf(",\"power1\":%d,\"power2\":%d,\"counter\":%d,\"buttons\":%d", h.power1, h.power2,
+                  h.counter, h.buttons) +
+           ",\"pressed\":" + PressedJson(h.pressed) + ",\"wheel\":" + std::to_string(h.wheel) + "}";
   }
   return out + "]}";
 }

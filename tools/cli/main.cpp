@@ -10,6 +10,7 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"monitor", "live table of the four handsets", RunMonitor},
       {"info", "the driver's ten information replies", RunInfo},
+      {"settings", "list, get and set the tuning settings", RunSettings},
       {"request", "ask the driver to act, or set a mode switch", RunRequest},
       {"ir", "learn, fetch and send infrared codes", RunInfraredCode},
       {"image", "the camera image as a PNG file", RunImage},

@@ -1,0 +1,157 @@
+// ozmira settings and the monitor's decoded buttons against a real driver process, with
+// the profile file on disk, checked through the shared library as an application would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "OzmiraDev.h"
+#include "tests/support/Process.h"
+
+namespace ozmira::test {
+namespace {
+
+class SettingsCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    space_ = "ozsettings" + std::to_string(getpid()) + "_";
+    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
+    profileDir_ = std::filesystem::temp_directory_path() / space_;
+    std::filesystem::create_directories(profileDir_);
+    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_.string()};
+  }
+  void TearDown() override {
+    driver_.reset();
+    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    std::filesystem::remove_all(profileDir_);
+    unsetenv("OZMIRA_NAMESPACE");
+  }
+  void StartDriver(int rate = 60) {
+    driver_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{OZMIRA_DRIVER, "--rate", std::to_string(rate)}, environment_);
+    ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+    ASSERT_NE(OZ_Initialize(), nullptr);
+  }
+  RunResult Cli(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {OZMIRA_CLI, "settings"});
+    return RunProgram(arguments, environment_);
+  }
+  std::string Profile() const {
+    std::ifstream in(profileDir_ / "Ozmira.ini", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string space_;
+  std::filesystem::path profileDir_;
+  std::vector<std::string> environment_;
+  std::unique_ptr<ChildProcess> driver_;
+};
+
+TEST_F(SettingsCliTest, ListsGetsAndSetsByProfileKey) {
+  StartDriver();
+  RunResult list = Cli({});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out.rfind("D0                     1.5\n", 0), 0u) << list.out;
+  for (const char* line :
+       {"\nRollCounterMax         20", "\nReadBufferLengthDelay  10", "\nStabilize3             0"})
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
+  RunResult json = Cli({"list", "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out.rfind("{\"D0\":1.5,\"Mx\":1,", 0), 0u) << json.out;
+  EXPECT_NE(json.out.find(",\"CThetaX\":0.75,"), std::string::npos) << json.out;
+
+  RunResult set = Cli({"set", "d0", "2.25"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out, "D0=2.25\n");
+  EXPECT_EQ(OZ_GetD0(), 2.25);
+  EXPECT_NE(Profile().find("[Settings]\r\nD0=2.250000\r\nMx=1.000000\r\n"), std::string::npos)
+      << Profile();
+  EXPECT_EQ(Cli({"get", "D0"}).out, "2.25\n");
+  EXPECT_EQ(Cli({"set", "RotationCompensation", "5"}).out, "RotationCompensation=1\n");
+  EXPECT_EQ(Cli({"set", "Sleepingfactor", "-7"}).out, "Sleepingfactor=-7\n");
+  EXPECT_EQ(Cli({"set", "Mx", "-inf"}).out, "Mx=-inf\n");
+  EXPECT_NE(Profile().find("\r\nMx=-inf\r\n"), std::string::npos);
+
+  const std::string saved = Profile();
+  EXPECT_EQ(Cli({"set", "XYCounterMax", "44"}).out, "XYCounterMax=44\n");
+  EXPECT_EQ(Cli({"set", "Stabilize2", "3"}).out, "Stabilize2=1\n");
+  EXPECT_EQ(OZ_GetStabilize(2), 1);
+  std::string now = Profile();
+  EXPECT_EQ(now.find("Stabilize"), std::string::npos);
+  EXPECT_NE(now.find("\r\nXYCounterMax=44\r\n"), std::string::npos);  // saved by Stabilize's save
+  EXPECT_NE(saved.find("\r\nXYCounterMax=30\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
+  StartDriver();
+  ASSERT_EQ(Cli({"set", "ClickStill", "9"}).status, 0);
+  const std::string saved = Profile();
+  struct Row {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Row rows[] = {
+      {{"set", "RollCounterMax", "3"}, "RollCounterMax is read-only"},
+      {{"set", "CThetaX", "1"}, "CThetaX is read-only"},
+      {{"set", "Foo", "1"}, "unknown key 'Foo'"},
+      {{"get", "Stabilize4"}, "unknown key 'Stabilize4'"},
+      {{"set", "ClickStill", "1.5"}, "ClickStill wants a whole number"},
+      {{"set", "ClickStill", "2147483648"}, "ClickStill wants a whole number"},
+      {{"set", "D0", "1,5"}, "D0 wants a number, not '1,5'"},
+      {{"set", "D0", "1e999"}, "D0 wants a number"},
+      {{"set", "D0"}, "set wants KEY VALUE"},
+      {{"get"}, "get wants one KEY"},
+      {{"get", "D0", "--json"}, "--json goes with list only"},
+      {{"frob"}, "unknown action 'frob'"},
+      {{"list", "--all"}, "unknown option '--all'"},
+  };
+  for (const Row& row : rows) {
+    RunResult result = Cli(row.arguments);
+    EXPECT_EQ(result.status, 2) << row.message;
+    EXPECT_EQ(result.err.rfind(std::string("ozmira settings: ") + row.message, 0), 0u)
+        << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  EXPECT_EQ(OZ_GetClickStill(), 9);
+  EXPECT_EQ(Profile(), saved);
+}
+
+TEST_F(SettingsCliTest, WithoutADriverSaysSoButStillChecksTheKeyFirst) {
+  RunResult list = Cli({"list"});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_EQ(list.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+  EXPECT_EQ(Cli({"set", "Foo", "1"}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(profileDir_ / "Ozmira.ini"));
+}
+
+TEST_F(SettingsCliTest, MonitorShowsDecodedButtonsAndTheWheel) {
+  StartDriver(1);  // one update a second leaves time to plant a word of our own
+  auto* block = static_cast<unsigned char*>(OZ_Initialize());
+  const std::int32_t word = 0xFFFF & ~(0x10 | 0x100 | 0x200);  // bits 4, 8 and 9 pressed
+  std::string json, table;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    std::memcpy(block + 1400 + 4 * 1, &word, 4);  // Buttons of handset 1
+    json = RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, environment_).out;
+    std::memcpy(block + 1400 + 4 * 1, &word, 4);
+    table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, environment_).out;
+    if (json.find("\"buttons\":" + std::to_string(word)) != std::string::npos &&
+        table.find("0000FCEF") != std::string::npos)
+      break;  // neither run met a driver update
+  }
+  EXPECT_NE(json.find("\"buttons\":64751,\"pressed\":[0,0,0,0,1,0,1,0,0,1,0,0],\"wheel\":48}"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(table.find("0000FCEF  ----#-#--#--     48\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("Pressed       Wheel"), std::string::npos) << table;
+}
+
+}  // namespace
+}  // namespace ozmira::test

@@ -1,0 +1,133 @@
+// ozmira settings: list, get and set the tuning settings by their profile key names.
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "tools/cli/Commands.h"
+#include "tools/cli/SettingKeys.h"
+#include "tools/cli/Text.h"
+
+namespace ozmira::cli {
+namespace {
+
+const char kUsage[] =
+    "usage: ozmira settings [list] [--json]\n"
+    "       ozmira settings get KEY\n"
+    "       ozmira settings set KEY VALUE\n"
+    "Shows and changes the tuning settings in the driver's block. KEY is the key name of\n"
+    "the profile file Ozmira.ini (any case): D0 Mx Bx My By Cpixel ActivateCursor\n"
+    "XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation\n"
+    "RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX\n"
+    "ClickStill ReadBufferLengthDelay, or Stabilize0 to Stabilize3 for the per-handset\n"
+    "switch, which the profile does not hold.\n"
+    "  list    every setting and its value (the default); --json prints one object\n"
+    "  get     the value alone, exactly (the profile keeps six decimals only)\n"
+    "  set     stores the value and saves all nineteen keys to the profile; prints\n"
+    "          KEY=VALUE as the block then holds it. XYCounterMax is saved with the next\n"
+    "          change of another setting; the six read-only keys cannot be set.\n"
+    "VALUE is a number (1.5, -2e3, inf) for a double, a whole number for the others.\n";
+
+constexpr char kCommand[] = "settings";
+
+std::string ValueText(const Setting& setting) {
+  double value = setting.get();
+  return setting.integer ? std::to_string(static_cast<long long>(value)) : ShortestText(value);
+}
+
+int List(bool json) {
+  std::string out = json ? "{" : "";
+  bool first = true;
+  for (const Setting& setting : AllSettings()) {
+    if (json) {
+      out += (first ? "\"" : ",\"") + std::string(setting.key) + "\":" + JsonNumber(setting.get());
+    } else {
+      out += Printf("%-22s %-24s %s", setting.key, ValueText(setting).c_str(), setting.note);
+      while (out.back() == ' ') out.pop_back();
+      out += "\n";
+    }
+    first = false;
+  }
+  std::fputs((json ? out + "}\n" : out).c_str(), stdout);
+  return 0;
+}
+
+// The whole text as a number of the setting's kind; false when it is not one.
+bool ParseValue(const Setting& setting, const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  if (setting.integer) {
+    int whole = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, whole);
+    value = whole;
+    return ec == std::errc() && ptr == end;
+  }
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+// Checks a set before anything is touched; 0 when it can go ahead.
+int CheckSet(const Setting& setting, const std::string& text, double& value) {
+  if (!setting.set)
+    return ArgumentError(kCommand, std::string(setting.key) +
+                                       " is read-only: the driver keeps it, the library only "
+                                       "saves it to the profile");
+  if (!ParseValue(setting, text, value))
+    return ArgumentError(
+        kCommand,
+        std::string(setting.key) + " wants " +
+            (setting.integer ? "a whole number from -2147483648 to 2147483647" : "a number") +
+            ", not '" + text + "'");
+  return 0;
+}
+
+int CheckArguments(const Arguments& words, bool json) {
+  const std::string& action = words[0];
+  std::size_t wanted = action == "list" ? 1 : action == "get" ? 2 : action == "set" ? 3 : 0;
+  if (wanted == 0) return ArgumentError(kCommand, "unknown action '" + action + "'");
+  if (words.size() != wanted)
+    return ArgumentError(kCommand, action == "list"  ? "list takes no more arguments"
+                                   : action == "get" ? "get wants one KEY"
+                                                     : "set wants KEY VALUE");
+  if (json && action != "list") return ArgumentError(kCommand, "--json goes with list only");
+  return 0;
+}
+
+}  // namespace
+
+int RunSettings(const Arguments& arguments) {
+  Arguments words;
+  bool json = false;
+  for (const std::string& arg : arguments) {
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--json")
+      json = true;
+    else if (arg.rfind("--", 0) == 0)  // "-7" and "-inf" are values
+      return ArgumentError(kCommand, "unknown option '" + arg + "'");
+    else
+      words.push_back(arg);
+  }
+  if (words.empty()) words.push_back("list");
+  if (int status = CheckArguments(words, json)) return status;
+
+  const Setting* setting = nullptr;
+  double value = 0;
+  if (words[0] != "list") {
+    setting = FindSetting(words[1]);
+    if (!setting) return ArgumentError(kCommand, "unknown key '" + words[1] + "'");
+    if (words[0] == "set")
+      if (int status = CheckSet(*setting, words[2], value)) return status;
+  }
+  if (!ConnectToDriver()) return 1;
+  if (!setting) return List(json);
+  if (words[0] == "set") {
+    setting->set(value);
+    std::printf("%s=", setting->key);
+  }
+  std::printf("%s\n", ValueText(*setting).c_str());
+  return 0;
+}
+
+}  // namespace ozmira::cli
