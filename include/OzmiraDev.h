@@ -78,13 +78,22 @@ OZ_API int OZ_GetIRActive(void);      /* the IRActive byte, 0 to 255 */
 OZ_API int OZ_GetLastError(void);     /* error code kept by the driver process */
 
 /* ---- Settings ------------------------------------------------------------------ */
-/* Each getter returns its field from the block. Each setter stores its value and then
- * rewrites all nineteen keys of "Ozmira.ini", section "Settings" (except
- * OZ_SetXYCounterMax, which only stores). Setters always return 1, also when the file
- * cannot be written. Doubles are saved with six decimals and a full stop whatever the
- * locale. */
+/* Each getter returns its field as the block holds it; 0 (0.0) while unconnected.
+ * Each setter stores its value and then saves: it rewrites all nineteen keys of section
+ * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key
+ * read just before it is written (README, "Settings and the profile file"). Exceptions:
+ * OZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the
+ * nineteen all the same).
+ * Returns 1, always: also when the file cannot be written (the value is stored all the
+ * same and the file is left as it was). While unconnected a setter stores nothing,
+ * writes no file and returns 1.
+ * Value texts in the file: a double with six decimals and a full stop, whatever the
+ * locale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however
+ * large (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number
+ * "nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The
+ * block keeps the full value; only the file is rounded. */
 
-OZ_API int OZ_GetSleepingFactor(void);
+OZ_API int OZ_GetSleepingFactor(void); /* key "Sleepingfactor" (small f) */
 OZ_API int OZ_SetSleepingFactor(int value);
 OZ_API double OZ_GetD0(void);
 OZ_API int OZ_SetD0(double value);
@@ -101,40 +110,58 @@ OZ_API int OZ_SetActivateCursor(int value);
 OZ_API double OZ_GetCpixel(void);
 OZ_API int OZ_SetCpixel(double value);
 OZ_API int OZ_GetXYCounterMax(void);
-OZ_API int OZ_SetXYCounterMax(int value); /* stores only; saved by the next saving setter */
+/* Stores only and writes no file: the key receives the value at the next save of any
+ * other setter. Returns 1. */
+OZ_API int OZ_SetXYCounterMax(int value);
 OZ_API int OZ_GetSubframeInterpolation(void);
 OZ_API int OZ_SetSubframeInterpolation(int value);
 OZ_API int OZ_GetRotationCompensation(void);         /* the byte, 0 to 255 */
 OZ_API int OZ_SetRotationCompensation(int value);    /* stores 1 if value > 0, else 0 */
 OZ_API int OZ_GetClickStill(void);
 OZ_API int OZ_SetClickStill(int value);
-OZ_API int OZ_GetStabilize(int index);               /* the byte of user index, 0 to 255 */
-OZ_API int OZ_SetStabilize(int value, int index);    /* stores 1 if value > 0, else 0; not a key */
+/* The Stabilize byte of handset `index`, 0 to 255; 0 for an index outside 0 to 3. */
+OZ_API int OZ_GetStabilize(int index);
+/* Stores 1 if value > 0, else 0, as the Stabilize byte of handset `index` (value first,
+ * index second), then saves the nineteen keys; Stabilize itself is never saved. An
+ * index outside 0 to 3 stores and saves nothing. Returns 1. */
+OZ_API int OZ_SetStabilize(int value, int index);
 OZ_API double OZ_GetStabThresh(void);
 OZ_API int OZ_SetStabThresh(double value);
 
 /* ---- Button decoding (one read of the button word per call) ------------------- */
+/* A pressed button is a clear bit of the handset's word; each output receives 1 when
+ * its button is pressed, else 0. Bits 16 to 31 are ignored. Outputs are written in
+ * ascending order of their bits, so a variable passed for two outputs ends with the
+ * higher bit's flag. Pass NULL for an output you do not need. While unconnected, or for
+ * a user outside 0 to 3, every output is 0 (nothing pressed) and the result 0. */
 
-/* Twelve pressed flags (1 = pressed), in argument order the pressed flags of bits
- * 2, 1, 0, 5, 4 (centre "OK"), 3, 8, 7, 6, 9, 12, 15. Returns the flag of bit 15. */
+/* Twelve pressed flags, in argument order those of bits 2, 1, 0, 5, 4 (the centre "OK"
+ * button), 3, 8, 7, 6, 9 (the calibration's discard button), 12, 15; bits 10, 11, 13 and
+ * 14 reach no output. Returns the flag of bit 15. */
 OZ_API int OZ_GetButtons(unsigned char *b2, unsigned char *b1, unsigned char *b0,
                          unsigned char *b5, unsigned char *centre, unsigned char *b3,
                          unsigned char *b8, unsigned char *b7, unsigned char *b6,
                          unsigned char *b9, unsigned char *b12, unsigned char *b15, int user);
 
-/* Pressed flags of bits 0 to 4, the click-wheel value (bits 5 to 10 weighted 1, 2, 4,
- * 16, 32, 64: 0 to 119), and the pressed flags of bits 12 and 15. */
+/* Pressed flags of bits 0 to 4, the click-wheel value (the flags of bits 5 to 10
+ * weighted 1, 2, 4, 16, 32, 64: 0 to 119, never 8 to 15), and the pressed flags of bits
+ * 12 and 15. */
 OZ_API void OZ_GetClickWheel(unsigned char *b0, unsigned char *b1, unsigned char *b2,
                              unsigned char *b3, unsigned char *b4, int *wheel,
                              unsigned char *b12, unsigned char *b15, int user);
 
-/* The handset's virtual-button bytes of groups 2, 3, 0, 1, 4, 5, 6, 7, unchanged.
- * Returns the byte of group 7. */
+/* The handset's virtual-button bytes of groups 2, 3, 0, 1, 4, 5, 6, 7, unchanged (0 to
+ * 255), each read just before it is written. Returns the byte of group 7; 0 and every
+ * output 0 while unconnected or for a user outside 0 to 3. NULL outputs are skipped. */
 OZ_API int OZ_GetVirtualButtons(unsigned char *g2, unsigned char *g3, unsigned char *g0,
                                 unsigned char *g1, unsigned char *g4, unsigned char *g5,
                                 unsigned char *g6, unsigned char *g7, int user);
 
-/* ---- History averages: mean over slots 0 .. n-1, n = count clamped to 1..60 ------ */
+/* ---- History averages ---------------------------------------------------------- */
+/* The mean of the handset's distance, roll or ThetaX over history slots 0 to n - 1,
+ * where n is count clamped to 1..60 (0 or less averages slot 0 alone, 100 averages all
+ * 60 and divides by 60). Summed from slot 0 upwards; slots from n on are not read. NaN
+ * when an averaged value is NaN; 0.0 while unconnected or for a user outside 0 to 3. */
 
 OZ_API double OZ_GetAverageDistance(int count, int user);
 OZ_API double OZ_GetAverageRoll(int count, int user);

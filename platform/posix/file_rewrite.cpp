@@ -124,7 +124,6 @@ int RewriteFile(const std::string& path,
     unlinkat(folder.get(), temp.c_str(), 0);
     return error;
   }
-  fsync(folder.get());  // the rename itself reaches the disk
   return 0;
 }
 

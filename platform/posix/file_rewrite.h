@@ -11,7 +11,8 @@ namespace ozmira::platform {
 // Turns the file at `path` into edit(old text) ("" when there is no file yet):
 //   - all-or-nothing: the new text goes to a temporary file in the same folder, is
 //     flushed to the disk and renamed over the old file, so that a reader, or a crash at
-//     any instant, finds either the whole old file or the whole new one;
+//     any instant, finds either the whole old file or the whole new one (the folder is
+//     not flushed: a crash just after the call may bring back the old file, whole);
 //   - serialised: an advisory lock (flock) on the folder is held around the
 //     read-modify-write, so two processes editing at once lose neither edit;
 //   - an existing file keeps its permissions (and its owner and group where the caller

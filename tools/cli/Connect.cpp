@@ -29,8 +29,7 @@ bool ConnectToDriver() {
 SharedData* ConnectedBlock() { return connectedBlock; }
 
 int ArgumentError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(),
-               command);
+  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(), command);
   return 2;
 }
 

@@ -34,19 +34,9 @@ Snapshot TakeSnapshot() {
   s.irActive = OZ_GetIRActive();
   s.lastError = OZ_GetLastError();
   for (int u = 0; u < 4; ++u) {
-    s.handsets[u] = {OZ_GetX(u),
-                     OZ_GetY(u),
-                     OZ_GetRawX(u),
-                     OZ_GetRawY(u),
-                     OZ_GetRoll(u),
-                     OZ_GetDistance(u),
-                     OZ_GetThetaX(u),
-                     OZ_GetPower1(u),
-                     OZ_GetPower2(u),
-                     OZ_GetXYCounter(u),
-                     OZ_GetButton(u),
-                     {},
-                     0};
+    s.handsets[u] = {OZ_GetX(u),      OZ_GetY(u),         OZ_GetRawX(u),   OZ_GetRawY(u),
+                     OZ_GetRoll(u),   OZ_GetDistance(u),  OZ_GetThetaX(u), OZ_GetPower1(u),
+                     OZ_GetPower2(u), OZ_GetXYCounter(u), OZ_GetButton(u)};
     ReadButtons(s.handsets[u], u);
   }
   return s;

@@ -8,8 +8,8 @@ namespace ozmira::cli {
 struct HandsetReading {
   double x, y, rawX, rawY, roll, distance, thetaX;
   int power1, power2, counter, buttons;
-  unsigned char pressed[12];  // the twelve outputs of OZ_GetButtons, in argument order
-  int wheel;                  // the click-wheel value of OZ_GetClickWheel
+  unsigned char pressed[12] = {};  // the twelve outputs of OZ_GetButtons, in argument order
+  int wheel = 0;                   // the click-wheel value of OZ_GetClickWheel
 };
 
 struct Snapshot {

@@ -24,9 +24,8 @@ const std::vector<Command>& AllCommands() {
 namespace {
 
 void Usage(std::FILE* out) {
-  std::fputs(
-      "usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
-      out);
+  std::fputs("usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
+             out);
   for (const auto& command : ozmira::cli::AllCommands())
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
 }
