@@ -2,6 +2,8 @@
 // button is a clear bit; each call reads the word once, so that all outputs of one call
 // agree, and writes its outputs in ascending order of the bits they report (one
 // variable passed for two outputs ends with the higher bit's flag).
+#include <initializer_list>
+
 #include "OzmiraDev.h"
 #include "shared/SharedView.h"
 
@@ -26,6 +28,16 @@ void Put(T* output, T value) {
   if (output) *output = value;
 }
 
+struct Output {
+  unsigned char* to;
+  int bit;
+};
+
+// Writes each output's pressed flag, in the order given.
+void PutPressed(std::uint32_t word, std::initializer_list<Output> outputs) {
+  for (const Output& output : outputs) Put(output.to, Pressed(word, output.bit));
+}
+
 }  // namespace
 
 extern "C" {
@@ -35,18 +47,18 @@ int OZ_GetButtons(unsigned char* b2, unsigned char* b1, unsigned char* b0, unsig
                   unsigned char* b6, unsigned char* b9, unsigned char* b12, unsigned char* b15,
                   int user) {
   const std::uint32_t word = ReadButtonWord(user);
-  Put(b0, Pressed(word, 0));
-  Put(b1, Pressed(word, 1));
-  Put(b2, Pressed(word, 2));
-  Put(b3, Pressed(word, 3));
-  Put(centre, Pressed(word, 4));
-  Put(b5, Pressed(word, 5));
-  Put(b6, Pressed(word, 6));
-  Put(b7, Pressed(word, 7));
-  Put(b8, Pressed(word, 8));
-  Put(b9, Pressed(word, 9));
-  Put(b12, Pressed(word, 12));
-  Put(b15, Pressed(word, 15));
+  PutPressed(word, {{b0, 0},
+                    {b1, 1},
+                    {b2, 2},
+                    {b3, 3},
+                    {centre, 4},
+                    {b5, 5},
+                    {b6, 6},
+                    {b7, 7},
+                    {b8, 8},
+                    {b9, 9},
+                    {b12, 12},
+                    {b15, 15}});
   return Pressed(word, 15);
 }
 
@@ -54,16 +66,11 @@ void OZ_GetClickWheel(unsigned char* b0, unsigned char* b1, unsigned char* b2, u
                       unsigned char* b4, int* wheel, unsigned char* b12, unsigned char* b15,
                       int user) {
   const std::uint32_t word = ReadButtonWord(user);
-  Put(b0, Pressed(word, 0));
-  Put(b1, Pressed(word, 1));
-  Put(b2, Pressed(word, 2));
-  Put(b3, Pressed(word, 3));
-  Put(b4, Pressed(word, 4));
+  PutPressed(word, {{b0, 0}, {b1, 1}, {b2, 2}, {b3, 3}, {b4, 4}});
   // Bits 5 to 10 with the weights 1, 2, 4, 16, 32, 64: weight 8 is never used.
   Put(wheel, Pressed(word, 5) * 1 + Pressed(word, 6) * 2 + Pressed(word, 7) * 4 +
                  Pressed(word, 8) * 16 + Pressed(word, 9) * 32 + Pressed(word, 10) * 64);
-  Put(b12, Pressed(word, 12));
-  Put(b15, Pressed(word, 15));
+  PutPressed(word, {{b12, 12}, {b15, 15}});
 }
 
 // Each byte is read just before it is written, in argument order.
