@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,6 +78,24 @@ std::string JsonString(const std::string& text) {
     }
   }
   return out + "\"";
+}
+
+std::optional<double> ParseDouble(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string ShortestText(double value) {
+  if (std::isnan(value)) return "nan";
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string JsonNumber(double value) {
+  return std::isfinite(value) ? ShortestText(value) : std::string("null");
 }
 
 }  // namespace ozmira::cli

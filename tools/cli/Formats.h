@@ -1,8 +1,9 @@
-// Reading and writing the values the commands take and print: integers, bytes in hex,
-// JSON strings.
+// Reading and writing the values the commands take and print: integers, doubles, bytes
+// in hex, JSON strings and numbers.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,5 +22,22 @@ std::string HexBytes(const unsigned char* bytes, std::size_t count);
 
 // The text as a JSON string, quotes included.
 std::string JsonString(const std::string& text);
+
+// The whole text as a double ("1.5", "-2e3", "inf", "nan"), whatever the locale; nothing
+// for anything else or a value beyond the doubles.
+std::optional<double> ParseDouble(const std::string& text);
+
+// The shortest text that reads back as the same double ("1.5", "1e+300", "inf", "nan").
+std::string ShortestText(double value);
+
+// A JSON number; JSON has no NaN or infinity, so they become null.
+std::string JsonNumber(double value);
+
+template <class... T>
+std::string Printf(const char* format, T... values) {
+  char line[256];
+  std::snprintf(line, sizeof line, format, values...);
+  return line;
+}
 
 }  // namespace ozmira::cli

@@ -1,12 +1,11 @@
 // ozmira settings: list, get and set the tuning settings by their profile key names.
-#include <charconv>
 #include <cstdio>
-#include <limits>
+#include <optional>
 #include <string>
 
 #include "tools/cli/Commands.h"
+#include "tools/cli/Formats.h"
 #include "tools/cli/SettingKeys.h"
-#include "tools/cli/Text.h"
 
 namespace ozmira::cli {
 namespace {
@@ -26,7 +25,8 @@ const char kUsage[] =
     "  set     stores the value and saves all nineteen keys to the profile; prints\n"
     "          KEY=VALUE as the block then holds it. XYCounterMax is saved with the next\n"
     "          change of another setting; the six read-only keys cannot be set.\n"
-    "VALUE is a number (1.5, -2e3, inf) for a double, a whole number for the others.\n";
+    "VALUE is a number (1.5, -2e3, inf) for a double, a whole number (decimal, or hex after\n"
+    "0x) for the others.\n";
 
 constexpr char kCommand[] = "settings";
 
@@ -52,17 +52,11 @@ int List(bool json) {
   return 0;
 }
 
-// The whole text as a number of the setting's kind; false when it is not one.
-bool ParseValue(const Setting& setting, const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  if (setting.integer) {
-    int whole = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), end, whole);
-    value = whole;
-    return ec == std::errc() && ptr == end;
-  }
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
+// The whole text as a number of the setting's kind; nothing when it is not one.
+std::optional<double> ParseValue(const Setting& setting, const std::string& text) {
+  if (!setting.integer) return ParseDouble(text);
+  std::optional<int> whole = ParseInteger(text);
+  return whole ? std::optional<double>(*whole) : std::nullopt;
 }
 
 // Checks a set before anything is touched; 0 when it can go ahead.
@@ -71,12 +65,14 @@ int CheckSet(const Setting& setting, const std::string& text, double& value) {
     return ArgumentError(kCommand, std::string(setting.key) +
                                        " is read-only: the driver keeps it, the library only "
                                        "saves it to the profile");
-  if (!ParseValue(setting, text, value))
+  std::optional<double> parsed = ParseValue(setting, text);
+  if (!parsed)
     return ArgumentError(
         kCommand,
         std::string(setting.key) + " wants " +
             (setting.integer ? "a whole number from -2147483648 to 2147483647" : "a number") +
             ", not '" + text + "'");
+  value = *parsed;
   return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "tools/cli/Snapshot.h"
 
 #include "OzmiraDev.h"
-#include "tools/cli/Text.h"
+#include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
 namespace {
