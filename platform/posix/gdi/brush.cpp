@@ -1,0 +1,60 @@
+// Solid brushes and filling rectangles and regions with them.
+#include "platform/posix/gdi/brush.h"
+
+#include <algorithm>
+
+#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/region.h"
+
+namespace ozmira::platform::gdi {
+
+BrushPaint PaintOf(HBRUSH handle, bool monochrome) {
+  // (HBRUSH)(COLOR_x + 1): a small integer, never an object's address.
+  const auto value = reinterpret_cast<std::uintptr_t>(handle);
+  if (value >= 1 && value <= COLOR_BTNTEXT + 1) {
+    const auto colour = SystemColour(static_cast<int>(value - 1));
+    return {true, true, ForDepth(ToPixel(*colour), monochrome)};
+  }
+  auto* brush = Find<Brush>(handle);
+  if (!brush) return {};
+  return {true, !brush->hollow, ForDepth(ToPixel(brush->colour), monochrome)};
+}
+
+void Fill(DeviceContext& dc, const RECT& area, Pixel pixel) {
+  for (const RECT& part : DrawableParts(dc, area))
+    for (LONG y = part.top; y < part.bottom; ++y)
+      std::fill_n(PixelAt(*dc.surface, part.left, y), part.right - part.left, pixel);
+}
+
+}  // namespace ozmira::platform::gdi
+
+using namespace ozmira::platform::gdi;
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  auto brush = std::make_unique<Brush>();
+  brush->colour = colour & 0xFFFFFF;
+  return Register<HBRUSH>(std::move(brush));
+}
+
+int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  if (!dc || !rect) return 0;
+  const BrushPaint paint = PaintOf(brush, dc->monochrome);
+  if (!paint.valid) return 0;
+  if (paint.paints) Fill(*dc, *rect, paint.pixel);
+  return 1;
+}
+
+BOOL FillRgn(HDC handle, HRGN region, HBRUSH brush) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  auto* shape = Find<Region>(region);
+  if (!dc || !shape) return FALSE;
+  const BrushPaint paint = PaintOf(brush, dc->monochrome);
+  if (!paint.valid) return FALSE;
+  if (paint.paints)
+    for (const RECT& rect : shape->rects) Fill(*dc, rect, paint.pixel);
+  return TRUE;
+}

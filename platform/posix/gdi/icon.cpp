@@ -1,0 +1,135 @@
+// Icons: the stand-in's own application icon, icons from a module's icon groups,
+// DrawIcon and DestroyIcon.
+#include <map>
+#include <string>
+
+#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/icon_format.h"
+#include "platform/posix/module.h"
+
+namespace ozmira::platform::gdi {
+namespace {
+
+// Icons are drawn at the platform's standard size, and chosen for the screen's depth.
+constexpr int kIconSize = 32;
+constexpr int kScreenDepth = 32;
+
+struct Icon : Object {
+  static constexpr Kind kKind = Kind::Icon;
+  Icon() : Object(kKind) {}
+  IconImage image;
+};
+
+HICON Share(IconImage image) {
+  auto icon = std::make_unique<Icon>();
+  icon->image = std::move(image);
+  return static_cast<HICON>(RegisterStock(std::move(icon)));
+}
+
+// A small window: dark frame, blue title bar, white body, on a transparent ground.
+IconImage ApplicationImage() {
+  IconImage image;
+  image.width = image.height = kIconSize;
+  image.hasAlpha = true;
+  const std::size_t pixels = kIconSize * kIconSize;
+  image.colour.assign(pixels, kBlack);
+  image.alpha.assign(pixels, 0);
+  image.transparent.assign(pixels, 1);
+  for (int y = 3; y < 29; ++y)
+    for (int x = 2; x < 30; ++x) {
+      const bool frame = x == 2 || x == 29 || y == 3 || y == 28;
+      const bool title = y >= 4 && y < 10;
+      const std::size_t at = static_cast<std::size_t>(y) * kIconSize + x;
+      image.colour[at] = frame ? 0x404040 : title ? 0x0078D7 : 0xFFFFFF;
+      image.alpha[at] = 255;
+      image.transparent[at] = 0;
+    }
+  return image;
+}
+
+// The bytes of a module's resource, if it has one.
+struct Bytes {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+};
+
+std::optional<Bytes> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+  HRSRC resource = FindResourceA(instance, name, type);
+  if (!resource) return std::nullopt;
+  HGLOBAL loaded = LoadResource(instance, resource);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return std::nullopt;
+  return Bytes{static_cast<const std::uint8_t*>(data), SizeofResource(instance, resource)};
+}
+
+std::optional<IconImage> ModuleIcon(HINSTANCE instance, LPCSTR name) {
+  const auto group = ResourceBytes(instance, name, RT_GROUP_ICON);
+  if (!group) return std::nullopt;
+  const auto id = ChooseIconImage(group->data, group->size, kIconSize, kIconSize, kScreenDepth);
+  if (!id) return std::nullopt;
+  const auto image = ResourceBytes(instance, MAKEINTRESOURCEA(*id), RT_ICON);
+  if (!image) return std::nullopt;
+  return DecodeIconImage(image->data, image->size);
+}
+
+void Draw(DeviceContext& dc, LONG x, LONG y, const IconImage& image) {
+  for (const RECT& part : DrawableParts(dc, {x, y, x + kIconSize, y + kIconSize}))
+    for (LONG row = part.top; row < part.bottom; ++row) {
+      const std::size_t sourceRow = static_cast<std::size_t>((row - y) * image.height / kIconSize);
+      Pixel* out = PixelAt(*dc.surface, 0, row);
+      for (LONG column = part.left; column < part.right; ++column) {
+        const std::size_t at = sourceRow * image.width +
+                               static_cast<std::size_t>((column - x) * image.width / kIconSize);
+        Pixel& pixel = out[column];
+        if (image.hasAlpha) {
+          const unsigned a = image.alpha[at];
+          Pixel blended = 0;
+          for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned under = pixel >> shift & 0xFF, over = image.colour[at] >> shift & 0xFF;
+            blended |= Pixel{(over * a + under * (255 - a) + 127) / 255} << shift;
+          }
+          pixel = blended;
+        } else {
+          // The mask by SRCAND, then the colour image by SRCINVERT.
+          pixel = ((image.transparent[at] ? pixel : kBlack) ^ image.colour[at]) & kPixelMask;
+        }
+        if (dc.monochrome) pixel = ToMonochrome(pixel);
+      }
+    }
+}
+
+}  // namespace
+}  // namespace ozmira::platform::gdi
+
+using namespace ozmira::platform::gdi;
+
+HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
+  if (!name) return nullptr;
+  std::lock_guard guard(Lock());
+  if (!instance) {
+    static const HICON application = Share(ApplicationImage());
+    return name == IDI_APPLICATION ? application : nullptr;
+  }
+  const std::string key =
+      IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name)) : name;
+  static std::map<std::pair<HINSTANCE, std::string>, HICON> loaded;
+  if (auto found = loaded.find({instance, key}); found != loaded.end()) return found->second;
+  auto image = ModuleIcon(instance, name);
+  if (!image) return nullptr;
+  return loaded[{instance, key}] = Share(std::move(*image));
+}
+
+BOOL DrawIcon(HDC handle, int x, int y, HICON icon) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  auto* found = Find<Icon>(icon);
+  if (!dc || !found) return FALSE;
+  Draw(*dc, x, y, found->image);
+  return TRUE;
+}
+
+BOOL DestroyIcon(HICON icon) {
+  std::lock_guard guard(Lock());
+  return Find<Icon>(icon) ? TRUE : FALSE;
+}
