@@ -1,11 +1,12 @@
 // Icons: the stand-in's own application icon, icons from a module's icon groups,
 // DrawIcon and DestroyIcon.
+#include "platform/posix/gdi/icon.h"
+
 #include <map>
 #include <string>
 
 #include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
-#include "platform/posix/gdi/icon_format.h"
 #include "platform/posix/module.h"
 
 namespace ozmira::platform::gdi {
@@ -21,10 +22,23 @@ struct Icon : Object {
   IconImage image;
 };
 
-HICON Share(IconImage image) {
+bool Complete(const IconImage& image) {
+  const auto pixels =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+  return image.width > 0 && image.height > 0 && image.colour.size() == pixels &&
+         image.transparent.size() == pixels && (!image.hasAlpha || image.alpha.size() == pixels);
+}
+
+std::unique_ptr<Icon> MakeIcon(IconImage image) {
+  if (!Complete(image)) return nullptr;
   auto icon = std::make_unique<Icon>();
   icon->image = std::move(image);
-  return static_cast<HICON>(RegisterStock(std::move(icon)));
+  return icon;
+}
+
+// Icons that LoadIconA gives out are shared and live as long as the process.
+HICON Share(IconImage image) {
+  return static_cast<HICON>(RegisterStock(MakeIcon(std::move(image))));
 }
 
 // A small window: dark frame, blue title bar, white body, on a transparent ground.
@@ -100,6 +114,9 @@ void Draw(DeviceContext& dc, LONG x, LONG y, const IconImage& image) {
 }
 
 }  // namespace
+
+HICON CreateIconFromImage(IconImage image) { return Register<HICON>(MakeIcon(std::move(image))); }
+
 }  // namespace ozmira::platform::gdi
 
 using namespace ozmira::platform::gdi;
@@ -131,5 +148,8 @@ BOOL DrawIcon(HDC handle, int x, int y, HICON icon) {
 
 BOOL DestroyIcon(HICON icon) {
   std::lock_guard guard(Lock());
-  return Find<Icon>(icon) ? TRUE : FALSE;
+  auto* found = Find<Icon>(icon);
+  if (!found) return FALSE;
+  if (!found->stock) Release(icon);
+  return TRUE;
 }
