@@ -2,6 +2,7 @@
 #include "platform/posix/gdi/brush.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
@@ -22,9 +23,15 @@ BrushPaint PaintOf(HBRUSH handle, bool monochrome) {
 }
 
 void Fill(DeviceContext& dc, const RECT& area, Pixel pixel) {
-  for (const RECT& part : DrawableParts(dc, area))
-    for (LONG y = part.top; y < part.bottom; ++y)
-      std::fill_n(PixelAt(*dc.surface, part.left, y), part.right - part.left, pixel);
+  for (const RECT& part : DrawableParts(dc, area)) {
+    // One row by a plain loop, the others copied from it: the library's copy is the fastest
+    // store there is, and the row stays in the cache.
+    Pixel* first = PixelAt(*dc.surface, part.left, part.top);
+    const auto count = static_cast<std::size_t>(part.right - part.left);
+    std::fill_n(first, count, pixel);
+    for (LONG y = part.top + 1; y < part.bottom; ++y)
+      std::memcpy(PixelAt(*dc.surface, part.left, y), first, count * sizeof(Pixel));
+  }
 }
 
 }  // namespace ozmira::platform::gdi

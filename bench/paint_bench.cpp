@@ -1,0 +1,160 @@
+// One full-screen paint of the calibration window at 1920 × 1080 through the graphics
+// engine (erase with the blue brush, two 60 × 60 arrows drawn through their masks, the
+// instruction line) against the floor: a plain copy of the same finished frame. The
+// ratio of the two is printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/posix/surface.h"
+#include "platform/win32.h"
+
+namespace {
+
+using ozmira::platform::Surface;
+
+constexpr int kWidth = 1920, kHeight = 1080, kArrow = 60;
+
+// An arrow picture on its navy key colour and the mask made from it, as the window makes
+// them when it is created.
+struct Arrow {
+  HBITMAP picture = nullptr;
+  HBITMAP mask = nullptr;
+
+  explicit Arrow(bool pointsUpLeft) {
+    picture = CreateBitmap(kArrow, kArrow, 1, 32, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    for (int y = 0; y < kArrow; ++y)
+      for (int x = 0; x < kArrow; ++x) {
+        const bool body = pointsUpLeft ? x + y < kArrow : x + y >= kArrow;
+        SetPixel(dc, x, y, body ? RGB(255, 120 + x, 0) : RGB(0, 0, 128));
+      }
+    mask = CreateBitmap(kArrow, kArrow, 1, 1, nullptr);
+    HDC maskDc = CreateCompatibleDC(nullptr);
+    HGDIOBJ maskPrevious = SelectObject(maskDc, mask);
+    SetBkColor(dc, GetPixel(dc, pointsUpLeft ? kArrow - 1 : 0, pointsUpLeft ? kArrow - 1 : 0));
+    BitBlt(maskDc, 0, 0, kArrow, kArrow, dc, 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, kArrow, kArrow, maskDc, 0, 0, 0x00220326);
+    SelectObject(maskDc, maskPrevious);
+    SelectObject(dc, previous);
+    DeleteDC(maskDc);
+    DeleteDC(dc);
+  }
+};
+
+struct Window {
+  Surface surface;
+  HDC dc;
+  HBRUSH background = CreateSolidBrush(0xA71E1E);
+  Arrow upperLeft{true}, lowerRight{false};
+
+  Window() {
+    surface.width = kWidth;
+    surface.height = kHeight;
+    surface.pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
+    dc = ozmira::platform::CreateSurfaceDC(&surface);
+  }
+
+  void Paint() {
+    RECT client = {0, 0, kWidth, kHeight};
+    FillRect(dc, &client, background);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(memory, upperLeft.mask);
+    BitBlt(dc, 10, 10, kArrow, kArrow, memory, 0, 0, SRCAND);
+    SelectObject(memory, lowerRight.mask);
+    BitBlt(dc, kWidth - kArrow - 10, kHeight - kArrow - 10, kArrow, kArrow, memory, 0, 0, SRCAND);
+    DrawInstruction();
+    SelectObject(memory, upperLeft.picture);
+    BitBlt(dc, 10, 10, kArrow, kArrow, memory, 0, 0, SRCPAINT);
+    SelectObject(memory, lowerRight.picture);
+    BitBlt(dc, kWidth - kArrow - 10, kHeight - kArrow - 10, kArrow, kArrow, memory, 0, 0, SRCPAINT);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+  }
+
+  // As the window does it at every paint: make the font, draw, release the font.
+  void DrawInstruction() {
+    LOGFONTA description{};
+    description.lfHeight = -MulDiv(24, GetDeviceCaps(dc, LOGPIXELSY), 84);
+    description.lfWeight = FW_BOLD;
+    description.lfPitchAndFamily = 0x20;
+    std::strcpy(description.lfFaceName, "VERDANA");
+    HFONT font = CreateFontIndirectA(&description);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SetTextColor(dc, RGB(220, 220, 220));
+    RECT client = {0, 0, kWidth, kHeight};
+    DrawTextA(dc,
+              "Point the device to the upper left corner, press and hold down the center \"OK\" "
+              "button",
+              -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    SetTextColor(dc, RGB(0, 0, 0));
+  }
+};
+
+Window& TheWindow() {
+  static Window window;
+  return window;
+}
+
+void FullScreenPaint(benchmark::State& state) {
+  Window& window = TheWindow();
+  for (auto _ : state) {
+    window.Paint();
+    benchmark::DoNotOptimize(window.surface.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(FullScreenPaint)->Unit(benchmark::kMicrosecond);
+
+// The floor: the finished frame copied once into another frame buffer.
+void CopyOfTheFrame(benchmark::State& state) {
+  Window& window = TheWindow();
+  window.Paint();
+  std::vector<std::uint32_t> copy(window.surface.pixels.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), window.surface.pixels.data(), copy.size() * sizeof copy[0]);
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(CopyOfTheFrame)->Unit(benchmark::kMicrosecond);
+
+// Prints the runs as usual and, at the end, the paint's time over the copy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds_[run.benchmark_name()] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto paint = seconds_.find("FullScreenPaint"), copy = seconds_.find("CopyOfTheFrame");
+    if (paint != seconds_.end() && copy != seconds_.end() && copy->second > 0)
+      std::printf("full-screen paint / frame copy: %.2f\n", paint->second / copy->second);
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
