@@ -10,6 +10,7 @@
 #include "platform/posix/gdi.h"
 #include "platform/posix/gdi/icon.h"
 #include "platform/posix/gdi/icon_format.h"
+#include "platform/testing.h"
 #include "tests/support/GdiCanvas.h"
 
 namespace ozmira::test {
@@ -221,6 +222,35 @@ TEST(LoadIcon, ApplicationIconIsSharedAndDrawn) {
   EXPECT_NE(canvas.At(16, 16), grey);
   EXPECT_TRUE(DestroyIcon(icon));  // shared: still there
   EXPECT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
+}
+
+TEST(LoadIcon, TakesTheGroupsStandardSizeImageFromTheModule) {
+  const auto solid = [](std::uint32_t argb) {
+    return ImageBytes({32, 32, [argb](int, int) { return argb; }});
+  };
+  const auto small = ImageBytes({16, 32, [](int, int) { return 0xFFFF0000u; }});
+  HINSTANCE module = ozmira::testing::RegisterTestModule({
+      {14, 131, Group({{16, 32, 1}, {32, 8, 2}, {32, 32, 3}, {48, 32, 4}})},
+      {3, 1, small},
+      {3, 2, solid(0xFFFF0000u)},
+      {3, 3, solid(0xFF0000FFu)},
+      {3, 4, solid(0xFFFF0000u)},
+      {14, 132, Group({{32, 32, 9}})},  // names an image the module does not have
+      {14, 133, {1, 2, 3}},
+  });
+  ASSERT_NE(module, nullptr);
+  HICON icon = LoadIconA(module, MAKEINTRESOURCEA(131));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(LoadIconA(module, MAKEINTRESOURCEA(131)), icon) << "shared";
+  Canvas canvas(32, 32, RGB(255, 255, 255));
+  ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
+  EXPECT_EQ(canvas.At(16, 16), RGB(0, 0, 255)) << "the 32 × 32 image at 32 bits";
+  EXPECT_EQ(LoadIconA(module, MAKEINTRESOURCEA(132)), nullptr);
+  EXPECT_EQ(LoadIconA(module, MAKEINTRESOURCEA(133)), nullptr);
+  EXPECT_EQ(LoadIconA(module, MAKEINTRESOURCEA(134)), nullptr);
+  EXPECT_EQ(LoadIconA(module, "NAMED"), nullptr);
+  ozmira::testing::ReleaseTestModule(module);
+  EXPECT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon)) << "a loaded icon outlives its module";
 }
 
 TEST(LoadIcon, MissingIconsFailHarmlessly) {

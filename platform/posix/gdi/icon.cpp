@@ -77,14 +77,14 @@ std::optional<Bytes> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type)
   return Bytes{static_cast<const std::uint8_t*>(data), SizeofResource(instance, resource)};
 }
 
-std::optional<IconImage> ModuleIcon(HINSTANCE instance, LPCSTR name) {
+// The bytes of the RT_ICON image that the module's icon group `name` offers for the
+// standard size.
+std::optional<Bytes> ModuleIconImage(HINSTANCE instance, LPCSTR name) {
   const auto group = ResourceBytes(instance, name, RT_GROUP_ICON);
   if (!group) return std::nullopt;
   const auto id = ChooseIconImage(group->data, group->size, kIconSize, kIconSize, kScreenDepth);
   if (!id) return std::nullopt;
-  const auto image = ResourceBytes(instance, MAKEINTRESOURCEA(*id), RT_ICON);
-  if (!image) return std::nullopt;
-  return DecodeIconImage(image->data, image->size);
+  return ResourceBytes(instance, MAKEINTRESOURCEA(*id), RT_ICON);
 }
 
 void Draw(DeviceContext& dc, LONG x, LONG y, const IconImage& image) {
@@ -128,13 +128,18 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     static const HICON application = Share(ApplicationImage());
     return name == IDI_APPLICATION ? application : nullptr;
   }
-  const std::string key =
-      IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name)) : name;
-  static std::map<std::pair<HINSTANCE, std::string>, HICON> loaded;
-  if (auto found = loaded.find({instance, key}); found != loaded.end()) return found->second;
-  auto image = ModuleIcon(instance, name);
+  const auto bytes = ModuleIconImage(instance, name);
+  if (!bytes) return nullptr;
+  // Shared by content rather than by module and name: a module's handle may come back for
+  // another module once the first is gone, but equal bytes are always the same icon.
+  std::string key(reinterpret_cast<const char*>(bytes->data), bytes->size);
+  static std::map<std::string, HICON> loaded;
+  if (auto found = loaded.find(key); found != loaded.end()) return found->second;
+  auto image = DecodeIconImage(bytes->data, bytes->size);
   if (!image) return nullptr;
-  return loaded[{instance, key}] = Share(std::move(*image));
+  HICON icon = Share(std::move(*image));
+  if (icon) loaded.emplace(std::move(key), icon);
+  return icon;
 }
 
 BOOL DrawIcon(HDC handle, int x, int y, HICON icon) {
