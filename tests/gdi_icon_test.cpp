@@ -122,7 +122,8 @@ std::vector<std::uint8_t> ImageBytes(const Image& image) {
   for (int row = image.size - 1; row >= 0; --row) {
     std::vector<std::uint8_t> line(maskStride);
     for (int x = 0; x < image.size; ++x)
-      if (image.transparent(x, row)) line[static_cast<std::size_t>(x) / 8] |= 0x80 >> (x % 8);
+      if (image.transparent(x, row))
+        line[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     bytes.insert(bytes.end(), line.begin(), line.end());
   }
   return bytes;
