@@ -137,10 +137,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // CBM_INIT filled from the device-independent rows `bits` described by `info` (header and
 // colour table). Accepted: BI_RGB at 1, 4 and 8 bits per pixel with a colour table, 24
 // and 32 bits per pixel; bottom-up (positive height) and top-down rows; DIB_RGB_COLORS.
-// Colours reaching a monochrome bitmap become white when nearer white than black. Null,
-// with nothing created, for any other header or a header that describes more than
-// 16384 × 16384 pixels. `bits` must hold the rows the header describes; see
-// CreateDIBitmapFromData for data whose size is known.
+// Colours reaching a monochrome bitmap become white when nearer white than black. A null
+// context stands for the screen. Null, with nothing created, for any other header, a side
+// above 16384 or an area above 2^26 pixels, DIB_PAL_COLORS, or (with CBM_INIT) rows whose
+// description in `info` differs in size from `header`. `bits` must hold the rows the
+// header describes; CreateDIBitmapFromPacked takes data whose size is known.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
 
@@ -261,8 +262,9 @@ BOOL EqualRgn(HRGN first, HRGN second);
 // instance: the icon group `name` of that module (RT_GROUP_ICON), its image best fitting
 // 32 × 32 at the screen's depth (exact size first, then the nearest; then the deepest
 // colour up to 32 bits). Icons are shared: the same instance and name give the same
-// handle, which lives as long as the process. Null when there is no such icon or its data
-// is malformed.
+// handle (equal images share one), which lives as long as the process, even past the
+// module's release. Null when there is no such icon or its data is malformed; PNG images
+// are not read.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // Draws the icon with its top-left corner at (x, y), always at 32 × 32 (scaled when its
 // image has another size): 32-bit images by their alpha, others through their AND mask
@@ -377,9 +379,10 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 // place each line; DT_TOP, and with DT_SINGLELINE DT_VCENTER and DT_BOTTOM, place the
 // block; centring rounds towards the top left. Without DT_NOPREFIX "&x" underlines x and
 // "&&" is "&". Without DT_NOCLIP drawing stays inside `rect`. DT_CALCRECT draws nothing and
-// sets rect's right and bottom to bound the text. Returns the height of the text, with
-// DT_VCENTER or DT_BOTTOM the distance from rect's top to the text's bottom; 0 on failure
-// or for an empty text.
+// sets rect's right and bottom to bound the text. Returns the height of the text (lines ×
+// tmHeight), with DT_SINGLELINE and DT_VCENTER or DT_BOTTOM the distance from rect's top
+// to the text's bottom; 0 on failure or for an empty text. Control characters other than
+// line ends draw nothing and take no room.
 int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format);
 
 namespace ozmira::platform {
