@@ -26,6 +26,12 @@ BITMAPINFOHEADER Header(LONG width, LONG height, WORD bits, DWORD colours = 0) {
   return header;
 }
 
+template <class T>
+BITMAPINFOHEADER Changed(BITMAPINFOHEADER header, T BITMAPINFOHEADER::*field, T value) {
+  header.*field = value;
+  return header;
+}
+
 // A packed bitmap: header, colour table, rows.
 struct PackedBitmap {
   std::vector<unsigned char> bytes;
@@ -131,31 +137,13 @@ TEST(DeviceIndependentBitmap, MalformedHeadersAreRefused) {
     const char* name;
     BITMAPINFOHEADER header;
   } rows[] = {
-      {"header size 12",
-       [] {
-         auto h = Header(2, 2, 24);
-         h.biSize = 12;
-         return h;
-       }()},
-      {"two planes",
-       [] {
-         auto h = Header(2, 2, 24);
-         h.biPlanes = 2;
-         return h;
-       }()},
+      {"header size 12", Changed(Header(2, 2, 24), &BITMAPINFOHEADER::biSize, DWORD{12})},
+      {"two planes", Changed(Header(2, 2, 24), &BITMAPINFOHEADER::biPlanes, WORD{2})},
       {"16 bits per pixel", Header(2, 2, 16)},
       {"run-length compressed",
-       [] {
-         auto h = Header(2, 2, 8);
-         h.biCompression = 1;
-         return h;
-       }()},
+       Changed(Header(2, 2, 8), &BITMAPINFOHEADER::biCompression, DWORD{1})},
       {"bit fields",
-       [] {
-         auto h = Header(2, 2, 32);
-         h.biCompression = BI_BITFIELDS;
-         return h;
-       }()},
+       Changed(Header(2, 2, 32), &BITMAPINFOHEADER::biCompression, DWORD{BI_BITFIELDS})},
       {"width 0", Header(0, 2, 24)},
       {"negative width", Header(-2, 2, 24)},
       {"height 0", Header(2, 0, 24)},

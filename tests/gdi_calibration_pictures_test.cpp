@@ -31,33 +31,14 @@ HBITMAP LoadBitmapResource(HINSTANCE module, int id, HDC screen) {
 
 struct Arrow {
   HBITMAP picture, mask;
-  int width, height;
 };
 
+// The picture of the resource with the mask of its top-left pixel's colour.
 Arrow MakeArrow(HINSTANCE module, int id, HDC screen) {
-  Arrow arrow{LoadBitmapResource(module, id, screen), nullptr, 0, 0};
-  BITMAP size{};
-  GetObjectA(arrow.picture, sizeof size, &size);
-  arrow.width = size.bmWidth;
-  arrow.height = size.bmHeight;
-  arrow.mask = CreateBitmap(size.bmWidth, size.bmHeight, 1, 1, nullptr);
-  HDC pictureDc = CreateCompatibleDC(nullptr), maskDc = CreateCompatibleDC(nullptr);
-  HGDIOBJ p = SelectObject(pictureDc, arrow.picture), m = SelectObject(maskDc, arrow.mask);
-  SetBkColor(pictureDc, GetPixel(pictureDc, 0, 0));
-  BitBlt(maskDc, 0, 0, size.bmWidth, size.bmHeight, pictureDc, 0, 0, SRCCOPY);
-  BitBlt(pictureDc, 0, 0, size.bmWidth, size.bmHeight, maskDc, 0, 0, 0x00220326);
-  SelectObject(pictureDc, p);
-  SelectObject(maskDc, m);
-  DeleteDC(pictureDc);
-  DeleteDC(maskDc);
-  return arrow;
-}
-
-void DrawArrow(HDC dc, HDC memory, const Arrow& arrow, int x, int y) {
-  SelectObject(memory, arrow.mask);
-  BitBlt(dc, x, y, arrow.width, arrow.height, memory, 0, 0, SRCAND);
-  SelectObject(memory, arrow.picture);
-  BitBlt(dc, x, y, arrow.width, arrow.height, memory, 0, 0, SRCPAINT);
+  HBITMAP picture = LoadBitmapResource(module, id, screen);
+  const COLORREF key = GetPixel(Picture(picture, /*own=*/false).dc(), 0, 0);
+  EXPECT_EQ(key, kNavy);
+  return {picture, MakeTransparentMask(picture, key)};
 }
 
 TEST(CalibrationPictures, ArrowsAndBallsOnTheWindowsBlue) {
@@ -68,8 +49,10 @@ TEST(CalibrationPictures, ArrowsAndBallsOnTheWindowsBlue) {
   const Arrow lowerRight = MakeArrow(module, 119, screen.dc());
   ASSERT_NE(upperLeft.picture, nullptr);
   ASSERT_NE(lowerRight.picture, nullptr);
-  EXPECT_EQ(upperLeft.width, 60);
-  EXPECT_EQ(lowerRight.height, 60);
+  BITMAP size{};
+  GetObjectA(lowerRight.picture, sizeof size, &size);
+  EXPECT_EQ(size.bmWidth, 60);
+  EXPECT_EQ(size.bmHeight, 60);
   {
     Picture probe(upperLeft.mask, /*own=*/false);
     EXPECT_EQ(GetPixel(probe.dc(), 0, 0), RGB(255, 255, 255)) << "the navy corner is transparent";
@@ -79,12 +62,8 @@ TEST(CalibrationPictures, ArrowsAndBallsOnTheWindowsBlue) {
   ASSERT_NE(ball, nullptr);
   EXPECT_TRUE(DrawIcon(screen.dc(), 1024 / 2 - 100, 30, ball));
   EXPECT_TRUE(DrawIcon(screen.dc(), 1024 / 2 + 100, 30, ball));
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(memory, upperLeft.mask);
-  DrawArrow(screen.dc(), memory, upperLeft, 10, 10);
-  DrawArrow(screen.dc(), memory, lowerRight, 1024 - 60 - 10, 768 - 60 - 10);
-  SelectObject(memory, previous);
-  DeleteDC(memory);
+  DrawTransparent(screen.dc(), upperLeft.mask, upperLeft.picture, 10, 10);
+  DrawTransparent(screen.dc(), lowerRight.mask, lowerRight.picture, 1024 - 60 - 10, 768 - 60 - 10);
 
   int navy = 0, changed = 0;
   for (int y = 0; y < 768; ++y)

@@ -155,27 +155,14 @@ TEST(RasterOperation, TransparentPictureLeavesTheKeyColourOut) {
     for (int i = 0; i < 6; ++i) SetPixel(drawn.dc(), i % 3, i / 3, pixels[i]);
   }
 
-  // The mask, as the window makes it when it is created.
+  // The key is the picture's top-left pixel, read through a memory context.
   HDC probe = CreateCompatibleDC(nullptr);
   HGDIOBJ probePrevious = SelectObject(probe, pictureBitmap);
   const COLORREF key = GetPixel(probe, 0, 0);
   SelectObject(probe, probePrevious);
   DeleteDC(probe);
   ASSERT_EQ(key, navy);
-  BITMAP size{};
-  ASSERT_EQ(GetObjectA(pictureBitmap, sizeof size, &size), static_cast<int>(sizeof size));
-  HBITMAP maskBitmap = CreateBitmap(size.bmWidth, size.bmHeight, 1, 1, nullptr);
-  HDC pictureDc = CreateCompatibleDC(nullptr);
-  HDC maskDc = CreateCompatibleDC(nullptr);
-  HGDIOBJ picturePrevious = SelectObject(pictureDc, pictureBitmap);
-  HGDIOBJ maskPrevious = SelectObject(maskDc, maskBitmap);
-  SetBkColor(pictureDc, key);
-  BitBlt(maskDc, 0, 0, size.bmWidth, size.bmHeight, pictureDc, 0, 0, SRCCOPY);
-  BitBlt(pictureDc, 0, 0, size.bmWidth, size.bmHeight, maskDc, 0, 0, 0x00220326);
-  SelectObject(pictureDc, picturePrevious);
-  SelectObject(maskDc, maskPrevious);
-  DeleteDC(pictureDc);
-  DeleteDC(maskDc);
+  HBITMAP maskBitmap = MakeTransparentMask(pictureBitmap, key);
 
   {
     Picture mask(maskBitmap, false), picture(pictureBitmap, false);
@@ -185,16 +172,9 @@ TEST(RasterOperation, TransparentPictureLeavesTheKeyColourOut) {
               (std::vector<COLORREF>{kBlack, orange, kBlack, dark, kBlack, kWhite}));
   }
 
-  // The paint: mask by SRCAND with the paint context's default colours, then the picture by
-  // SRCPAINT.
+  // The paint, whose context still has its default colours for the mask.
   Canvas canvas(5, 4, blue);
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(memory, maskBitmap);
-  BitBlt(canvas.dc(), 1, 1, 3, 2, memory, 0, 0, SRCAND);
-  SelectObject(memory, pictureBitmap);
-  BitBlt(canvas.dc(), 1, 1, 3, 2, memory, 0, 0, SRCPAINT);
-  SelectObject(memory, previous);
-  DeleteDC(memory);
+  DrawTransparent(canvas.dc(), maskBitmap, pictureBitmap, 1, 1);
   std::vector<COLORREF> inside;
   for (int y = 1; y < 3; ++y)
     for (int x = 1; x < 4; ++x) inside.push_back(canvas.At(x, y));

@@ -165,60 +165,34 @@ TEST(DrawText, ResultsAndCalculatedRectangles) {
   GetTextExtentPoint32A(canvas.dc(), "File menu", 9, &extent);
   SIZE twice{};
   GetTextExtentPoint32A(canvas.dc(), "File menu File menu", 19, &twice);
+  // Rows: the text, format and rectangle, then the result and the rectangle afterwards
+  // (changed by DT_CALCRECT only). h is a line's height, w the width of "File menu".
+  const LONG h = line, w = extent.cx;
+  const UINT calc = DT_CALCRECT;
   struct Row {
-    const char* name;
     const char* text;
     UINT format;
     RECT rect;
     int expected;
     RECT expectedRect;
   } rows[] = {
-      {"one line at the top",
-       "File menu",
-       DT_SINGLELINE,
-       {10, 10, 300, 200},
-       line,
-       {10, 10, 300, 200}},
-      {"bottom", "File menu", DT_SINGLELINE | DT_BOTTOM, {0, 0, 300, 100}, 100, {0, 0, 300, 100}},
-      {"calculated, one line",
-       "File menu",
-       DT_CALCRECT | DT_SINGLELINE,
-       {5, 5, 300, 200},
-       line,
-       {5, 5, 5 + extent.cx, 5 + line}},
-      {"calculated, prefix taken out",
-       "&File menu",
-       DT_CALCRECT,
-       {0, 0, 300, 200},
-       line,
-       {0, 0, extent.cx, line}},
-      {"two paragraphs",
-       "File menu\r\nFile",
-       DT_CALCRECT,
-       {0, 0, 300, 200},
-       2 * line,
-       {0, 0, extent.cx, 2 * line}},
-      {"broken between words",
-       "File menu File menu",
-       DT_CALCRECT | DT_WORDBREAK,
-       {0, 0, extent.cx + 5, 200},
-       2 * line,
-       {0, 0, extent.cx, 2 * line}},
-      {"no break without DT_WORDBREAK",
-       "File menu File menu",
-       DT_CALCRECT,
-       {0, 0, 20, 200},
-       line,
-       {0, 0, twice.cx, line}},
-      {"empty", "", DT_CALCRECT, {7, 7, 50, 50}, 0, {7, 7, 7, 7}},
+      {"File menu", DT_SINGLELINE, {10, 10, 300, 200}, h, {10, 10, 300, 200}},
+      {"File menu", DT_SINGLELINE | DT_BOTTOM, {0, 0, 300, 100}, 100, {0, 0, 300, 100}},
+      {"File menu", calc | DT_SINGLELINE, {5, 5, 300, 200}, h, {5, 5, 5 + w, 5 + h}},
+      {"&File menu", calc, {0, 0, 300, 200}, h, {0, 0, w, h}},  // the prefix taken out
+      {"File menu\r\nFile", calc, {0, 0, 300, 200}, 2 * h, {0, 0, w, 2 * h}},
+      {"File menu File menu", calc | DT_WORDBREAK, {0, 0, w + 5, 200}, 2 * h, {0, 0, w, 2 * h}},
+      {"File menu File menu", calc, {0, 0, 20, 200}, h, {0, 0, twice.cx, h}},  // no break
+      {"", calc, {7, 7, 50, 50}, 0, {7, 7, 7, 7}},
   };
   for (const Row& row : rows) {
     RECT rect = row.rect;
-    EXPECT_EQ(DrawTextA(canvas.dc(), row.text, -1, &rect, row.format), row.expected) << row.name;
+    EXPECT_EQ(DrawTextA(canvas.dc(), row.text, -1, &rect, row.format), row.expected)
+        << '"' << row.text << "\" format " << row.format;
     EXPECT_EQ((std::vector<LONG>{rect.left, rect.top, rect.right, rect.bottom}),
               (std::vector<LONG>{row.expectedRect.left, row.expectedRect.top,
                                  row.expectedRect.right, row.expectedRect.bottom}))
-        << row.name;
+        << '"' << row.text << "\" format " << row.format;
   }
   RECT rect = {0, 0, 300, 200};
   EXPECT_EQ(DrawTextA(canvas.dc(), "File menu", 4, &rect, DT_CALCRECT), line);

@@ -76,6 +76,22 @@ void DeselectAll(DeviceContext& dc) {
   Swap(dc.font, static_cast<Font*>(nullptr));
 }
 
+// A setting of the context: replaced and the old value returned, or read; `failure` for a
+// bad context.
+template <class T>
+T Exchange(HDC handle, T DeviceContext::*setting, T value, T failure) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  return dc ? std::exchange(dc->*setting, value) : failure;
+}
+
+template <class T>
+T Read(HDC handle, T DeviceContext::*setting, T failure) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  return dc ? dc->*setting : failure;
+}
+
 std::unique_ptr<DeviceContext> NewContext() {
   auto dc = std::make_unique<DeviceContext>();
   Swap(dc->brush, DefaultBrush());
@@ -162,42 +178,24 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
-COLORREF SetBkColor(HDC handle, COLORREF colour) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  return dc ? std::exchange(dc->backgroundColour, colour) : CLR_INVALID;
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+  return Exchange(dc, &DeviceContext::backgroundColour, colour, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC handle) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  return dc ? dc->backgroundColour : CLR_INVALID;
+COLORREF GetBkColor(HDC dc) { return Read(dc, &DeviceContext::backgroundColour, CLR_INVALID); }
+
+int SetBkMode(HDC dc, int mode) {
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return Exchange(dc, &DeviceContext::backgroundMode, mode, 0);
 }
 
-int SetBkMode(HDC handle, int mode) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  return std::exchange(dc->backgroundMode, mode);
+int GetBkMode(HDC dc) { return Read(dc, &DeviceContext::backgroundMode, 0); }
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+  return Exchange(dc, &DeviceContext::textColour, colour, CLR_INVALID);
 }
 
-int GetBkMode(HDC handle) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  return dc ? dc->backgroundMode : 0;
-}
-
-COLORREF SetTextColor(HDC handle, COLORREF colour) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  return dc ? std::exchange(dc->textColour, colour) : CLR_INVALID;
-}
-
-COLORREF GetTextColor(HDC handle) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  return dc ? dc->textColour : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC dc) { return Read(dc, &DeviceContext::textColour, CLR_INVALID); }
 
 COLORREF GetPixel(HDC handle, int x, int y) {
   std::lock_guard guard(Lock());

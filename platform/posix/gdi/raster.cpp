@@ -44,34 +44,27 @@ constexpr auto kPatternXor = [](std::uint8_t, Pixel p, Pixel, Pixel d) { return 
 }  // namespace
 
 RowOperation RowOperationFor(std::uint8_t table) {
-  switch (table) {
-    case 0xCC:  // SRCCOPY
-      return Copy;
-    case 0x88:  // SRCAND
-      return Rows<kAnd>;
-    case 0xEE:  // SRCPAINT
-      return Rows<kOr>;
-    case 0x66:  // SRCINVERT
-      return Rows<kXor>;
-    case 0x22:  // destination and not source
-      return Rows<kAndNotSource>;
-    case 0x33:  // NOTSRCCOPY
-      return Rows<kNotSource>;
-    case 0x55:  // DSTINVERT
-      return Rows<kNotDestination>;
-    case 0x5A:  // PATINVERT
-      return Rows<kPatternXor>;
-    case 0xF0:  // PATCOPY
-      return CopyPattern;
-    case 0x00:  // BLACKNESS
-      return Fill<kBlack>;
-    case 0xFF:  // WHITENESS
-      return Fill<kWhite>;
-    case 0xAA:  // the destination as it is
-      return Keep;
-    default:
-      return Rows<ApplyTable>;
-  }
+  struct Fast {
+    std::uint8_t table;
+    RowOperation operation;
+  };
+  static constexpr Fast kFast[] = {
+      {0xCC, Copy},                   // SRCCOPY
+      {0x88, Rows<kAnd>},             // SRCAND
+      {0xEE, Rows<kOr>},              // SRCPAINT
+      {0x66, Rows<kXor>},             // SRCINVERT
+      {0x22, Rows<kAndNotSource>},    // destination and not source
+      {0x33, Rows<kNotSource>},       // NOTSRCCOPY
+      {0x55, Rows<kNotDestination>},  // DSTINVERT
+      {0x5A, Rows<kPatternXor>},      // PATINVERT
+      {0xF0, CopyPattern},            // PATCOPY
+      {0x00, Fill<kBlack>},           // BLACKNESS
+      {0xFF, Fill<kWhite>},           // WHITENESS
+      {0xAA, Keep},                   // the destination as it is
+  };
+  for (const Fast& fast : kFast)
+    if (fast.table == table) return fast.operation;
+  return Rows<ApplyTable>;
 }
 
 }  // namespace ozmira::platform::gdi

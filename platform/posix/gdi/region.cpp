@@ -41,13 +41,21 @@ bool Covers(const std::vector<Span>& spans, LONG x) {
                      [x](const Span& s) { return s.left <= x && x < s.right; });
 }
 
-std::vector<Span> CombineSpans(const std::vector<Span>& first, const std::vector<Span>& second,
-                               int mode) {
+// Every start and end of the two lists' items (spans or rectangles), ascending, once each.
+template <class Item, class Start, class End>
+std::vector<LONG> Edges(const std::vector<Item>& first, const std::vector<Item>& second,
+                        Start start, End end) {
   std::vector<LONG> edges;
-  for (const auto* spans : {&first, &second})
-    for (const Span& s : *spans) edges.insert(edges.end(), {s.left, s.right});
+  for (const auto* items : {&first, &second})
+    for (const Item& item : *items) edges.insert(edges.end(), {item.*start, item.*end});
   std::sort(edges.begin(), edges.end());
   edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  return edges;
+}
+
+std::vector<Span> CombineSpans(const std::vector<Span>& first, const std::vector<Span>& second,
+                               int mode) {
+  const std::vector<LONG> edges = Edges(first, second, &Span::left, &Span::right);
   std::vector<Span> result;
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     const LONG x = edges[i];
@@ -71,12 +79,7 @@ std::vector<RECT> RectangleRegion(LONG left, LONG top, LONG right, LONG bottom) 
 
 std::vector<RECT> CombineRegions(const std::vector<RECT>& first, const std::vector<RECT>& second,
                                  int mode) {
-  std::vector<LONG> edges;
-  for (const auto* rects : {&first, &second})
-    for (const RECT& r : *rects) edges.insert(edges.end(), {r.top, r.bottom});
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-
+  const std::vector<LONG> edges = Edges(first, second, &RECT::top, &RECT::bottom);
   std::vector<RECT> result;
   std::vector<Span> previous;
   std::size_t previousStart = 0;
