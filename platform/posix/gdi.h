@@ -22,9 +22,8 @@
 // with a 1×1 monochrome bitmap selected, black text, white background, OPAQUE mode, the
 // white stock brush and the system font. Null on failure.
 HDC CreateCompatibleDC(HDC dc);
-// Releases a memory or surface context; the objects selected into it become free again
-// (they stay valid; only the context's own 1×1 bitmap is released). FALSE for a bad
-// handle.
+// Releases a memory or surface context (never the surface); the objects selected into it
+// stay valid and become free again. FALSE for a bad handle.
 BOOL DeleteDC(HDC dc);
 
 // Selects a bitmap (memory contexts only), brush or font into the context and returns the
@@ -33,8 +32,8 @@ BOOL DeleteDC(HDC dc);
 // context. A memory context takes the depth of the bitmap selected into it.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Releases a bitmap, brush, font or region. FALSE, and the object kept, while it is
-// selected into a context or when the handle is bad. Stock objects are never released
-// (TRUE, nothing happens).
+// selected into a context, for a bad handle, and for contexts and icons (DeleteDC and
+// DestroyIcon release those). Stock objects are never released (TRUE, nothing happens).
 BOOL DeleteObject(HGDIOBJ object);
 
 #define WHITE_BRUSH 0
