@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/posix/surface.h"
 #include "platform/win32.h"
 
 namespace ozmira::testing {
@@ -63,5 +65,39 @@ int LibraryReferences();
 // With false, LoadLibraryA finds no file by the library's names, as when the library is
 // installed under another file name; true (the default) restores it.
 void SetLibraryLoadable(bool loadable);
+
+// The test clock of the calling thread. UseVirtualClock starts it at 0 (dropping any
+// earlier test clock and its events); from then on Sleep, GetTickCount, timers and the
+// waiting of GetMessageA on this thread use it: Sleep moves it on at once, and a message
+// loop with nothing to do jumps to the next timer or scheduled event instead of waiting.
+// Switch before the thread sets its timers. UseRealClock goes back to the system clock.
+void UseVirtualClock();
+void UseRealClock();
+std::uint64_t VirtualNow();  // 0 on the system clock
+
+// Runs `event` on this thread when its test clock reaches `milliseconds` (counted from
+// UseVirtualClock), whether the thread is sleeping or waiting for messages then, e.g. a
+// button press written into the block at 1500. A moment already past runs at the next
+// sleep or wait. Switches the thread to the test clock if it is not on it.
+void ScheduleAt(std::uint64_t milliseconds, std::function<void()> event);
+
+using Surface = platform::Surface;
+
+// The screen as the windows leave it: the desktop, then every visible top-level window
+// (frame, client area and child windows) from the bottom of the z-order to the top. The
+// same on a display and headless: it is composed from the windows' own pixels.
+Surface ScreenSurface();
+// One pixel of it, 0x00RRGGBB; 0 outside the screen.
+std::uint32_t ScreenPixel(int x, int y);
+// The client area of a window with its child windows on it; empty for no window.
+Surface WindowPixels(HWND window);
+
+// The visible top-level windows of the process, bottom of the z-order first.
+std::vector<HWND> TopLevelWindows();
+
+// Gives `window`'s thread an input message as if the user had made it (WM_KEYDOWN,
+// WM_LBUTTONDOWN with client coordinates in lParam, ...): it is queued with the input, in
+// the input's place in the order of retrieval.
+void DeliverInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace ozmira::testing

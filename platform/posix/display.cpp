@@ -7,7 +7,10 @@ namespace ozmira::platform {
 Display* OpenedDisplay() {
   static Display* const display = [] {
     const char* name = std::getenv("DISPLAY");
-    return name && *name ? XOpenDisplay(name) : nullptr;
+    if (!name || !*name) return static_cast<Display*>(nullptr);
+    // Windows of several threads, and key injection, share the one connection.
+    XInitThreads();
+    return XOpenDisplay(name);
   }();
   return display;
 }

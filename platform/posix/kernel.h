@@ -47,6 +47,10 @@ int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments);
 // Suspends the calling thread for `milliseconds` (on the test clock when one is set).
 void Sleep(DWORD milliseconds);
 
+// Milliseconds since an arbitrary moment (the test clock's time when one is set), in 32
+// bits: it wraps around after about 49.7 days.
+DWORD GetTickCount();
+
 // Writes the text to standard error when OZMIRA_DEBUG is 1, else nowhere.
 void OutputDebugStringA(LPCSTR text);
 

@@ -1,0 +1,122 @@
+// The "Static" class: text, or a picture that the control is sized to.
+#include "platform/posix/controls.h"
+#include "platform/posix/dialog.h"
+#include "platform/posix/gdi.h"
+
+namespace ozmira::platform {
+namespace {
+
+struct StaticState : ControlState {
+  HBITMAP picture = nullptr;  // the control's own, released with it
+};
+
+UINT TextFormat(DWORD style) {
+  UINT format = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+  switch (style & SS_TYPEMASK) {
+    case SS_CENTER:
+      return format | DT_CENTER | DT_WORDBREAK;
+    case SS_RIGHT:
+      return format | DT_RIGHT | DT_WORDBREAK;
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP:
+      return format | DT_LEFT | DT_SINGLELINE;
+    default:
+      return format | DT_LEFT | DT_WORDBREAK;
+  }
+}
+
+bool ShowsText(DWORD style) {
+  DWORD type = style & SS_TYPEMASK;
+  return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE ||
+         type == SS_LEFTNOWORDWRAP;
+}
+
+void DrawPicture(HDC dc, HBITMAP picture, const RECT& client) {
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, picture);
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+void Paint(HWND control, const StaticState& state) {
+  std::shared_ptr<Window> window = WindowOf(control);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(control, &paint);
+  if (!dc || !window) return;
+  RECT client;
+  GetClientRect(control, &client);
+  FillRect(dc, &client, ControlBackground(control));
+  DWORD style;
+  std::string text;
+  {
+    std::lock_guard lock(WindowLock());
+    style = window->style;
+    text = window->text;
+  }
+  if ((style & SS_TYPEMASK) == SS_BITMAP && state.picture)
+    DrawPicture(dc, state.picture, client);
+  else if (ShowsText(style))
+    DrawControlText(dc, state, text, client, TextFormat(style));
+  EndPaint(control, &paint);
+}
+
+LRESULT CALLBACK StaticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    AttachState<StaticState>(control);
+    return TRUE;
+  }
+  StaticState* state = StateOf<StaticState>(control);
+  if (!state) return DefWindowProcA(control, message, wParam, lParam);
+  LRESULT result = 0;
+  if (HandleFontMessage(control, *state, message, wParam, lParam, &result)) return result;
+  switch (message) {
+    case WM_SETTEXT:
+      DefWindowProcA(control, message, wParam, lParam);
+      InvalidateRect(control, nullptr, TRUE);
+      return TRUE;
+    case WM_ERASEBKGND:
+      return 1;  // the paint fills the whole control
+    case WM_PAINT:
+      Paint(control, *state);
+      return 0;
+    case WM_NCDESTROY:
+      if (state->picture) DeleteObject(state->picture);
+      state->picture = nullptr;
+      return 0;
+    default:
+      return DefWindowProcA(control, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void RegisterStaticClass() {
+  WNDCLASSA staticClass{};
+  staticClass.lpfnWndProc = StaticProcedure;
+  staticClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  staticClass.lpszClassName = "Static";
+  RegisterPlatformClass(staticClass, 0x0082);
+}
+
+void AdoptStaticPicture(HWND control, HBITMAP picture) {
+  StaticState* state = StateOf<StaticState>(control);
+  std::shared_ptr<Window> window = WindowOf(control);
+  BITMAP size{};
+  if (!state || !window || !GetObjectA(picture, sizeof size, &size)) {
+    DeleteObject(picture);
+    return;
+  }
+  if (state->picture) DeleteObject(state->picture);
+  state->picture = picture;
+  {
+    std::lock_guard lock(WindowLock());
+    Surface& surface = *window->surface;
+    surface.width = static_cast<int>(size.bmWidth);
+    surface.height = static_cast<int>(size.bmHeight);
+    surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, 0);
+  }
+  InvalidateRect(control, nullptr, TRUE);
+}
+
+}  // namespace ozmira::platform
