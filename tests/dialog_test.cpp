@@ -11,6 +11,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/DialogTemplateWriter.h"
+#include "tests/support/Png.h"
 #include "tests/support/WindowFixture.h"
 
 namespace ozmira::test {
@@ -94,7 +95,7 @@ class DialogTest : public WindowTest {
     return Run(WriteDialogTemplate(dialog), parameter);
   }
   INT_PTR Run(const std::vector<std::uint8_t>& bytes, LPARAM parameter = 0) {
-    return DialogBoxParamA(Module(bytes), MAKEINTRESOURCEA(kTemplate), nullptr, Procedure,
+    return DialogBoxParamA(Module(bytes), MAKEINTRESOURCEA(kTemplate), nullptr, DialogProcedure,
                            parameter);
   }
 
@@ -103,11 +104,13 @@ class DialogTest : public WindowTest {
     dialogHandlers_[message] = std::move(handler);
   }
 
+  static DLGPROC Procedure() { return DialogProcedure; }
+
   std::vector<Received> dialogReceived_;
   std::map<UINT, std::function<INT_PTR(HWND, WPARAM, LPARAM)>> dialogHandlers_;
 
  private:
-  static INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     current->dialogReceived_.push_back(Received{dialog, message, wParam});
     auto handler = current->dialogHandlers_.find(message);
     return handler == current->dialogHandlers_.end() ? FALSE
@@ -167,6 +170,9 @@ TEST_F(DialogTest, ControlsStandAtTheirPixelsInTheCentredDialog) {
       return TRUE;
     });
     ASSERT_EQ(Run(KeepLikeTemplate(withFont)), 5);
+    WritePng(withFont ? OZMIRA_BINARY_DIR "/tests/dialog_test_template_font.png"
+                      : OZMIRA_BINARY_DIR "/tests/dialog_test_system_font.png",
+             pixels.width, pixels.height, pixels.pixels);
 
     int width = MulDiv(246, u.baseX, 4) + 2, height = MulDiv(109, u.baseY, 8) + 2;
     EXPECT_EQ(dialogRect.right - dialogRect.left, width);
@@ -198,6 +204,36 @@ TEST_F(DialogTest, ControlsStandAtTheirPixelsInTheCentredDialog) {
       for (int x = tx; x < tx + 60; ++x) dark += PixelOf(pixels, x, y) < 0x808080;
     EXPECT_GT(dark, 10) << "the text is drawn in the text control";
   }
+}
+
+TEST_F(DialogTest, TheLibrarysKeepDialogTemplateMakesItsDialog) {
+  HMODULE library = LoadLibraryA("OZMIRADEV.DLL");
+  ASSERT_NE(library, nullptr);
+  platform::Surface pixels;
+  RECT dialogRect{}, pictureRect{};
+  DWORD exStyle = 0;
+  OnDialog(WM_INITDIALOG, [](HWND dialog, WPARAM, LPARAM) -> INT_PTR {
+    SetTimer(dialog, 1, 100, nullptr);
+    return TRUE;
+  });
+  OnDialog(WM_TIMER, [&](HWND dialog, WPARAM, LPARAM) -> INT_PTR {
+    pixels = WindowPixels(dialog);
+    GetWindowRect(dialog, &dialogRect);
+    GetWindowRect(GetDlgItem(dialog, -1), &pictureRect);
+    exStyle = static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE));
+    for (int id : {1001, 1002, 1003}) EXPECT_NE(GetDlgItem(dialog, id), nullptr) << id;
+    EndDialog(dialog, 1);
+    return TRUE;
+  });
+  EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(115), nullptr, Procedure(), 0), 1);
+  FreeLibrary(library);
+  WritePng(OZMIRA_BINARY_DIR "/tests/dialog_test_keep_dialog.png", pixels.width, pixels.height,
+           pixels.pixels);
+  EXPECT_TRUE(exStyle & WS_EX_TOPMOST);
+  EXPECT_EQ(pictureRect.right - pictureRect.left, 90);  // bitmap 124's own size
+  EXPECT_EQ(pictureRect.bottom - pictureRect.top, 209);
+  EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, 512, 1);
+  EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, 384, 1);
 }
 
 TEST_F(DialogTest, FontAndInitialisationComeBeforeTheDialogShows) {

@@ -9,9 +9,6 @@
 namespace ozmira::platform {
 namespace {
 
-// The colour of a window's own thin border.
-constexpr std::uint32_t kFrameColour = 0x646464;
-
 // Copies `from` onto `onto` with its top-left corner at (x, y), cut to `onto`.
 void CopyOnto(Surface& onto, const Surface& from, int x, int y) {
   int left = std::max(0, x), top = std::max(0, y);
@@ -57,15 +54,17 @@ Surface ComposeClient(const Window& window) {
   return composed;
 }
 
-const std::shared_ptr<Surface>& DesktopSurface() {
-  static const std::shared_ptr<Surface> desktop = [] {
-    SIZE size = ScreenSize();
-    auto surface = std::make_shared<Surface>();
-    surface->width = static_cast<int>(size.cx);
-    surface->height = static_cast<int>(size.cy);
-    surface->pixels.assign(static_cast<std::size_t>(size.cx) * size.cy, 0);
-    return surface;
-  }();
+std::shared_ptr<Surface> DesktopSurface() {
+  static std::shared_ptr<Surface> desktop;
+  SIZE size = ScreenSize();
+  std::lock_guard lock(WindowLock());
+  // A new picture when the screen's size changed; contexts keep the one they draw into.
+  if (!desktop || desktop->width != size.cx || desktop->height != size.cy) {
+    desktop = std::make_shared<Surface>();
+    desktop->width = static_cast<int>(size.cx);
+    desktop->height = static_cast<int>(size.cy);
+    desktop->pixels.assign(static_cast<std::size_t>(size.cx) * size.cy, 0);
+  }
   return desktop;
 }
 

@@ -17,9 +17,9 @@ Surface ComposeClient(const Window& window);
 // bottom of the z-order first.
 Surface ComposeScreen();
 
-// The desktop's picture, as large as the screen (made on first use); the screen's device
-// context draws into it.
-const std::shared_ptr<Surface>& DesktopSurface();
+// The desktop's picture, as large as the screen (made on first use, and again when the
+// screen's size changed); the screen's device context draws into it.
+std::shared_ptr<Surface> DesktopSurface();
 
 // Shows the window's part of the screen again: its top-level window's pixels, with all
 // children, go to the backend (for `area` of the window's client area, or all of it).

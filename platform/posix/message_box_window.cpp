@@ -105,7 +105,11 @@ int ShowMessageBoxWindow(const std::string& caption, const std::string& text) {
   RegisterBoxClass();
   HFONT font = MessageFont();
   if (!font) return 0;
-  SIZE textSize = MeasureText(font, text);
+  // The system's texts end in a line break, which would add an empty line to the box.
+  std::string shownText = text;
+  while (!shownText.empty() && (shownText.back() == '\n' || shownText.back() == '\r'))
+    shownText.pop_back();
+  SIZE textSize = MeasureText(font, shownText);
   int width = std::max({static_cast<int>(textSize.cx) + 2 * kMargin,
                         static_cast<int>(kButton.cx) + 2 * kMargin, kNarrowestBox});
   int height = kMargin + static_cast<int>(textSize.cy) + kMargin + kButton.cy + kMargin / 2;
@@ -120,7 +124,7 @@ int ShowMessageBoxWindow(const std::string& caption, const std::string& text) {
     return 0;
   }
   auto state = std::make_unique<BoxState>();
-  state->text = text;
+  state->text = shownText;
   state->textArea = RECT{kMargin, kMargin, kMargin + textSize.cx, kMargin + textSize.cy};
   state->font = font;
   BoxState& shown = *state;

@@ -20,8 +20,6 @@
 namespace ozmira::platform {
 namespace {
 
-constexpr unsigned long kFramePixel = 0x646464;
-
 struct X11Window {
   ::Window id = 0;
   bool mapped = false;
@@ -126,7 +124,7 @@ void CreateX11Window(Window& window) {
   Connection& x = X();
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;  // exposures show the window's pixels, not a fill
-  attributes.border_pixel = kFramePixel;
+  attributes.border_pixel = kFrameColour;
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                           ButtonReleaseMask | StructureNotifyMask;
   auto width = static_cast<unsigned>(std::max(1, window.surface->width));

@@ -122,8 +122,9 @@ LONG_PTR WindowValue(HWND handle, int index, LONG_PTR value, bool change) {
     std::lock_guard lock(WindowLock());
     if (!AccessValue(*window, index, &value, change)) return 0;
   }
-  if (change && !window->IsChild() && (index == GWL_STYLE || index == GWL_EXSTYLE))
-    Presentation().updateAttributes(*window);
+  bool restyled = change && (index == GWL_STYLE || index == GWL_EXSTYLE) &&
+                  GetWindowLongPtrA(handle, index) != value;
+  if (restyled && !window->IsChild()) Presentation().updateAttributes(*window);
   return value;
 }
 

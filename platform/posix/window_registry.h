@@ -3,6 +3,7 @@
 // backends.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,6 +62,9 @@ struct Window {
   int Width() const { return surface->width + 2 * frame; }
   int Height() const { return surface->height + 2 * frame; }
 };
+
+// The colour (0x00RRGGBB) of a window's own thin border.
+inline constexpr std::uint32_t kFrameColour = 0x646464;
 
 // Width of a top-level window's own border: 1 for a thin border without a title bar, else
 // 0 (a title bar and its frame are the window manager's, outside the window's pixels).

@@ -1,0 +1,56 @@
+// An X client of the test's own, outside the library: it looks at the screen as the X
+// server has it, finds the library's windows and acts on them as a user or a window
+// manager would (XTest input, close requests). Xlib stays out of this header: its
+// macros would clash with GoogleTest's and the platform's names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/posix/surface.h"
+
+struct _XDisplay;  // Xlib's Display
+
+namespace ozmira::test {
+
+class XClient {
+ public:
+  explicit XClient(const std::string& display);
+  ~XClient();
+  XClient(const XClient&) = delete;
+  XClient& operator=(const XClient&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+
+  // The viewable top-level X window named `title`, waiting for it up to `milliseconds`;
+  // 0 if none.
+  unsigned long WaitForWindow(const std::string& title, int milliseconds = 2000);
+  // The root window's pixels (0x00RRGGBB), as the server shows them.
+  platform::Surface Screenshot();
+
+  // XTest: the pointer to (x, y), then a click of the left button.
+  void Click(int x, int y);
+  // XTest: the pointer to (x, y), then a press and release of the key named (XStringToKeysym).
+  void Type(int x, int y, const char* keyName);
+  // A window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW).
+  void RequestClose(unsigned long window);
+
+  // The decorations field of _MOTIF_WM_HINTS, -1 when the property is not there.
+  long Decorations(unsigned long window);
+  // Whether _NET_WM_STATE holds _NET_WM_STATE_ABOVE.
+  bool IsAbove(unsigned long window);
+  // The root's viewable children, bottom of the stack first.
+  std::vector<unsigned long> Stacking();
+
+  // A plain window of the client's own over the area (override-redirect, so no window
+  // manager moves it), mapped and drawn in `colour`; RemoveCover takes it away again,
+  // exposing what lay beneath.
+  void Cover(int x, int y, int width, int height, unsigned long colour);
+  void RemoveCover();
+
+ private:
+  ::_XDisplay* display_;
+  unsigned long cover_ = 0;
+};
+
+}  // namespace ozmira::test
