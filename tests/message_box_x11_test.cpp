@@ -4,16 +4,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/Png.h"
-#include "tests/support/XClient.h"
-#include "tests/support/XvfbServer.h"
 
 namespace ozmira::test {
 namespace {
@@ -27,16 +25,10 @@ std::uint32_t At(const platform::Surface& surface, int x, int y) {
   return surface.pixels[static_cast<std::size_t>(y) * surface.width + x];
 }
 
-class MessageBoxX11Test : public ::testing::Test {
+class MessageBoxX11Test : public DisplayTest {
  protected:
-  static void SetUpTestSuite() {
-    server_ = std::make_unique<XvfbServer>();
-    setenv("DISPLAY", server_->display().c_str(), 1);
-  }
-  static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override {
-    client_ = std::make_unique<XClient>(server_->display());
-    ASSERT_TRUE(client_->connected());
+    DisplayTest::SetUp();
     ozmira::testing::StartRecording();
     ozmira::testing::UseVirtualClock();
   }
@@ -85,8 +77,6 @@ class MessageBoxX11Test : public ::testing::Test {
     return POINT{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
   }
 
-  static inline std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<XClient> client_;
   HWND box_ = nullptr;
 };
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -13,9 +12,8 @@
 #include "platform/posix/window_registry.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/Png.h"
-#include "tests/support/XClient.h"
-#include "tests/support/XvfbServer.h"
 
 namespace ozmira::test {
 namespace {
@@ -64,11 +62,10 @@ std::size_t CountOf(UINT message) {
   return count;
 }
 
-class WindowX11Test : public ::testing::Test {
+class WindowX11Test : public DisplayTest {
  protected:
   static void SetUpTestSuite() {
-    server_ = std::make_unique<XvfbServer>();
-    setenv("DISPLAY", server_->display().c_str(), 1);
+    DisplayTest::SetUpTestSuite();
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = Procedure;
     windowClass.hbrBackground = CreateSolidBrush(kBlue);
@@ -76,10 +73,8 @@ class WindowX11Test : public ::testing::Test {
     windowClass.lpszClassName = kClass;
     RegisterClassA(&windowClass);
   }
-  static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override {
-    client_ = std::make_unique<XClient>(server_->display());
-    ASSERT_TRUE(client_->connected());
+    DisplayTest::SetUp();
     seen.clear();
   }
   void TearDown() override {
@@ -108,9 +103,6 @@ class WindowX11Test : public ::testing::Test {
     }
     return done();
   }
-
-  static inline std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<XClient> client_;
 };
 
 TEST_F(WindowX11Test, APaintedWindowIsOnTheScreenAsItsPixelsAre) {

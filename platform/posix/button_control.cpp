@@ -21,25 +21,12 @@ void FillWith(HDC dc, const RECT& area, COLORREF colour) {
   DeleteObject(brush);
 }
 
-void Paint(HWND button, const ButtonState& state) {
-  std::shared_ptr<Window> window = WindowOf(button);
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(button, &paint);
-  if (!dc || !window) return;
-  RECT client;
-  GetClientRect(button, &client);
-  DWORD style;
-  std::string text;
-  {
-    std::lock_guard lock(WindowLock());
-    style = window->style;
-    text = window->text;
-  }
-  FillWith(dc, client, (style & BS_DEFPUSHBUTTON) ? kDefaultEdge : kEdge);
-  RECT face{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+void Draw(const ButtonState& state, HDC dc, const ControlLook& look) {
+  FillWith(dc, look.client, (look.style & BS_DEFPUSHBUTTON) ? kDefaultEdge : kEdge);
+  RECT face{look.client.left + 1, look.client.top + 1, look.client.right - 1,
+            look.client.bottom - 1};
   FillWith(dc, face, state.pressed ? kPressedFace : kFace);
-  DrawControlText(dc, state, text, client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  EndPaint(button, &paint);
+  DrawControlText(dc, state, look.text, look.client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void Notify(HWND button) {
@@ -51,47 +38,25 @@ void Notify(HWND button) {
 }
 
 LRESULT CALLBACK ButtonProcedure(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState<ButtonState>(button);
-    return TRUE;
-  }
-  ButtonState* state = StateOf<ButtonState>(button);
-  if (!state) return DefWindowProcA(button, message, wParam, lParam);
+  ButtonState* state = nullptr;
   LRESULT result = 0;
-  if (HandleFontMessage(button, *state, message, wParam, lParam, &result)) return result;
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      state->pressed = true;
-      InvalidateRect(button, nullptr, FALSE);
-      return 0;
-    case WM_LBUTTONUP:
-      if (!state->pressed) return 0;
-      state->pressed = false;
-      InvalidateRect(button, nullptr, FALSE);
-      Notify(button);
-      return 0;
-    case WM_SETTEXT:
-      DefWindowProcA(button, message, wParam, lParam);
-      InvalidateRect(button, nullptr, FALSE);
-      return TRUE;
-    case WM_ERASEBKGND:
-      return 1;  // the paint fills the whole button
-    case WM_PAINT:
-      Paint(button, *state);
-      return 0;
-    default:
-      return DefWindowProcA(button, message, wParam, lParam);
+  if (HandleControlMessage(button, message, wParam, lParam, Draw, &state, &result)) return result;
+  if (state && message == WM_LBUTTONDOWN) {
+    state->pressed = true;
+    InvalidateRect(button, nullptr, FALSE);
+    return 0;
   }
+  if (state && message == WM_LBUTTONUP && state->pressed) {
+    state->pressed = false;
+    InvalidateRect(button, nullptr, FALSE);
+    Notify(button);
+    return 0;
+  }
+  return DefWindowProcA(button, message, wParam, lParam);
 }
 
 }  // namespace
 
-void RegisterButtonClass() {
-  WNDCLASSA buttonClass{};
-  buttonClass.lpfnWndProc = ButtonProcedure;
-  buttonClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  buttonClass.lpszClassName = "Button";
-  RegisterPlatformClass(buttonClass, 0x0080);
-}
+void RegisterButtonClass() { RegisterPlatformClass("Button", ButtonProcedure, nullptr, 0x0080); }
 
 }  // namespace ozmira::platform

@@ -4,18 +4,34 @@
 #include "platform/posix/painting.h"
 
 namespace ozmira::platform {
+namespace {
 
-bool HandleFontMessage(HWND control, ControlState& state, UINT message, WPARAM wParam,
-                       LPARAM lParam, LRESULT* result) {
-  if (message == WM_GETFONT) {
-    *result = reinterpret_cast<LRESULT>(state.font);
-    return true;
+// The background behind a control: the brush of its parent's class, else the dialog
+// face colour.
+HBRUSH ControlBackground(HWND control) {
+  std::shared_ptr<Window> window = WindowOf(control);
+  std::shared_ptr<Window> parent = window ? WindowOf(window->parent) : nullptr;
+  HBRUSH brush = parent ? ClassBrush(*parent) : nullptr;
+  return brush ? brush : GetSysColorBrush(COLOR_3DFACE);
+}
+
+}  // namespace
+
+void PaintControl(HWND control, const std::function<void(HDC, const ControlLook&)>& draw) {
+  std::shared_ptr<Window> window = WindowOf(control);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(control, &paint);
+  if (!dc || !window) return;
+  ControlLook look;
+  GetClientRect(control, &look.client);
+  look.background = ControlBackground(control);
+  {
+    std::lock_guard lock(WindowLock());
+    look.style = window->style;
+    look.text = window->text;
   }
-  if (message != WM_SETFONT) return false;
-  state.font = reinterpret_cast<HFONT>(wParam);
-  if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
-  *result = 0;
-  return true;
+  draw(dc, look);
+  EndPaint(control, &paint);
 }
 
 void DrawControlText(HDC dc, const ControlState& state, const std::string& text, RECT rect,
@@ -25,13 +41,6 @@ void DrawControlText(HDC dc, const ControlState& state, const std::string& text,
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   DrawTextA(dc, text.c_str(), -1, &rect, format);
   if (oldFont) SelectObject(dc, oldFont);
-}
-
-HBRUSH ControlBackground(HWND control) {
-  std::shared_ptr<Window> window = WindowOf(control);
-  std::shared_ptr<Window> parent = window ? WindowOf(window->parent) : nullptr;
-  HBRUSH brush = parent ? ClassBrush(*parent) : nullptr;
-  return brush ? brush : GetSysColorBrush(COLOR_3DFACE);
 }
 
 }  // namespace ozmira::platform

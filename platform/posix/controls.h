@@ -2,7 +2,9 @@
 // class, registered for every instance when the first window is made.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/posix/types.h"
 #include "platform/posix/window_registry.h"
@@ -34,16 +36,62 @@ void AttachState(HWND control) {
     window->extension = std::make_unique<State>();
 }
 
-// WM_SETFONT and WM_GETFONT, the same for every control; true when `message` was one.
-bool HandleFontMessage(HWND control, ControlState& state, UINT message, WPARAM wParam,
-                       LPARAM lParam, LRESULT* result);
+// What a control shows, read for one paint.
+struct ControlLook {
+  RECT client{};
+  DWORD style = 0;
+  std::string text;
+  HBRUSH background = nullptr;  // behind the control: its parent's class brush, or the face
+};
+
+// A paint of the control: BeginPaint, then `draw` with the context and the control's look,
+// then EndPaint.
+void PaintControl(HWND control, const std::function<void(HDC, const ControlLook&)>& draw);
+
+// What every control's procedure does alike: makes its State at WM_NCCREATE, keeps the
+// font its parent gives it (WM_SETFONT, WM_GETFONT), repaints with a new text
+// (WM_SETTEXT), leaves WM_ERASEBKGND to its paint, which fills the whole control, and
+// paints through `draw` (WM_PAINT). True when `message` was one of those, with its result
+// in `result`; `state` gets the control's state, null before WM_NCCREATE.
+template <class State>
+bool HandleControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
+                          void (*draw)(const State&, HDC, const ControlLook&), State** state,
+                          LRESULT* result) {
+  *result = 0;
+  if (message == WM_NCCREATE) {
+    AttachState<State>(control);
+    *result = TRUE;
+    return true;
+  }
+  *state = StateOf<State>(control);
+  if (!*state) return false;
+  switch (message) {
+    case WM_SETFONT:
+      (*state)->font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
+      return true;
+    case WM_GETFONT:
+      *result = reinterpret_cast<LRESULT>((*state)->font);
+      return true;
+    case WM_SETTEXT:
+      *result = DefWindowProcA(control, message, wParam, lParam);
+      InvalidateRect(control, nullptr, TRUE);
+      return true;
+    case WM_ERASEBKGND:
+      *result = 1;
+      return true;
+    case WM_PAINT: {
+      const State& drawn = **state;
+      PaintControl(control, [&](HDC dc, const ControlLook& look) { draw(drawn, dc, look); });
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 // Draws `text` in `rect` with the control's font, transparent, in the window text colour.
 void DrawControlText(HDC dc, const ControlState& state, const std::string& text, RECT rect,
                      UINT format);
-
-// The background behind a control: the brush of its parent's class, else the dialog
-// face colour.
-HBRUSH ControlBackground(HWND control);
 
 }  // namespace ozmira::platform

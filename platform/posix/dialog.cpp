@@ -239,12 +239,7 @@ LRESULT CALLBACK DialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 void RegisterDialogClass() {
-  WNDCLASSA dialogClass{};
-  dialogClass.lpfnWndProc = DialogProcedure;
-  dialogClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  dialogClass.hbrBackground = GetSysColorBrush(COLOR_3DFACE);
-  dialogClass.lpszClassName = "#32770";
-  RegisterPlatformClass(dialogClass, 0x8002);
+  RegisterPlatformClass("#32770", DialogProcedure, GetSysColorBrush(COLOR_3DFACE), 0x8002);
 }
 
 }  // namespace ozmira::platform

@@ -41,11 +41,17 @@ struct TemplateFont {
   bool operator==(const TemplateFont&) const = default;
 };
 
-struct DialogItemTemplate {
+// What a dialog and each of its items have alike: help id, styles, place and size in
+// dialog units.
+struct TemplateWindow {
   DWORD helpId = 0;
   DWORD exStyle = 0;
   DWORD style = 0;
   short x = 0, y = 0, cx = 0, cy = 0;
+  bool operator==(const TemplateWindow&) const = default;
+};
+
+struct DialogItemTemplate : TemplateWindow {
   DWORD id = 0;
   TemplateName windowClass;
   TemplateName title;
@@ -53,11 +59,7 @@ struct DialogItemTemplate {
   bool operator==(const DialogItemTemplate&) const = default;
 };
 
-struct DialogTemplate {
-  DWORD helpId = 0;
-  DWORD exStyle = 0;
-  DWORD style = 0;
-  short x = 0, y = 0, cx = 0, cy = 0;
+struct DialogTemplate : TemplateWindow {
   TemplateName menu;
   TemplateName windowClass;
   std::u16string title;

@@ -70,12 +70,7 @@ LRESULT CALLBACK BoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
 void RegisterBoxClass() {
   static std::once_flag once;
   std::call_once(once, [] {
-    WNDCLASSA boxClass{};
-    boxClass.lpfnWndProc = BoxProcedure;
-    boxClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    boxClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    boxClass.lpszClassName = kClassName;
-    RegisterPlatformClass(boxClass);
+    RegisterPlatformClass(kClassName, BoxProcedure, GetSysColorBrush(COLOR_WINDOW));
   });
 }
 

@@ -39,65 +39,28 @@ void DrawPicture(HDC dc, HBITMAP picture, const RECT& client) {
   DeleteDC(memory);
 }
 
-void Paint(HWND control, const StaticState& state) {
-  std::shared_ptr<Window> window = WindowOf(control);
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(control, &paint);
-  if (!dc || !window) return;
-  RECT client;
-  GetClientRect(control, &client);
-  FillRect(dc, &client, ControlBackground(control));
-  DWORD style;
-  std::string text;
-  {
-    std::lock_guard lock(WindowLock());
-    style = window->style;
-    text = window->text;
-  }
-  if ((style & SS_TYPEMASK) == SS_BITMAP && state.picture)
-    DrawPicture(dc, state.picture, client);
-  else if (ShowsText(style))
-    DrawControlText(dc, state, text, client, TextFormat(style));
-  EndPaint(control, &paint);
+void Draw(const StaticState& state, HDC dc, const ControlLook& look) {
+  FillRect(dc, &look.client, look.background);
+  if ((look.style & SS_TYPEMASK) == SS_BITMAP && state.picture)
+    DrawPicture(dc, state.picture, look.client);
+  else if (ShowsText(look.style))
+    DrawControlText(dc, state, look.text, look.client, TextFormat(look.style));
 }
 
 LRESULT CALLBACK StaticProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState<StaticState>(control);
-    return TRUE;
-  }
-  StaticState* state = StateOf<StaticState>(control);
-  if (!state) return DefWindowProcA(control, message, wParam, lParam);
+  StaticState* state = nullptr;
   LRESULT result = 0;
-  if (HandleFontMessage(control, *state, message, wParam, lParam, &result)) return result;
-  switch (message) {
-    case WM_SETTEXT:
-      DefWindowProcA(control, message, wParam, lParam);
-      InvalidateRect(control, nullptr, TRUE);
-      return TRUE;
-    case WM_ERASEBKGND:
-      return 1;  // the paint fills the whole control
-    case WM_PAINT:
-      Paint(control, *state);
-      return 0;
-    case WM_NCDESTROY:
-      if (state->picture) DeleteObject(state->picture);
-      state->picture = nullptr;
-      return 0;
-    default:
-      return DefWindowProcA(control, message, wParam, lParam);
+  if (HandleControlMessage(control, message, wParam, lParam, Draw, &state, &result)) return result;
+  if (message == WM_NCDESTROY && state && state->picture) {
+    DeleteObject(state->picture);
+    state->picture = nullptr;
   }
+  return DefWindowProcA(control, message, wParam, lParam);
 }
 
 }  // namespace
 
-void RegisterStaticClass() {
-  WNDCLASSA staticClass{};
-  staticClass.lpfnWndProc = StaticProcedure;
-  staticClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  staticClass.lpszClassName = "Static";
-  RegisterPlatformClass(staticClass, 0x0082);
-}
+void RegisterStaticClass() { RegisterPlatformClass("Static", StaticProcedure, nullptr, 0x0082); }
 
 void AdoptStaticPicture(HWND control, HBITMAP picture) {
   StaticState* state = StateOf<StaticState>(control);

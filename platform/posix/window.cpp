@@ -82,21 +82,20 @@ bool AccessValue(Window& window, int index, LONG_PTR* value, bool change) {
     if (change) field = (Field)(*value);
     *value = old;
   };
+  // Styles read as the 32-bit values they are; the bits in `fixed` never change here.
+  auto swapStyle = [&](DWORD& field, DWORD fixed) {
+    LONG_PTR old = static_cast<LONG>(field);
+    if (change) field = (static_cast<DWORD>(*value) & ~fixed) | (field & fixed);
+    *value = old;
+  };
   switch (index) {
-    case GWL_STYLE: {
+    case GWL_STYLE:
       // Visibility and being a child change only through ShowWindow and creation.
-      DWORD kept = window.style & (WS_VISIBLE | WS_CHILD);
-      LONG_PTR old = static_cast<LONG>(window.style);
-      if (change) window.style = (static_cast<DWORD>(*value) & ~(WS_VISIBLE | WS_CHILD)) | kept;
-      *value = old;
+      swapStyle(window.style, WS_VISIBLE | WS_CHILD);
       return true;
-    }
-    case GWL_EXSTYLE: {
-      LONG_PTR old = static_cast<LONG>(window.exStyle);
-      if (change) window.exStyle = static_cast<DWORD>(*value);
-      *value = old;
+    case GWL_EXSTYLE:
+      swapStyle(window.exStyle, 0);
       return true;
-    }
     case GWL_HINSTANCE:
       swap(window.instance);
       return true;

@@ -45,7 +45,12 @@ std::shared_ptr<WindowClass> MakeClass(const WNDCLASSA& from, ATOM atom, bool pl
 
 }  // namespace
 
-ATOM RegisterPlatformClass(const WNDCLASSA& windowClass, ATOM atom) {
+ATOM RegisterPlatformClass(const char* name, WNDPROC procedure, HBRUSH background, ATOM atom) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
   std::lock_guard lock(WindowLock());
   auto made = MakeClass(windowClass, atom, true);
   Classes().classes.push_back(made);

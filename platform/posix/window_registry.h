@@ -108,8 +108,9 @@ LRESULT CallProcedure(const std::shared_ptr<Window>& window, UINT message, WPARA
 // The class of that name (without regard to case) or atom: the instance's own first,
 // then the platform's. Null when there is none.
 std::shared_ptr<const WindowClass> FindClass(LPCSTR nameOrAtom, HINSTANCE instance);
-// Registers one of the platform's own classes; `atom` 0 gives it a fresh one.
-ATOM RegisterPlatformClass(const WNDCLASSA& windowClass, ATOM atom = 0);
+// Registers one of the platform's own classes, with the standard arrow as its cursor;
+// `atom` 0 gives it a fresh one.
+ATOM RegisterPlatformClass(const char* name, WNDPROC procedure, HBRUSH background, ATOM atom = 0);
 
 // The screen in pixels, as the backend sees it.
 SIZE ScreenSize();
