@@ -1,4 +1,3 @@
-// PNG previews of the pictures, for a person to look at (not used by the library).
 #pragma once
 
 #include <string>
@@ -7,8 +6,8 @@
 
 namespace ozmira::resources {
 
-// Writes the picture as an 8-bit RGBA PNG, each pixel as a `scale` x `scale` block, over
-// a chequerboard where it is transparent. Returns false when the file cannot be written.
+// Writes a preview of the canvas, each pixel `scale` times larger, with transparent parts
+// shown over a grey checkerboard.
 bool WritePreview(const Canvas& canvas, int scale, const std::string& path);
 
 }  // namespace ozmira::resources

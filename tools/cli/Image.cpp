@@ -1,13 +1,16 @@
 // ozmira image: the camera image that the driver keeps in the block, as a PNG file.
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
-#include "tools/cli/Png.h"
+#include "tools/common/Png.h"
 
 namespace ozmira::cli {
 namespace {
@@ -59,9 +62,12 @@ int RunImage(const Arguments& arguments) {
     return 1;
   }
   if (scale == 0) scale = std::max(1, std::min(kMaxScale, kTargetWidth / width));
-  std::string error;
-  if (!WriteGreyPng(out, grey, width, height, scale, error)) {
-    std::fprintf(stderr, "ozmira image: %s\n", error.c_str());
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < height * scale; ++y)
+    for (int x = 0; x < width * scale; ++x)
+      pixels.push_back(0x010101u * grey[static_cast<std::size_t>((y / scale) * width + x / scale)]);
+  if (!WritePng(out, width * scale, height * scale, pixels)) {
+    std::fprintf(stderr, "ozmira image: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
     return 1;
   }
   std::printf("wrote %s: %dx%d camera image, each pixel %dx%d (%dx%d)\n", out.c_str(), width,

@@ -1,11 +1,12 @@
-#include "tests/support/Png.h"
+#include "tools/common/Png.h"
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
-namespace ozmira::test {
+namespace ozmira {
 namespace {
 
 void PutWord(std::vector<unsigned char>& out, std::uint32_t value) {
@@ -13,6 +14,7 @@ void PutWord(std::vector<unsigned char>& out, std::uint32_t value) {
     out.push_back(static_cast<unsigned char>(value >> shift));
 }
 
+// Length, type, data, and the CRC of type and data.
 void PutChunk(std::vector<unsigned char>& out, const char* type,
               const std::vector<unsigned char>& data) {
   PutWord(out, static_cast<std::uint32_t>(data.size()));
@@ -23,13 +25,8 @@ void PutChunk(std::vector<unsigned char>& out, const char* type,
   PutWord(out, static_cast<std::uint32_t>(crc));
 }
 
-}  // namespace
-
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
-  if (width <= 0 || height <= 0 ||
-      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return false;
+bool Encode(int width, int height, const std::vector<std::uint32_t>& pixels,
+            std::vector<unsigned char>& file) {
   std::vector<unsigned char> raw;  // each row: filter type 0, then R, G, B per pixel
   raw.reserve(static_cast<std::size_t>(height) * (1 + 3 * static_cast<std::size_t>(width)));
   for (int y = 0; y < height; ++y) {
@@ -46,7 +43,7 @@ bool WritePng(const std::string& path, int width, int height,
     return false;
   packed.resize(packedSize);
 
-  std::vector<unsigned char> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<unsigned char> header;
   PutWord(header, static_cast<std::uint32_t>(width));
   PutWord(header, static_cast<std::uint32_t>(height));
@@ -54,9 +51,35 @@ bool WritePng(const std::string& path, int width, int height,
   PutChunk(file, "IHDR", header);
   PutChunk(file, "IDAT", packed);
   PutChunk(file, "IEND", {});
-
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"), std::fclose);
-  return out && std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
+  return true;
 }
 
-}  // namespace ozmira::test
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint32_t>& pixels) {
+  std::vector<unsigned char> file;
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
+      !Encode(width, height, pixels, file)) {
+    errno = EINVAL;
+    return false;
+  }
+  const std::string partial = path + ".partial";
+  bool written = false;
+  {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(partial.c_str(), "wb"),
+                                                        std::fclose);
+    written = out && std::fwrite(file.data(), 1, file.size(), out.get()) == file.size() &&
+              std::fflush(out.get()) == 0;
+  }
+  if (!written || std::rename(partial.c_str(), path.c_str()) != 0) {
+    const int code = errno;
+    std::remove(partial.c_str());
+    errno = code;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ozmira

@@ -1,0 +1,26 @@
+#include <cstdint>
+#include <vector>
+
+#include "resources/generator/Png.h"
+#include "tools/common/Png.h"
+
+namespace ozmira::resources {
+
+bool WritePreview(const Canvas& canvas, int scale, const std::string& path) {
+  const int width = canvas.Width() * scale, height = canvas.Height() * scale;
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Colour c = canvas.At(x / scale, y / scale);
+      const double board = ((x / 4 + y / 4) % 2) ? 0.8 : 0.6;
+      std::uint32_t rgb = 0;
+      for (double channel : {c.r, c.g, c.b})
+        rgb = rgb << 8 | Channel(channel * c.a + board * (1 - c.a));
+      pixels.push_back(rgb);
+    }
+  }
+  return WritePng(path, width, height, pixels);
+}
+
+}  // namespace ozmira::resources
