@@ -9,15 +9,20 @@ namespace {
 void Usage(std::FILE* out) {
   std::fputs(
       "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
+      "                     [--scenario FILE | --follow-mouse]\n"
       "Simulates the device: creates the shared block, moves four handsets, draws the\n"
       "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
       "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
+      "  --scenario FILE    the handsets hold still and do what FILE says, when it says\n"
+      "                     (see tools/driver/scenarios/calibrate.txt and the README)\n"
+      "  --follow-mouse     handset 0 is current and follows the X pointer; the left mouse\n"
+      "                     button is its centre button, the right one its discard button\n"
       "  --reply-delay MS   answer queries and code fetches MS milliseconds late, 0 to\n"
       "                     60000 (the library waits 200; later replies miss their query)\n"
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
       "  --hostile-lengths  write reply and image lengths outside their areas: negative,\n"
       "                     huge, just past the area\n"
-      "Environment: OZMIRA_NAMESPACE keeps separate runs apart.\n",
+      "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n",
       out);
 }
 
@@ -62,10 +67,18 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.noReplies = true;
     } else if (arg == "--hostile-lengths") {
       options.hostileLengths = true;
+    } else if (arg == "--scenario" && hasValue) {
+      options.scenario = argv[++i];
+    } else if (arg == "--follow-mouse") {
+      options.followMouse = true;
     } else {
       std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
       return std::nullopt;
     }
+  }
+  if (!options.scenario.empty() && options.followMouse) {
+    std::fputs("ozmira-driver: --scenario and --follow-mouse exclude each other\n", stderr);
+    return std::nullopt;
   }
   return options;
 }

@@ -11,6 +11,8 @@ struct DriverOptions {
   int replyDelayMilliseconds = 0;  // how long after its flag a reply is written
   bool noReplies = false;          // information queries and code fetches go unanswered
   bool hostileLengths = false;     // reply and image lengths outside their areas
+  std::string scenario;            // a script the handsets follow instead of their paths
+  bool followMouse = false;        // handset 0 follows the X pointer
 };
 
 // The options of argv, or nothing after printing the help (exit 0) or one line about a

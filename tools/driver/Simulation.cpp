@@ -8,7 +8,6 @@ namespace ozmira::driver {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr std::int32_t kNothingPressed = 0xFFFF;
 
 // Each handset traces its own Lissajous figure over the camera's area.
 struct Path {
@@ -46,18 +45,14 @@ void StartDevice(SharedData& block) {
   for (int u = 0; u < kUserCount; ++u) Store(block.Buttons[u], kNothingPressed);
 }
 
-void StepDevice(SharedData& block, double seconds, long step) {
+void AnimateHandsets(SharedData& block, double seconds) {
   // The handset in use changes every six seconds.
-  Store(block.CurrentUser, static_cast<std::int32_t>(static_cast<long>(seconds / 6.0) % kUserCount));
-  double mx = Load(block.Mx), bx = Load(block.Bx), my = Load(block.My), by = Load(block.By);
+  Store(block.CurrentUser,
+        static_cast<std::int32_t>(static_cast<long>(seconds / 6.0) % kUserCount));
   for (int u = 0; u < kUserCount; ++u) {
     const Path& path = kPaths[u];
-    double rawX = kCameraWidth * (0.5 + 0.45 * Wave(seconds, path.fx, path.phase));
-    double rawY = kCameraHeight * (0.5 + 0.45 * Wave(seconds, path.fy, path.phase + 0.7));
-    Store(block.RawX[u], rawX);
-    Store(block.RawY[u], rawY);
-    Store(block.X[u], mx * rawX + bx);
-    Store(block.Y[u], my * rawY + by);
+    Store(block.RawX[u], kCameraWidth * (0.5 + 0.45 * Wave(seconds, path.fx, path.phase)));
+    Store(block.RawY[u], kCameraHeight * (0.5 + 0.45 * Wave(seconds, path.fy, path.phase + 0.7)));
     Store(block.Roll[u], 30.0 * Wave(seconds, 0.05 + 0.02 * u, path.phase));
     Store(block.Distance[u], 2.0 + 0.8 * Wave(seconds, 0.03 + 0.01 * u, path.phase));
     Store(block.ThetaX[u], 0.4 * Wave(seconds, 0.09, path.phase + 0.3));
@@ -65,12 +60,22 @@ void StepDevice(SharedData& block, double seconds, long step) {
     bool inView = Wave(seconds, 0.04, path.phase) > -0.9;
     Store(block.Power1[u], inView ? static_cast<std::int32_t>(60 + 20 * Wave(seconds, 0.3, u)) : 0);
     Store(block.Power2[u], inView ? static_cast<std::int32_t>(50 + 20 * Wave(seconds, 0.2, u)) : 0);
-    Store(block.XYCounter[u], static_cast<std::int32_t>((step + 7 * u) % 1000));
     // Every few seconds each handset presses one button for a moment.
     double cycle = std::fmod(seconds + 1.7 * u, 5.0);
     int pressedBit = (static_cast<int>(seconds / 5.0) + u) % 16;
     std::int32_t word = cycle < 0.4 ? (kNothingPressed & ~(1 << pressedBit)) : kNothingPressed;
     Store(block.Buttons[u], word);
+  }
+}
+
+void PublishReadings(SharedData& block, long step) {
+  // The pointer follows the raw position through the mapping in force, so a new
+  // calibration shows at once.
+  double mx = Load(block.Mx), bx = Load(block.Bx), my = Load(block.My), by = Load(block.By);
+  for (int u = 0; u < kUserCount; ++u) {
+    Store(block.X[u], mx * Load(block.RawX[u]) + bx);
+    Store(block.Y[u], my * Load(block.RawY[u]) + by);
+    Store(block.XYCounter[u], static_cast<std::int32_t>((step + 7 * u) % 1000));
   }
   Store(block.IRActive, std::uint8_t{1});
   // The history: slot 0 holds the newest sample, older ones follow.

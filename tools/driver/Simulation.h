@@ -13,9 +13,16 @@ inline constexpr double kCameraHeight = 768.0;
 // identity mapping, nothing pressed.
 void StartDevice(SharedData& block);
 
-// Writes every live field for time `seconds` since the start: current handset, pointer
-// and raw positions, roll, distance, ThetaX, signal levels, counters, buttons (an
-// occasional press), IRActive and the 60-slot history. Each scalar is one store.
-void StepDevice(SharedData& block, double seconds, long step);
+// The button word of a handset with nothing pressed: a pressed button is a clear bit.
+inline constexpr std::int32_t kNothingPressed = 0xFFFF;
+
+// Moves the four handsets for time `seconds` since the start: current handset, raw
+// positions, roll, distance, ThetaX, signal levels and buttons (an occasional press).
+void AnimateHandsets(SharedData& block, double seconds);
+
+// Derives what follows from the handsets' state, whoever set it: pointer positions
+// through the mapping in force, counters, IRActive and the 60-slot history. Each
+// scalar is one store.
+void PublishReadings(SharedData& block, long step);
 
 }  // namespace ozmira::driver

@@ -1,8 +1,9 @@
 // ozmira-driver: the simulated driver process. Creates the block, animates four
-// handsets, draws the camera image, serves request flags, and removes the block when it
-// ends.
+// handsets (or plays a scenario, or follows the mouse), draws the camera image, serves
+// request flags, and removes the block when it ends.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -12,7 +13,9 @@
 #include "tools/driver/DriverBlock.h"
 #include "tools/driver/DriverOptions.h"
 #include "tools/driver/HostileLengths.h"
+#include "tools/driver/MouseFollow.h"
 #include "tools/driver/Requests.h"
+#include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
 
 namespace {
@@ -35,6 +38,13 @@ int main(int argc, char** argv) {
   sigaction(SIGHUP, &action, nullptr);
 
   try {
+    // Read the script and open the display before the block exists, so that a mistake
+    // never leaves a driver that runs without doing what was asked.
+    std::optional<Scenario> scenario;
+    if (!options->scenario.empty()) scenario = Scenario::Load(options->scenario);
+    std::unique_ptr<MouseFollower> mouse;
+    if (options->followMouse) mouse = std::make_unique<MouseFollower>();
+
     DriverBlock block;
     ozmira::SharedData& data = block.data();
     StartDevice(data);
@@ -46,7 +56,15 @@ int main(int argc, char** argv) {
     for (long step = 0; !stopRequested; ++step) {
       std::uint64_t now = ozmira::platform::NowMilliseconds();
       double seconds = static_cast<double>(now - start) / 1000.0;
-      if (!state.stopped) StepDevice(data, seconds, step);
+      if (!state.stopped) {
+        if (scenario) {
+          scenario->Apply(data, seconds);
+        } else {
+          AnimateHandsets(data, seconds);
+          if (mouse) mouse->Follow(data);
+        }
+        PublishReadings(data, step);
+      }
       DrawCameraImage(data, state.camera,
                       options->hostileLengths
                           ? std::optional(HostileLength(ozmira::kImageDataSize, step))

@@ -1,0 +1,43 @@
+#include "tools/driver/MouseFollow.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "shared/FieldAccess.h"
+#include "tools/driver/Simulation.h"
+
+namespace ozmira::driver {
+namespace {
+
+constexpr int kCentreBit = 4;
+constexpr int kDiscardBit = 9;
+
+}  // namespace
+
+MouseFollower::MouseFollower() {
+  const char* name = std::getenv("DISPLAY");
+  display_ = name && *name ? XOpenDisplay(name) : nullptr;
+  if (!display_)
+    throw std::runtime_error(std::string("--follow-mouse needs an X display, and DISPLAY ") +
+                             (name && *name ? "names none that answers" : "is not set"));
+}
+
+MouseFollower::~MouseFollower() { XCloseDisplay(display_); }
+
+void MouseFollower::Follow(SharedData& block) {
+  Window root = 0, child = 0;
+  int x = 0, y = 0, windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX, &windowY,
+                &mask);
+  std::int32_t word = kNothingPressed;
+  if (mask & Button1Mask) word &= ~(std::int32_t{1} << kCentreBit);
+  if (mask & Button3Mask) word &= ~(std::int32_t{1} << kDiscardBit);
+  Store(block.CurrentUser, std::int32_t{0});
+  Store(block.RawX[0], (x - kCameraOffsetX) / kCameraScale);
+  Store(block.RawY[0], (y - kCameraOffsetY) / kCameraScale);
+  Store(block.Buttons[0], word);
+}
+
+}  // namespace ozmira::driver

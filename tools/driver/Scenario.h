@@ -1,0 +1,38 @@
+// Scripted handsets: a scenario file sets readings and presses buttons at given times,
+// for demonstrations and end-to-end tests. The format is described in the README.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "shared/SharedData.h"
+
+namespace ozmira::driver {
+
+struct ScenarioStep {
+  double seconds;  // since the driver started
+  enum class Action { User, Raw, Power, Press, Release } action;
+  int user;       // the handset the step concerns (the new current one for User)
+  double first;   // Raw: x; Power: Power1; Press, Release: the bit
+  double second;  // Raw: y; Power: Power2
+};
+
+class Scenario {
+ public:
+  // Reads and checks the whole file. Throws std::runtime_error naming the file, the
+  // line and what is wrong, so a bad script never starts half-run.
+  static Scenario Load(const std::string& path);
+  static Scenario Parse(const std::string& text, const std::string& origin);
+
+  // Applies every step due by `seconds` that has not been applied yet, in file order.
+  void Apply(SharedData& block, double seconds);
+
+  const std::vector<ScenarioStep>& steps() const { return steps_; }
+
+ private:
+  std::vector<ScenarioStep> steps_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace ozmira::driver
