@@ -275,8 +275,33 @@ OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
 /* ---- Calibration ---------------------------------------------------------------- */
 
 /* Runs the full-screen two-point calibration of the current handset and its keep
- * dialog on the calling thread. Returns the code of the quit message that ended it:
- * 0, unless the application posted a quit message of its own first. */
+ * dialog on the calling thread, dispatching every message of the thread meanwhile (the
+ * application's own windows keep working). The user points the handset at the
+ * upper-left and then the lower-right screen corner, pressing the centre ("OK") button
+ * at each; the new mapping (Mx, Bx, My, By, also saved to "Ozmira.ini") is in force at
+ * once, and the keep dialog counts down from 10: a fresh centre press keeps it, the
+ * button of output 10 of OZ_GetButtons or the end of the countdown (about 11 seconds)
+ * puts the mapping of before back. Closing the window ends the calibration; while the
+ * dialog is open that also puts the mapping of before back.
+ *
+ * Returns the code of the quit message that ended it: 0, unless the application posted
+ * a quit message of its own first; then that code is returned and the window's own
+ * quit message (code 0) is left for the application's loop.
+ *
+ * Where the calibration cannot go on, it ends at once and returns 0:
+ *   - no block (OZ_Initialize has shown its message): no window is shown;
+ *   - the library's own file cannot be loaded: after the message box "Unable to load
+ *     Library" ("Error"), no window is shown, since without its pictures and its dialog
+ *     no calibration could be kept;
+ *   - the window cannot be created: after the message box "Unable to create the
+ *     calibration window" ("Error");
+ *   - a calibration is already running in the process (a call from a window procedure
+ *     that the calibration dispatches, or from another thread): nothing happens.
+ * Two corners with the same raw reading on an axis (or a reading that is not a number)
+ * give no finite mapping: nothing is put into force, the window asks for both corners
+ * again and says under the instruction that both corners gave the same reading.
+ * A poll of the keep dialog that sees a fresh centre press and the discard button at
+ * once discards. A dialog ended by a quit message discards. */
 OZ_API int OZ_Calibration(void);
 
 #ifdef __cplusplus

@@ -1,0 +1,134 @@
+// The calibration window and the calibration's message loop.
+#include "calibration/CalibrationWindow.h"
+
+#include "calibration/CalibrationState.h"
+#include "calibration/Paint.h"
+#include "calibration/Pictures.h"
+#include "calibration/Procedure.h"
+
+namespace ozmira {
+namespace {
+
+constexpr char kClassName[] = "OZMIRA";
+constexpr COLORREF kBackground = RGB(30, 30, 167);
+constexpr int kUpperLeftBitmap = 121;
+constexpr int kLowerRightBitmap = 119;
+
+// The window now open, null before it is created and once it is destroyed.
+HWND openWindow = nullptr;
+// Whether the reference that RunCalibrationWindow took on the library is still held.
+bool libraryReferenceHeld = false;
+
+CalibrationPictures pictures;
+
+void ReleaseLibraryReference() {
+  if (!libraryReferenceHeld) return;
+  libraryReferenceHeld = false;
+  FreeLibrary(CalibrationState.LibraryInstance);
+}
+
+void CreateCalibrationWindow(HWND window) {
+  openWindow = window;
+  SetTimer(window, kCalibrationTimer, 1000, nullptr);
+  // The instance the window was created with is LibraryInstance; it is taken from
+  // there because the window's 32-bit instance word cannot hold a 64-bit address.
+  HINSTANCE instance = CalibrationState.LibraryInstance;
+  pictures.UpperLeftArrow = LoadBitmapResource(instance, kUpperLeftBitmap);
+  pictures.LowerRightArrow = LoadBitmapResource(instance, kLowerRightBitmap);
+  pictures.UpperLeftMask = MakeArrowMask(pictures.UpperLeftArrow);
+  pictures.LowerRightMask = MakeArrowMask(pictures.LowerRightArrow);
+}
+
+void DestroyCalibrationWindow() {
+  DeleteObject(pictures.UpperLeftArrow);
+  DeleteObject(pictures.LowerRightArrow);
+  DeleteObject(pictures.UpperLeftMask);
+  DeleteObject(pictures.LowerRightMask);
+  pictures = {};
+  openWindow = nullptr;
+  PostQuitMessage(0);
+}
+
+}  // namespace
+
+bool IsCalibrationWindow(HWND window) { return window && window == openWindow; }
+
+void RegisterCalibrationClass(HINSTANCE instance) {
+  WNDCLASSA windowClass{};
+  windowClass.style = 0;
+  windowClass.lpfnWndProc = CalibrationWindowProc;
+  windowClass.cbClsExtra = 0;
+  windowClass.cbWndExtra = 0;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = CreateSolidBrush(kBackground);
+  windowClass.lpszMenuName = nullptr;
+  windowClass.lpszClassName = kClassName;
+  // From the second calibration on the class exists already and serves unchanged.
+  if (!RegisterClassA(&windowClass)) DeleteObject(windowClass.hbrBackground);
+}
+
+LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateCalibrationWindow(window);
+      return 0;
+    case WM_DESTROY:
+      DestroyCalibrationWindow();
+      return 0;
+    case WM_PAINT:
+      PaintCalibrationWindow(window, pictures);
+      return 0;
+    case WM_TIMER:
+      CalibrationTick(window, wParam);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+void CloseCalibration(HWND window) {
+  ReleaseLibraryReference();
+  // The window may be gone already: the user closed it while the keep dialog was open.
+  if (IsCalibrationWindow(window)) DestroyWindow(window);
+}
+
+int RunCalibrationWindow() {
+  CalibrationState.LibraryInstance = LoadLibraryA("OZMIRADEV.DLL");
+  if (!CalibrationState.LibraryInstance) {
+    // Without its own file the library has neither its pictures nor the keep dialog, so
+    // no calibration could be kept: end here rather than run one for nothing.
+    MessageBoxA(nullptr, "Unable to load Library", "Error", MB_OK);
+    return 0;
+  }
+  libraryReferenceHeld = true;
+  RegisterCalibrationClass(CalibrationState.LibraryInstance);
+  HWND window = CreateWindowExA(0, kClassName, "Ozmira Calibration Window", WS_CAPTION | WS_SYSMENU,
+                                0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                nullptr, nullptr, CalibrationState.LibraryInstance, nullptr);
+  if (!window) {
+    // No window, no loop to wait in.
+    ReleaseLibraryReference();
+    MessageBoxA(nullptr, "Unable to create the calibration window", "Error", MB_OK);
+    return 0;
+  }
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+
+  MSG message{};
+  int got = 0;
+  // The loop serves every window of the thread, the application's own included.
+  while ((got = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  // A quit message posted by someone else ends the calibration early: the window goes
+  // (posting a quit message of its own for the application's loop) and the code that
+  // ended this loop is returned.
+  if (openWindow) DestroyWindow(openWindow);
+  ReleaseLibraryReference();
+  return got < 0 ? 0 : static_cast<int>(message.wParam);
+}
+
+}  // namespace ozmira

@@ -1,0 +1,28 @@
+// The full-screen calibration window: arrows, instructions, signal indicators, the
+// tick timer and the message loop of the calibration.
+#pragma once
+
+#include "platform/win32.h"
+
+namespace ozmira {
+
+inline constexpr UINT_PTR kCalibrationTimer = 202;
+
+// Takes a reference on the library's own file, opens the window and runs the message
+// loop until a quit message; returns the quit message's code. The reference is
+// released exactly once, however the calibration ends.
+int RunCalibrationWindow();
+
+LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Ends the calibration: releases the library reference and destroys the window (when it
+// still exists), which posts the quit message that ends the loop.
+void CloseCalibration(HWND window);
+
+// Registers the class "OZMIRA"; a class registered by an earlier calibration serves on.
+void RegisterCalibrationClass(HINSTANCE instance);
+
+// True while `window` is the open calibration window (not yet destroyed).
+bool IsCalibrationWindow(HWND window);
+
+}  // namespace ozmira

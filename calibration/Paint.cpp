@@ -1,0 +1,127 @@
+#include "calibration/Paint.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "calibration/CalibrationState.h"
+
+namespace ozmira {
+namespace {
+
+constexpr int kRedBallIcon = 131;
+constexpr int kArrowMargin = 10;
+// Room left free at each side of a line of text.
+constexpr LONG kTextMargin = 20;
+constexpr char kUpperLeftText[] =
+    "Point the device to the upper left corner, press and hold down the center \"OK\" button";
+constexpr char kLowerRightText[] =
+    "Point the device to the lower right corner, press and hold down the center \"OK\" button";
+constexpr char kSameReadingText[] =
+    "Both corners gave the same reading - please point at each corner again";
+
+// Draws one picture from the memory context `pictures` at (x, y) by `rop`; remembers the
+// context's own bitmap, the one to select back at the end.
+void DrawPicture(HDC dc, HDC pictures, HBITMAP picture, POINT at, DWORD rop, HGDIOBJ& original) {
+  if (!picture) return;
+  HGDIOBJ before = SelectObject(pictures, picture);
+  if (!original) original = before;
+  BITMAP size{};
+  GetObjectA(picture, sizeof size, &size);
+  BitBlt(dc, at.x, at.y, size.bmWidth, size.bmHeight, pictures, 0, 0, rop);
+}
+
+// The lower-right arrow's outer corner lies kArrowMargin pixels from both screen edges.
+POINT LowerRightCorner(HBITMAP arrow, int width, int height) {
+  BITMAP size{};
+  GetObjectA(arrow, sizeof size, &size);
+  return {width - size.bmWidth - kArrowMargin, height - size.bmHeight - kArrowMargin};
+}
+
+// The font of the instruction: VERDANA bold, 24 points on a scale of 84 to the inch,
+// as a character height (not a cell height), or smaller where a line of `text` would
+// not fit across `width` pixels, so that no part of the instruction is cut off.
+HFONT MakeInstructionFont(HDC dc, const char* text, LONG width, LONG& characterHeight) {
+  LOGFONTA description{};
+  description.lfHeight = -MulDiv(24, GetDeviceCaps(dc, LOGPIXELSY), 84);
+  description.lfWeight = FW_BOLD;
+  description.lfCharSet = ANSI_CHARSET;
+  description.lfPitchAndFamily = FF_SWISS | DEFAULT_PITCH;
+  std::strcpy(description.lfFaceName, "VERDANA");
+  HFONT font = CreateFontIndirectA(&description);
+  HGDIOBJ before = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  SelectObject(dc, before);
+  if (extent.cx > width && width > 0) {
+    DeleteObject(font);
+    description.lfHeight = -std::max<LONG>(1, MulDiv(-description.lfHeight, width, extent.cx));
+    font = CreateFontIndirectA(&description);
+  }
+  characterHeight = -description.lfHeight;
+  return font;
+}
+
+// A centred line `lines` line spacings below the middle of the client area.
+void DrawCentredLine(HWND window, HDC dc, const char* text, int lines) {
+  RECT area{};
+  GetClientRect(window, &area);
+  LONG characterHeight = 0;
+  HFONT font =
+      MakeInstructionFont(dc, text, area.right - area.left - 2 * kTextMargin, characterHeight);
+  const LONG shift = 2 * lines * characterHeight;
+  area.top += shift;
+  area.bottom += shift;
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ before = SelectObject(dc, font);
+  SetTextColor(dc, RGB(220, 220, 220));
+  DrawTextA(dc, text, -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, before);
+  DeleteObject(font);
+}
+
+}  // namespace
+
+void DrawInstruction(HWND window, HDC dc, const char* text) {
+  DrawCentredLine(window, dc, text, 0);
+}
+
+void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
+  const CalibrationVariables& s = CalibrationState;
+  // The window covers the whole screen without a title bar; the system menu stays.
+  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_CAPTION);
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(window, &paint);
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  HDC pictures = CreateCompatibleDC(nullptr);
+  HGDIOBJ original = nullptr;
+
+  HICON ball =
+      s.LibraryInstance ? LoadIconA(s.LibraryInstance, MAKEINTRESOURCEA(kRedBallIcon)) : nullptr;
+  if (ball && s.PowerIndicator1) DrawIcon(dc, width / 2 - 100, 30, ball);
+  if (ball && s.PowerIndicator2) DrawIcon(dc, width / 2 + 100, 30, ball);
+
+  // The masks go first, while the context still reads monochrome as black and white;
+  // the text changes its colours.
+  const POINT upperLeft{kArrowMargin, kArrowMargin};
+  const POINT lowerRight = LowerRightCorner(p.LowerRightArrow, width, height);
+  if (s.DrawUpperLeftBitmap) {
+    DrawPicture(dc, pictures, p.UpperLeftMask, upperLeft, SRCAND, original);
+    DrawInstruction(window, dc, kUpperLeftText);
+    if (s.SameReadingNotice) DrawCentredLine(window, dc, kSameReadingText, 1);
+  }
+  if (s.DrawLowerRightBitmap) {
+    DrawPicture(dc, pictures, p.LowerRightMask, lowerRight, SRCAND, original);
+    DrawInstruction(window, dc, kLowerRightText);
+  }
+  if (s.DrawUpperLeftBitmap)
+    DrawPicture(dc, pictures, p.UpperLeftArrow, upperLeft, SRCPAINT, original);
+  if (s.DrawLowerRightBitmap)
+    DrawPicture(dc, pictures, p.LowerRightArrow, lowerRight, SRCPAINT, original);
+
+  if (original) SelectObject(pictures, original);
+  DeleteDC(pictures);
+  EndPaint(window, &paint);
+}
+
+}  // namespace ozmira

@@ -1,0 +1,15 @@
+// Painting the calibration window: indicators, the arrow of the phase and its
+// instruction.
+#pragma once
+
+#include "calibration/Pictures.h"
+#include "platform/win32.h"
+
+namespace ozmira {
+
+void PaintCalibrationWindow(HWND window, const CalibrationPictures& pictures);
+
+// One line of text, centred in the window's client area, in bold light grey.
+void DrawInstruction(HWND window, HDC dc, const char* text);
+
+}  // namespace ozmira

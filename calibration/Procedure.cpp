@@ -1,0 +1,112 @@
+// OZ_Calibration and the tick that drives it: the two corners, taken on fresh presses
+// of the centre button, then the keep decision.
+#include "calibration/Procedure.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "OzmiraDev.h"
+#include "calibration/CalibrationState.h"
+#include "calibration/CalibrationWindow.h"
+#include "calibration/KeepDialog.h"
+
+namespace ozmira {
+namespace {
+
+// Every window on the screen repaints with its background erased: the calibration
+// window goes blank at once and shows the new phase when it next paints.
+void RepaintEverything() { InvalidateRect(nullptr, nullptr, TRUE); }
+
+// Takes the reading of a corner, each coordinate from the handset in use at that
+// moment, and moves on to the next phase.
+void TakeCorner(double& rawX, double& rawY, const char* debugText, BYTE lowerRightNext) {
+  rawX = OZ_GetRawX(OZ_GetCurrentUser());
+  rawY = OZ_GetRawY(OZ_GetCurrentUser());
+  OutputDebugStringA(debugText);
+  CalibrationState.DrawLowerRightBitmap = lowerRightNext;
+  CalibrationState.DrawUpperLeftBitmap = 0;
+  RepaintEverything();
+  Sleep(250);
+}
+
+// Both corners are in: apply, ask, keep or restore, and end.
+void ConfirmCalibration(HWND window) {
+  if (!ComputeCalibration()) {
+    // The two readings give no finite mapping; nothing was applied. Ask for the
+    // corners again and say why.
+    CalibrationState.DrawUpperLeftBitmap = 1;
+    CalibrationState.SameReadingNotice = 1;
+    if (IsCalibrationWindow(window)) InvalidateRect(window, nullptr, TRUE);
+    return;
+  }
+  if (KeepCalibrationDialog() == kKeepCalibration) {
+    SaveCalibration();
+  } else {
+    RestoreCalibration();
+  }
+  CalibrationState.DrawLowerRightBitmap = 0;
+  CalibrationState.DrawUpperLeftBitmap = 1;
+  CloseCalibration(window);
+}
+
+void RefreshIndicators(HWND window, int user) {
+  CalibrationState.PowerIndicator1 = OZ_GetPower1(user) != 0;
+  CalibrationState.PowerIndicator2 = OZ_GetPower2(user) != 0;
+  // Once the calibration has closed its window there is nothing left to repaint.
+  if (!IsCalibrationWindow(window)) return;
+  const int half = GetSystemMetrics(SM_CXSCREEN) / 2;
+  HRGN indicators = CreateRectRgn(half - 100, 30, half + 140, 80);
+  InvalidateRgn(window, indicators, TRUE);
+  DeleteObject(indicators);
+}
+
+}  // namespace
+
+bool ResetCalibration() {
+  const bool connected = OZ_Initialize() != nullptr;
+  CalibrationState.PowerIndicator1 = 0;
+  CalibrationState.PowerIndicator2 = 0;
+  CalibrationState.DrawUpperLeftBitmap = 1;
+  CalibrationState.DrawLowerRightBitmap = 0;
+  std::memset(CalibrationState.CalibrationButtons, 0, sizeof CalibrationState.CalibrationButtons);
+  CalibrationState.LastCenterButton = 0;
+  CalibrationState.KeepCountdown = 10;
+  CalibrationState.SameReadingNotice = 0;
+  return connected;
+}
+
+void CalibrationTick(HWND window, UINT_PTR timerId) {
+  // The indicators follow the handset in use at the start of the tick; every other
+  // reading asks afresh which handset is in use.
+  const int user = OZ_GetCurrentUser();
+  ReadCalibrationButtons();
+  if (IsFreshCentrePress()) {
+    CalibrationVariables& s = CalibrationState;
+    if (s.DrawUpperLeftBitmap) {
+      s.SameReadingNotice = 0;
+      TakeCorner(s.UpperLeftRawX, s.UpperLeftRawY, "DrawUpperLeftBitmap - Status OK\n", 1);
+    } else if (s.DrawLowerRightBitmap) {
+      TakeCorner(s.LowerRightRawX, s.LowerRightRawY, "DrawLowerRightBitmap - Status OK\n", 0);
+      ConfirmCalibration(window);
+    }
+    // Otherwise the keep dialog is open and answers the press itself.
+  }
+  if (timerId == kCalibrationTimer) RefreshIndicators(window, user);
+  CalibrationState.LastCenterButton = CentreButton();
+}
+
+}  // namespace ozmira
+
+using namespace ozmira;
+
+extern "C" int OZ_Calibration() {
+  // CalibrationState serves one calibration at a time: a second call while one runs
+  // (from another thread, or from a window procedure the calibration dispatches) would
+  // wreck the running one, so it is refused.
+  static std::atomic<bool> running{false};
+  if (running.exchange(true)) return 0;
+  Sleep(300);
+  int code = ResetCalibration() ? RunCalibrationWindow() : 0;
+  running = false;
+  return code;
+}
