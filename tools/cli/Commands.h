@@ -2,6 +2,7 @@
 // the process's exit status: 0 on success, non-zero after one clear line on stderr.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ int RunRequest(const Arguments& arguments);
 int RunInfraredCode(const Arguments& arguments);
 int RunImage(const Arguments& arguments);
 int RunKey(const Arguments& arguments);
+int RunCalibrate(const Arguments& arguments);
 
 // Connects to the running driver's block through the library. When no driver runs,
 // prints one line saying so and returns false (the caller exits non-zero).
@@ -38,5 +40,11 @@ SharedData* ConnectedBlock();
 // Prints "ozmira <command>: <message>" on stderr and returns the exit status 2 of a
 // wrong argument.
 int ArgumentError(const char* command, const std::string& message);
+
+// The arguments of a command whose only option is --json: sets `json`, or prints the
+// usage (--help, exit 0) or one line about a wrong argument (exit 2). Returns the exit
+// status when the command ends here.
+std::optional<int> ParseJsonOption(const char* command, const char* usage,
+                                   const Arguments& arguments, bool& json);
 
 }  // namespace ozmira::cli

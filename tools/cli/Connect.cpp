@@ -29,8 +29,25 @@ bool ConnectToDriver() {
 SharedData* ConnectedBlock() { return connectedBlock; }
 
 int ArgumentError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(), command);
+  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(),
+               command);
   return 2;
+}
+
+std::optional<int> ParseJsonOption(const char* command, const char* usage,
+                                   const Arguments& arguments, bool& json) {
+  json = false;
+  for (const std::string& arg : arguments) {
+    if (arg == "--help") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (arg == "--json") {
+      json = true;
+    } else {
+      return ArgumentError(command, "unknown argument '" + arg + "'");
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace ozmira::cli

@@ -109,16 +109,7 @@ std::string Json(const Replies& r) {
 
 int RunInfo(const Arguments& arguments) {
   bool json = false;
-  for (const std::string& arg : arguments) {
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--json") {
-      json = true;
-    } else {
-      return ArgumentError("info", "unknown argument '" + arg + "'");
-    }
-  }
+  if (auto status = ParseJsonOption("info", kUsage, arguments, json)) return *status;
   if (!ConnectToDriver()) return 1;
   Replies r;
   OZ_OzmiraInfo(r.texts[0].bytes, r.texts[1].bytes, r.texts[2].bytes, r.texts[3].bytes,

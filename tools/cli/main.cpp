@@ -15,6 +15,7 @@ const std::vector<Command>& AllCommands() {
       {"ir", "learn, fetch and send infrared codes", RunInfraredCode},
       {"image", "the camera image as a PNG file", RunImage},
       {"key", "inject a key stroke by scan code", RunKey},
+      {"calibrate", "calibrate the current handset to the screen", RunCalibrate},
   };
   return commands;
 }
@@ -24,8 +25,9 @@ const std::vector<Command>& AllCommands() {
 namespace {
 
 void Usage(std::FILE* out) {
-  std::fputs("usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
-             out);
+  std::fputs(
+      "usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
+      out);
   for (const auto& command : ozmira::cli::AllCommands())
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
 }
