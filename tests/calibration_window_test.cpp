@@ -1,0 +1,94 @@
+// What the calibration window shows on a headless 1024 x 768 screen, phase by phase:
+// the arrows where they belong with their navy background left out, the instruction,
+// the red balls only while their level is present, and a blank window while the keep
+// dialog asks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "OzmiraDev.h"
+#include "platform/testing.h"
+#include "tests/support/CalibrationFixture.h"
+#include "tests/support/ScreenLook.h"
+
+namespace ozmira::test {
+namespace {
+
+using ozmira::testing::ScreenSurface;
+using ozmira::testing::WindowPixels;
+
+class CalibrationWindowTest : public CalibrationTest {};
+
+TEST_F(CalibrationWindowTest, EachPhaseShowsItsArrowTextAndIndicators) {
+  block()->Power2[0] = 0;  // only the first level at first
+  Picture first, ticked, lowerRight, swapped, confirming, confirmingWindow;
+  At(500, [&] { first = ScreenSurface(); });  // painted before the first tick
+  At(1500, [&] { ticked = ScreenSurface(); });
+  At(2800, [&] { lowerRight = ScreenSurface(); });
+  At(3500, [&] { swapped = ScreenSurface(); });
+  At(5000, [&] {
+    confirming = ScreenSurface();
+    confirmingWindow = WindowPixels(CalibrationWindow());
+  });
+  PointAt(0, 100, 200);
+  PressForTick(1);
+  PointAt(3000, 900, 800);
+  At(3000, [this] {
+    block()->Power1[0] = 0;
+    block()->Power2[0] = 60;
+  });
+  PressForTick(3);
+  Press(6000, kDiscardBit);
+  Release(6300, kDiscardBit);
+  EXPECT_EQ(OZ_Calibration(), 0);
+
+  for (const Picture* p : {&first, &ticked, &lowerRight, &swapped, &confirming}) {
+    ASSERT_EQ(p->width, 1024);
+    ASSERT_EQ(p->height, 768);
+    EXPECT_EQ(LookAt(*p, kWholeScreen).navy, 0) << "no navy pixel reaches the screen";
+  }
+  ExpectUpperLeftArrow(first, "first paint");
+  ExpectInstruction(first, "first paint");
+  ExpectBlank(first, kLeftBall, "first paint, no tick yet");
+  ExpectBlank(first, kRightBall, "first paint, no tick yet");
+  ExpectBlank(first, kLowerRightCorner, "first paint");
+
+  ExpectUpperLeftArrow(ticked, "first tick");
+  ExpectBall(ticked, kLeftBall, "first level present");
+  ExpectBlank(ticked, kRightBall, "second level absent");
+
+  ExpectLowerRightArrow(lowerRight, "lower-right phase");
+  ExpectInstruction(lowerRight, "lower-right phase");
+  ExpectBlank(lowerRight, kUpperLeftCorner, "lower-right phase");
+
+  ExpectBlank(swapped, kLeftBall, "first level gone");
+  ExpectBall(swapped, kRightBall, "second level present");
+
+  // Confirming: the window holds nothing but the indicator that is on...
+  ExpectBlank(confirmingWindow, {0, 0, 611, 767}, "confirming, left of the ball");
+  ExpectBlank(confirmingWindow, {644, 0, 1023, 767}, "confirming, right of the ball");
+  ExpectBall(confirmingWindow, kRightBall, "confirming");
+  // ... while the dialog stands in front of it, in the middle of the screen.
+  EXPECT_TRUE(LookAt(confirming, {412, 334, 612, 434}).any);
+}
+
+TEST_F(CalibrationWindowTest, SameReadingNoticeStandsUnderTheInstructionUntilTheNextCorner) {
+  TakeCorners(100, 200, 100, 800);
+  Picture before, refused, retaken;
+  At(1000, [&] { before = WindowPixels(CalibrationWindow()); });
+  At(3700, [&] { refused = WindowPixels(CalibrationWindow()); });
+  PressForTick(4);
+  At(6000, [&] { retaken = WindowPixels(CalibrationWindow()); });
+  At(6500, [] { PostMessageA(CalibrationWindow(), WM_CLOSE, 0, 0); });
+  EXPECT_EQ(OZ_Calibration(), 0);
+
+  EXPECT_EQ(LookAt(before, kNoticeBand).grey, 0) << Describe(LookAt(before, kNoticeBand));
+  Look notice = LookAt(refused, kNoticeBand);
+  EXPECT_GT(notice.grey, 300) << Describe(notice);
+  ExpectUpperLeftArrow(refused, "asking again");
+  EXPECT_EQ(LookAt(retaken, kNoticeBand).grey, 0) << Describe(LookAt(retaken, kNoticeBand));
+}
+
+}  // namespace
+}  // namespace ozmira::test

@@ -1,0 +1,102 @@
+// `ozmira calibrate` against `ozmira-driver --scenario calibrate.txt`, both real
+// processes, headless: the shipped scenario runs a whole calibration by itself and
+// keeps it, and the profile file ends with the new mapping.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "OzmiraDev.h"
+#include "tests/support/Process.h"
+
+namespace ozmira::test {
+namespace {
+
+class CalibrateEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    space_ = "ozcalibrate" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
+    profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
+    std::filesystem::create_directories(profileDir_);
+    // Headless, on the screen size of the worked example.
+    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
+                    "DISPLAY=", "OZMIRA_SCREEN_SIZE=1024x768"};
+  }
+  void TearDown() override {
+    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    std::filesystem::remove_all(profileDir_);
+  }
+  std::string Profile() const {
+    std::ifstream in(profileDir_ + "/Ozmira.ini");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The first number under `key` in a JSON text (handset 0's, in the monitor's output).
+  static double JsonValue(const std::string& json, const std::string& key) {
+    std::size_t at = json.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+  }
+  bool BlockExists() const {
+    int fd = shm_open(("/" + space_ + "OZ_SharedData").c_str(), O_RDONLY, 0);
+    if (fd >= 0) close(fd);
+    return fd >= 0;
+  }
+  std::string space_, profileDir_;
+  std::vector<std::string> environment_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(CalibrateEndToEndTest, ShippedScenarioCalibratesAndKeepsTheWorkedExample) {
+  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario",
+                       OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"},
+                      environment_);
+  ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+  RunResult run = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "new calibration kept: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
+
+  const std::string profile = Profile();
+  for (const char* line : {"[Settings]", "Mx=1.240000", "Bx=-108.000000", "My=1.226667",
+                           "By=-229.333333", "D0=1.500000", "ClickStill=5"})
+    EXPECT_NE(profile.find(std::string(line) + "\r\n"), std::string::npos) << line << " in\n"
+                                                                           << profile;
+
+  // The driver's pointer follows the new mapping: raw (900, 800) is now (1008, 752).
+  RunResult monitor = RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, environment_);
+  EXPECT_NEAR(JsonValue(monitor.out, "x"), 1008, 1e-9) << monitor.out;
+  EXPECT_NEAR(JsonValue(monitor.out, "y"), 752, 1e-9) << monitor.out;
+}
+
+TEST_F(CalibrateEndToEndTest, MistakesAreOneLineEach) {
+  RunResult noDriver = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
+  EXPECT_EQ(noDriver.status, 1);
+  EXPECT_EQ(noDriver.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+
+  RunResult wrong = RunProgram({OZMIRA_CLI, "calibrate", "--bogus"}, environment_);
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.err,
+            "ozmira calibrate: unknown argument '--bogus' (try 'ozmira calibrate --help')\n");
+
+  const std::string script = profileDir_ + "/bad.txt";
+  std::ofstream(script) << "0 user 0\n# fine so far\n1.5 press 0 elbow\n";
+  RunResult badScript = RunProgram({OZMIRA_DRIVER, "--scenario", script}, environment_);
+  EXPECT_EQ(badScript.status, 1);
+  EXPECT_EQ(badScript.err, "ozmira-driver: " + script +
+                               ":3: button must be centre, discard or a bit number 0 to 15, not "
+                               "'elbow'\n");
+  EXPECT_FALSE(BlockExists());  // never created
+
+  RunResult both =
+      RunProgram({OZMIRA_DRIVER, "--scenario", script, "--follow-mouse"}, environment_);
+  EXPECT_EQ(both.status, 2);
+}
+
+}  // namespace
+}  // namespace ozmira::test

@@ -1,0 +1,134 @@
+// `ozmira-driver --follow-mouse` on a private X display: handset 0 follows the pointer,
+// the mouse buttons are its centre and discard buttons, and a person's calibration by
+// hand (played here through XTest) finds the simulated camera's map.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "OzmiraDev.h"
+#include "tests/support/Process.h"
+#include "tests/support/XvfbServer.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the test framework's headers.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace ozmira::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FollowMouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    space_ = "ozmouse" + std::to_string(getpid()) + "_";
+    profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
+    std::filesystem::create_directories(profileDir_);
+    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
+    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
+                    "DISPLAY=" + xvfb_.display()};
+    display_ = XOpenDisplay(xvfb_.display().c_str());
+    ASSERT_NE(display_, nullptr);
+    driver_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200", "--follow-mouse"}, environment_);
+    ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+  }
+  void TearDown() override {
+    driver_.reset();
+    if (display_) XCloseDisplay(display_);
+    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    unsetenv("OZMIRA_NAMESPACE");
+    std::filesystem::remove_all(profileDir_);
+  }
+  void MoveTo(int x, int y) {
+    XTestFakeMotionEvent(display_, 0, x, y, 0);
+    XSync(display_, False);
+  }
+  void Button(unsigned button, bool down) {
+    XTestFakeButtonEvent(display_, button, down ? True : False, 0);
+    XSync(display_, False);
+  }
+  // Waits until some top-level window covers the whole screen: the calibration window.
+  bool WaitForFullScreenWindow() {
+    for (int tries = 0; tries < 500; ++tries) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+      bool found = false;
+      for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(display_, children[i], &a);
+        found = a.map_state == IsViewable && a.width == 1024 && a.height == 768;
+      }
+      if (children) XFree(children);
+      if (found) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+
+  XvfbServer xvfb_;
+  Display* display_ = nullptr;
+  std::unique_ptr<ChildProcess> driver_;
+  std::string space_, profileDir_;
+  std::vector<std::string> environment_;
+};
+
+TEST_F(FollowMouseTest, HandsetZeroFollowsThePointerThroughTheCameraMap) {
+  MoveTo(500, 300);
+  std::this_thread::sleep_for(100ms);
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  EXPECT_EQ(OZ_GetCurrentUser(), 0);
+  EXPECT_DOUBLE_EQ(OZ_GetRawX(0), (500 + 40) / 1.25);
+  EXPECT_DOUBLE_EQ(OZ_GetRawY(0), (300 + 30) / 1.25);
+  EXPECT_EQ(OZ_GetButton(0) & 0xFFFF, 0xFFFF);
+
+  Button(1, true);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(OZ_GetButton(0) & 0xFFFF, 0xFFFF & ~(1 << 4));  // the centre button
+  Button(1, false);
+  Button(3, true);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(OZ_GetButton(0) & 0xFFFF, 0xFFFF & ~(1 << 9));  // the discard button
+  Button(3, false);
+}
+
+TEST_F(FollowMouseTest, CalibrationByHandFindsTheCameraMap) {
+  MoveTo(16, 16);
+  ChildProcess calibrate({OZMIRA_CLI, "calibrate"}, environment_, profileDir_ + "/calibrate.err");
+  ASSERT_TRUE(WaitForFullScreenWindow());
+  // The window looks at the buttons about once a second: hold each press, and each
+  // pause between presses, for longer than that.
+  std::this_thread::sleep_for(300ms);
+  Button(1, true);
+  std::this_thread::sleep_for(1500ms);
+  Button(1, false);
+  MoveTo(1024 - 16, 768 - 16);
+  std::this_thread::sleep_for(1500ms);
+  Button(1, true);
+  std::this_thread::sleep_for(1500ms);
+  Button(1, false);
+  // Keep: twice, in case the window's own look takes the first press before the dialog's.
+  for (int i = 0; i < 2; ++i) {
+    std::this_thread::sleep_for(300ms);
+    Button(1, true);
+    std::this_thread::sleep_for(300ms);
+    Button(1, false);
+  }
+  int status = -1;
+  ASSERT_TRUE(calibrate.WaitExit(5000, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  EXPECT_NEAR(OZ_GetMx(), 1.25, 1e-12);
+  EXPECT_NEAR(OZ_GetBx(), -40, 1e-9);
+  EXPECT_NEAR(OZ_GetMy(), 1.25, 1e-12);
+  EXPECT_NEAR(OZ_GetBy(), -30, 1e-9);
+}
+
+}  // namespace
+}  // namespace ozmira::test
