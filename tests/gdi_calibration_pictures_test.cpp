@@ -1,10 +1,12 @@
-// The library's own pictures through the graphics engine, in the calibration window's
-// steps: arrows made from bitmaps 121 and 119 with their masks, and icon 131, painted on a
-// 1024 × 768 screen; the picture is left in the build folder to look at.
+// The library's own pictures through the graphics engine, made by the calibration's own
+// LoadBitmapResource and MakeTransparentMask: arrows from bitmaps 121 and 119 with their
+// masks, and icon 131, painted on a 1024 × 768 screen; the picture is left in the build
+// folder to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "calibration/Pictures.h"
 #include "platform/win32.h"
 #include "tests/support/GdiCanvas.h"
 #include "tests/support/Png.h"
@@ -15,27 +17,13 @@ namespace {
 constexpr COLORREF kNavy = RGB(0, 0, 128);
 constexpr COLORREF kBlue = RGB(30, 30, 167);
 
-// The bitmap resource as a screen-compatible bitmap, like the window's LoadBitmapResource.
-HBITMAP LoadBitmapResource(HINSTANCE module, int id, HDC screen) {
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
-  const auto* header =
-      static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
-  if (!header) return nullptr;
-  const DWORD colours = header->biClrUsed         ? header->biClrUsed
-                        : header->biBitCount <= 8 ? 1u << header->biBitCount
-                                                  : 0;
-  const auto* rows = reinterpret_cast<const BYTE*>(header) + 40 + 4 * colours;
-  return CreateDIBitmap(screen, header, CBM_INIT, rows, reinterpret_cast<const BITMAPINFO*>(header),
-                        DIB_RGB_COLORS);
-}
-
 struct Arrow {
   HBITMAP picture, mask;
 };
 
 // The picture of the resource with the mask of its top-left pixel's colour.
-Arrow MakeArrow(HINSTANCE module, int id, HDC screen) {
-  HBITMAP picture = LoadBitmapResource(module, id, screen);
+Arrow MakeArrow(HINSTANCE module, int id) {
+  HBITMAP picture = LoadBitmapResource(module, id);
   const COLORREF key = GetPixel(Picture(picture, /*own=*/false).dc(), 0, 0);
   EXPECT_EQ(key, kNavy);
   return {picture, MakeTransparentMask(picture, key)};
@@ -45,8 +33,8 @@ TEST(CalibrationPictures, ArrowsAndBallsOnTheWindowsBlue) {
   HINSTANCE module = LoadLibraryA("OZMIRADEV.DLL");
   ASSERT_NE(module, nullptr);
   Canvas screen(1024, 768, kBlue);
-  const Arrow upperLeft = MakeArrow(module, 121, screen.dc());
-  const Arrow lowerRight = MakeArrow(module, 119, screen.dc());
+  const Arrow upperLeft = MakeArrow(module, 121);
+  const Arrow lowerRight = MakeArrow(module, 119);
   ASSERT_NE(upperLeft.picture, nullptr);
   ASSERT_NE(lowerRight.picture, nullptr);
   BITMAP size{};

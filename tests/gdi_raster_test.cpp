@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "calibration/Pictures.h"
 #include "platform/posix/gdi.h"
 #include "platform/posix/gdi/raster.h"
 #include "tests/support/GdiCanvas.h"

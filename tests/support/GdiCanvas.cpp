@@ -57,23 +57,6 @@ BITMAP SizeOf(HBITMAP bitmap) {
 
 }  // namespace
 
-HBITMAP MakeTransparentMask(HBITMAP picture, COLORREF key) {
-  const BITMAP size = SizeOf(picture);
-  HBITMAP mask = CreateBitmap(size.bmWidth, size.bmHeight, 1, 1, nullptr);
-  HDC pictureDc = CreateCompatibleDC(nullptr);
-  HDC maskDc = CreateCompatibleDC(nullptr);
-  HGDIOBJ picturePrevious = SelectObject(pictureDc, picture);
-  HGDIOBJ maskPrevious = SelectObject(maskDc, mask);
-  SetBkColor(pictureDc, key);
-  BitBlt(maskDc, 0, 0, size.bmWidth, size.bmHeight, pictureDc, 0, 0, SRCCOPY);
-  BitBlt(pictureDc, 0, 0, size.bmWidth, size.bmHeight, maskDc, 0, 0, 0x00220326);
-  SelectObject(pictureDc, picturePrevious);
-  SelectObject(maskDc, maskPrevious);
-  DeleteDC(pictureDc);
-  DeleteDC(maskDc);
-  return mask;
-}
-
 void DrawTransparent(HDC dc, HBITMAP mask, HBITMAP picture, int x, int y) {
   const BITMAP size = SizeOf(picture);
   HDC memory = CreateCompatibleDC(nullptr);

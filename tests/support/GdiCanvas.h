@@ -51,10 +51,6 @@ class Picture {
   bool own_;
 };
 
-// A picture's mask in the calibration window's steps: the key colour copied to monochrome
-// (key → white, others black), then the mask combined into the picture with
-// destination-and-not-source (key → black).
-HBITMAP MakeTransparentMask(HBITMAP picture, COLORREF key);
 // Draws the picture at (x, y) through its mask: the mask by SRCAND, the picture by SRCPAINT.
 void DrawTransparent(HDC dc, HBITMAP mask, HBITMAP picture, int x, int y);
 
