@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
+#include "calibration/Procedure.h"
 #include "platform/testing.h"
 #include "tests/support/CalibrationFixture.h"
 
@@ -48,7 +50,7 @@ class CalibrationProcedureTest : public CalibrationTest {
   // message left for the application's loop.
   void ExpectCleanEnd(const char* when) {
     EXPECT_TRUE(TopLevelWindows().empty()) << when;
-    EXPECT_EQ(LibraryReferences(), 0) << when;
+    EXPECT_EQ(LibraryReferences(), kTestsOwnReferences) << when;
     MSG left{};
     EXPECT_FALSE(PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE))
         << when << ": message " << left.message;
@@ -74,7 +76,7 @@ TEST_F(CalibrationProcedureTest, WorkedExampleIsInForceWhileTheDialogAsksAndAFre
   EXPECT_EQ(OZ_Calibration(), 0);
 
   EXPECT_TRUE(dialogOpen);
-  EXPECT_EQ(referencesDuring, 1);
+  EXPECT_EQ(referencesDuring, kTestsOwnReferences + 1);
   EXPECT_EQ(during.mx, kMx);
   EXPECT_EQ(during.by, kBy);
   EXPECT_EQ(fileDuring, "1.240000 -108.000000 1.226667 -229.333333");
@@ -214,7 +216,7 @@ TEST_F(CalibrationProcedureTest, QuitPostedByTheApplicationEndsItAndComesBackWit
   EXPECT_EQ(handled, 1);
   EXPECT_LT(VirtualNow(), 2100u);
   ExpectMapping(1, 0, 1, 0, "quit");
-  EXPECT_EQ(LibraryReferences(), 0);
+  EXPECT_EQ(LibraryReferences(), kTestsOwnReferences);
   // The window's own quit message, code 0, is left for the application's loop.
   MSG quit{};
   ASSERT_TRUE(PeekMessageA(&quit, nullptr, 0, 0, PM_REMOVE));
@@ -286,6 +288,20 @@ TEST_F(CalibrationProcedureTest, CornersWithoutAFiniteMappingAreAskedForAgain) {
     EXPECT_EQ(TakeDebugTexts().size(), 4u) << row.name;
     ExpectCleanEnd(row.name);
   }
+}
+
+TEST_F(CalibrationProcedureTest, KeepingWritesTheFourMappingKeysOnlyInTheSettingsText) {
+  Connect();
+  SharedData* b = block();
+  b->Mx = kMx;
+  b->Bx = -1e300;  // every digit of the largest values, none cut off
+  b->My = std::numeric_limits<double>::quiet_NaN();
+  b->By = kBy;
+  SaveCalibration();
+  char huge[400];
+  std::snprintf(huge, sizeof huge, "%f", -1e300);  // 302 characters
+  EXPECT_EQ(ReadProfile(), "[Settings]\r\nMx=1.240000\r\nBx=" + std::string(huge) +
+                               "\r\nMy=nan\r\nBy=-229.333333\r\n");
 }
 
 TEST_F(CalibrationProcedureTest, NoBlockEndsAtOnceAfterTheConnectionMessage) {

@@ -11,6 +11,8 @@ namespace ozmira::test {
 void CalibrationTest::SetUp() {
   BlockTest::SetUp();
   scratch_ = &MakeBlock();
+  ownReference_ = LoadLibraryA("OZMIRADEV.DLL");
+  ASSERT_NE(ownReference_, nullptr);
   StartOver();
 }
 
@@ -43,6 +45,7 @@ void CalibrationTest::StartClock() {
 }
 
 void CalibrationTest::TearDown() {
+  if (ownReference_) FreeLibrary(ownReference_);
   ozmira::testing::UseRealClock();
   BlockTest::TearDown();
 }

@@ -62,6 +62,11 @@ class CalibrationTest : public BlockTest {
 
   ScratchBlock& scratchBlock() { return *scratch_; }
 
+  // The test holds a reference of its own on the library's file, as an application
+  // that loaded it would, so that a calibration releasing its reference twice shows as
+  // one reference too few.
+  static constexpr int kTestsOwnReferences = 1;
+
   // The calibration window (the lowest top-level window), null when there is none.
   static HWND CalibrationWindow();
   // The keep dialog (the top-level window above the calibration window), or null.
@@ -69,6 +74,7 @@ class CalibrationTest : public BlockTest {
 
  private:
   ScratchBlock* scratch_ = nullptr;
+  HMODULE ownReference_ = nullptr;
 };
 
 }  // namespace ozmira::test
