@@ -96,8 +96,7 @@ void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
   HDC pictures = CreateCompatibleDC(nullptr);
   HGDIOBJ original = nullptr;
 
-  HICON ball =
-      s.LibraryInstance ? LoadIconA(s.LibraryInstance, MAKEINTRESOURCEA(kRedBallIcon)) : nullptr;
+  HICON ball = LoadIconA(s.LibraryInstance, MAKEINTRESOURCEA(kRedBallIcon));
   if (ball && s.PowerIndicator1) DrawIcon(dc, width / 2 - 100, 30, ball);
   if (ball && s.PowerIndicator2) DrawIcon(dc, width / 2 + 100, 30, ball);
 

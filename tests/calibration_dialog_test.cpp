@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "OzmiraDev.h"
+#include "calibration/CalibrationState.h"
+#include "calibration/KeepDialog.h"
+#include "calibration/Pictures.h"
 #include "platform/testing.h"
 #include "tests/support/CalibrationFixture.h"
 
@@ -69,6 +72,15 @@ TEST_F(CalibrationDialogTest, CountdownRunsFromTenToZeroAndKeyboardCannotAnswer)
   EXPECT_GE(VirtualNow(), kDialogOpens + 11000);
   EXPECT_LT(VirtualNow(), kDialogOpens + 11100);
   EXPECT_EQ(MappingNow().mx, 1);
+}
+
+// A null instance names the application's own file: nothing of the calibration's may
+// come from there.
+TEST_F(CalibrationDialogTest, WithoutTheLibrarysModuleNoTemplateOrPictureIsLookedFor) {
+  CalibrationState.LibraryInstance = nullptr;
+  EXPECT_EQ(KeepCalibrationDialog(), -1);
+  EXPECT_EQ(LoadBitmapResource(nullptr, 121), nullptr);
+  EXPECT_TRUE(ozmira::testing::TopLevelWindows().empty());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(CalibrateEndToEndTest, ShippedScenarioCalibratesAndKeepsTheWorkedExample)
   RunResult run = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "new calibration kept: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
+            "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
 
   const std::string profile = Profile();
   for (const char* line : {"[Settings]", "Mx=1.240000", "Bx=-108.000000", "My=1.226667",

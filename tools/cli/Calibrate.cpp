@@ -18,7 +18,8 @@ const char kUsage[] =
     "mapping is in force at once; press the centre button again within ten seconds to\n"
     "keep it, or the discard button (or just wait) to go back to the mapping of before.\n"
     "Without a display (DISPLAY unset) the window exists only in memory.\n"
-    "  --json   print the outcome as one JSON object\n";
+    "Prints the mapping in force afterwards, and whether it changed.\n"
+    "  --json   print it as one JSON object: changed, mx, bx, my, by\n";
 
 struct Mapping {
   double mx, bx, my, by;
@@ -42,16 +43,18 @@ int RunCalibrate(const Arguments& arguments) {
   const Mapping before = MappingInForce();
   OZ_Calibration();
   const Mapping after = MappingInForce();
-  // A calibration that was not kept has put the mapping of before back.
-  const bool kept = !Same(after, before);
+  // A calibration that was not kept has put the mapping of before back; one that was
+  // kept shows as a change (unless it found the very mapping of before).
+  const bool changed = !Same(after, before);
   if (json) {
-    std::printf("{\"kept\":%s,\"mx\":%s,\"bx\":%s,\"my\":%s,\"by\":%s}\n", kept ? "true" : "false",
-                JsonNumber(after.mx).c_str(), JsonNumber(after.bx).c_str(),
-                JsonNumber(after.my).c_str(), JsonNumber(after.by).c_str());
+    std::printf("{\"changed\":%s,\"mx\":%s,\"bx\":%s,\"my\":%s,\"by\":%s}\n",
+                changed ? "true" : "false", JsonNumber(after.mx).c_str(),
+                JsonNumber(after.bx).c_str(), JsonNumber(after.my).c_str(),
+                JsonNumber(after.by).c_str());
   } else {
     std::printf("%s: Mx %f, Bx %f, My %f, By %f\n",
-                kept ? "new calibration kept" : "calibration not kept, the mapping of before stays",
-                after.mx, after.bx, after.my, after.by);
+                changed ? "new mapping in force" : "mapping unchanged", after.mx, after.bx,
+                after.my, after.by);
   }
   return 0;
 }
