@@ -17,6 +17,10 @@
 namespace ozmira::test {
 namespace {
 
+// Sanitized builds only: the tool's text drawing goes through fontconfig.
+constexpr char kLeakRules[] =
+    "LSAN_OPTIONS=suppressions=" OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
+
 class CalibrateEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,7 +29,7 @@ class CalibrateEndToEndTest : public ::testing::Test {
     std::filesystem::create_directories(profileDir_);
     // Headless, on the screen size of the worked example.
     environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=", "OZMIRA_SCREEN_SIZE=1024x768"};
+                    "DISPLAY=", "OZMIRA_SCREEN_SIZE=1024x768", kLeakRules};
   }
   void TearDown() override {
     shm_unlink(("/" + space_ + "OZ_SharedData").c_str());

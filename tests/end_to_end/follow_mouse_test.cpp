@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "OzmiraDev.h"
@@ -21,6 +23,10 @@
 namespace ozmira::test {
 namespace {
 
+// Sanitized builds only: the tool's text drawing goes through fontconfig.
+constexpr char kLeakRules[] =
+    "LSAN_OPTIONS=suppressions=" OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
+
 using namespace std::chrono_literals;
 
 class FollowMouseTest : public ::testing::Test {
@@ -31,7 +37,7 @@ class FollowMouseTest : public ::testing::Test {
     std::filesystem::create_directories(profileDir_);
     setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
     environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=" + xvfb_.display()};
+                    "DISPLAY=" + xvfb_.display(), kLeakRules};
     display_ = XOpenDisplay(xvfb_.display().c_str());
     ASSERT_NE(display_, nullptr);
     driver_ = std::make_unique<ChildProcess>(
@@ -53,23 +59,36 @@ class FollowMouseTest : public ::testing::Test {
     XTestFakeButtonEvent(display_, button, down ? True : False, 0);
     XSync(display_, False);
   }
-  // Waits until some top-level window covers the whole screen: the calibration window.
-  bool WaitForFullScreenWindow() {
-    for (int tries = 0; tries < 500; ++tries) {
-      Window root = 0, parent = 0, *children = nullptr;
-      unsigned count = 0;
-      XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-      bool found = false;
-      for (unsigned i = 0; i < count && !found; ++i) {
-        XWindowAttributes a{};
-        XGetWindowAttributes(display_, children[i], &a);
-        found = a.map_state == IsViewable && a.width == 1024 && a.height == 768;
-      }
-      if (children) XFree(children);
-      if (found) return true;
+  // Waits up to ten seconds for `ready`, looking every 10 ms.
+  template <class Ready>
+  static bool WaitFor(Ready ready) {
+    for (int tries = 0; tries < 1000; ++tries) {
+      if (ready()) return true;
       std::this_thread::sleep_for(10ms);
     }
     return false;
+  }
+  // How many mapped top-level windows cover the whole screen, and how many do not.
+  std::pair<int, int> TopLevelWindows() {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+    std::pair<int, int> found{0, 0};
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      XGetWindowAttributes(display_, children[i], &a);
+      if (a.map_state != IsViewable) continue;
+      ++(a.width == 1024 && a.height == 768 ? found.first : found.second);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
 
   XvfbServer xvfb_;
@@ -87,6 +106,8 @@ TEST_F(FollowMouseTest, HandsetZeroFollowsThePointerThroughTheCameraMap) {
   EXPECT_DOUBLE_EQ(OZ_GetRawX(0), (500 + 40) / 1.25);
   EXPECT_DOUBLE_EQ(OZ_GetRawY(0), (300 + 30) / 1.25);
   EXPECT_EQ(OZ_GetButton(0) & 0xFFFF, 0xFFFF);
+  EXPECT_GT(OZ_GetPower1(0), 0);
+  EXPECT_GT(OZ_GetPower2(0), 0);
 
   Button(1, true);
   std::this_thread::sleep_for(100ms);
@@ -100,20 +121,27 @@ TEST_F(FollowMouseTest, HandsetZeroFollowsThePointerThroughTheCameraMap) {
 
 TEST_F(FollowMouseTest, CalibrationByHandFindsTheCameraMap) {
   MoveTo(16, 16);
-  ChildProcess calibrate({OZMIRA_CLI, "calibrate"}, environment_, profileDir_ + "/calibrate.err");
-  ASSERT_TRUE(WaitForFullScreenWindow());
-  // The window looks at the buttons about once a second: hold each press, and each
-  // pause between presses, for longer than that.
-  std::this_thread::sleep_for(300ms);
-  Button(1, true);
-  std::this_thread::sleep_for(1500ms);
-  Button(1, false);
+  // The debug texts of the corners taken go to the error file, shown if anything fails.
+  std::vector<std::string> debugging = environment_;
+  debugging.push_back("OZMIRA_DEBUG=1");
+  const std::string errors = profileDir_ + "/calibrate.err";
+  ChildProcess calibrate({OZMIRA_CLI, "calibrate"}, debugging, errors);
+  ASSERT_TRUE(WaitFor([&] { return TopLevelWindows().first == 1; }));
+  // A person holds the button until the window shows the next corner, and lets go for
+  // longer than the window's once-a-second look.
+  auto takeCorner = [&](const char* debugText) {
+    Button(1, true);
+    bool taken = WaitFor([&] { return Slurp(errors).find(debugText) != std::string::npos; });
+    Button(1, false);
+    return taken;
+  };
+  ASSERT_TRUE(takeCorner("DrawUpperLeftBitmap - Status OK")) << Slurp(errors);
   MoveTo(1024 - 16, 768 - 16);
   std::this_thread::sleep_for(1500ms);
-  Button(1, true);
-  std::this_thread::sleep_for(1500ms);
-  Button(1, false);
-  // Keep: twice, in case the window's own look takes the first press before the dialog's.
+  ASSERT_TRUE(takeCorner("DrawLowerRightBitmap - Status OK")) << Slurp(errors);
+  // The keep dialog: once it shows, a short press keeps (twice, in case the window's own
+  // look takes the first press before the dialog's).
+  ASSERT_TRUE(WaitFor([&] { return TopLevelWindows().second == 1; }));
   for (int i = 0; i < 2; ++i) {
     std::this_thread::sleep_for(300ms);
     Button(1, true);
@@ -121,7 +149,7 @@ TEST_F(FollowMouseTest, CalibrationByHandFindsTheCameraMap) {
     Button(1, false);
   }
   int status = -1;
-  ASSERT_TRUE(calibrate.WaitExit(5000, &status));
+  ASSERT_TRUE(calibrate.WaitExit(5000, &status)) << Slurp(errors);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ASSERT_NE(OZ_Initialize(), nullptr);
   EXPECT_NEAR(OZ_GetMx(), 1.25, 1e-12);

@@ -26,7 +26,8 @@ void RemoveStaleBlock(const std::string& name) {
   if (fd < 0) return;
   bool live = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   close(fd);
-  if (live) throw std::runtime_error("another ozmira-driver is already running (block " + name + ")");
+  if (live)
+    throw std::runtime_error("another ozmira-driver is already running (block " + name + ")");
   shm_unlink(name.c_str());
 }
 

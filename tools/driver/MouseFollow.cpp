@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kCentreBit = 4;
 constexpr int kDiscardBit = 9;
+constexpr std::int32_t kLevel1 = 60, kLevel2 = 50;
 
 }  // namespace
 
@@ -29,15 +30,18 @@ void MouseFollower::Follow(SharedData& block) {
   Window root = 0, child = 0;
   int x = 0, y = 0, windowX = 0, windowY = 0;
   unsigned mask = 0;
-  XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y, &windowX, &windowY,
-                &mask);
+  const bool onScreen = XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y,
+                                      &windowX, &windowY, &mask);
   std::int32_t word = kNothingPressed;
   if (mask & Button1Mask) word &= ~(std::int32_t{1} << kCentreBit);
   if (mask & Button3Mask) word &= ~(std::int32_t{1} << kDiscardBit);
-  Store(block.CurrentUser, std::int32_t{0});
-  Store(block.RawX[0], (x - kCameraOffsetX) / kCameraScale);
-  Store(block.RawY[0], (y - kCameraOffsetY) / kCameraScale);
-  Store(block.Buttons[0], word);
+  Store(block.CurrentUser, std::int32_t{kFollowedHandset});
+  Store(block.RawX[kFollowedHandset], (x - kCameraOffsetX) / kCameraScale);
+  Store(block.RawY[kFollowedHandset], (y - kCameraOffsetY) / kCameraScale);
+  Store(block.Buttons[kFollowedHandset], word);
+  // Both signal levels while the pointer is on this screen, none when it has left it.
+  Store(block.Power1[kFollowedHandset], onScreen ? kLevel1 : 0);
+  Store(block.Power2[kFollowedHandset], onScreen ? kLevel2 : 0);
 }
 
 }  // namespace ozmira::driver

@@ -14,6 +14,9 @@ inline constexpr double kCameraScale = 1.25;
 inline constexpr double kCameraOffsetX = -40.0;
 inline constexpr double kCameraOffsetY = -30.0;
 
+// The handset that follows the pointer; it is the current handset throughout.
+inline constexpr int kFollowedHandset = 0;
+
 class MouseFollower {
  public:
   // Opens the display named by $DISPLAY; throws std::runtime_error when there is none.
@@ -24,7 +27,8 @@ class MouseFollower {
 
   // Makes handset 0 the current one and gives it the pointer's position, taken back
   // through the camera map into raw coordinates. The left mouse button is its centre
-  // ("OK") button, the right one the button that discards a new calibration.
+  // ("OK") button, the right one the button that discards a new calibration. Its two
+  // signal levels are present while the pointer is on the display's screen.
   void Follow(SharedData& block);
 
  private:

@@ -45,11 +45,13 @@ void StartDevice(SharedData& block) {
   for (int u = 0; u < kUserCount; ++u) Store(block.Buttons[u], kNothingPressed);
 }
 
-void AnimateHandsets(SharedData& block, double seconds) {
-  // The handset in use changes every six seconds.
-  Store(block.CurrentUser,
-        static_cast<std::int32_t>(static_cast<long>(seconds / 6.0) % kUserCount));
+void AnimateHandsets(SharedData& block, double seconds, std::optional<int> followed) {
+  // The handset in use changes every six seconds, unless one follows the mouse.
+  if (!followed)
+    Store(block.CurrentUser,
+          static_cast<std::int32_t>(static_cast<long>(seconds / 6.0) % kUserCount));
   for (int u = 0; u < kUserCount; ++u) {
+    if (u == followed) continue;
     const Path& path = kPaths[u];
     Store(block.RawX[u], kCameraWidth * (0.5 + 0.45 * Wave(seconds, path.fx, path.phase)));
     Store(block.RawY[u], kCameraHeight * (0.5 + 0.45 * Wave(seconds, path.fy, path.phase + 0.7)));

@@ -1,6 +1,8 @@
 // The simulated device: four handsets moving on smooth, distinct paths.
 #pragma once
 
+#include <optional>
+
 #include "shared/SharedData.h"
 
 namespace ozmira::driver {
@@ -18,7 +20,9 @@ inline constexpr std::int32_t kNothingPressed = 0xFFFF;
 
 // Moves the four handsets for time `seconds` since the start: current handset, raw
 // positions, roll, distance, ThetaX, signal levels and buttons (an occasional press).
-void AnimateHandsets(SharedData& block, double seconds);
+// A `followed` handset is left alone and the current handset too, so that a reader
+// never sees them change between the animation and whatever sets them instead.
+void AnimateHandsets(SharedData& block, double seconds, std::optional<int> followed = {});
 
 // Derives what follows from the handsets' state, whoever set it: pointer positions
 // through the mapping in force, counters, IRActive and the 60-slot history. Each

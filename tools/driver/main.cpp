@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (scenario) {
           scenario->Apply(data, seconds);
         } else {
-          AnimateHandsets(data, seconds);
+          AnimateHandsets(data, seconds, mouse ? std::optional(kFollowedHandset) : std::nullopt);
           if (mouse) mouse->Follow(data);
         }
         PublishReadings(data, step);
