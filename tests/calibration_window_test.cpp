@@ -15,21 +15,18 @@
 namespace ozmira::test {
 namespace {
 
-using ozmira::testing::ScreenSurface;
-using ozmira::testing::WindowPixels;
-
 class CalibrationWindowTest : public CalibrationTest {};
 
 TEST_F(CalibrationWindowTest, EachPhaseShowsItsArrowTextAndIndicators) {
   block()->Power2[0] = 0;  // only the first level at first
   Picture first, ticked, lowerRight, swapped, confirming, confirmingWindow;
-  At(500, [&] { first = ScreenSurface(); });  // painted before the first tick
-  At(1500, [&] { ticked = ScreenSurface(); });
-  At(2800, [&] { lowerRight = ScreenSurface(); });
-  At(3500, [&] { swapped = ScreenSurface(); });
+  At(500, [&] { first = testing::ScreenSurface(); });  // painted before the first tick
+  At(1500, [&] { ticked = testing::ScreenSurface(); });
+  At(2800, [&] { lowerRight = testing::ScreenSurface(); });
+  At(3500, [&] { swapped = testing::ScreenSurface(); });
   At(5000, [&] {
-    confirming = ScreenSurface();
-    confirmingWindow = WindowPixels(CalibrationWindow());
+    confirming = testing::ScreenSurface();
+    confirmingWindow = testing::WindowPixels(CalibrationWindow());
   });
   PointAt(0, 100, 200);
   PressForTick(1);
@@ -76,10 +73,10 @@ TEST_F(CalibrationWindowTest, EachPhaseShowsItsArrowTextAndIndicators) {
 TEST_F(CalibrationWindowTest, SameReadingNoticeStandsUnderTheInstructionUntilTheNextCorner) {
   TakeCorners(100, 200, 100, 800);
   Picture before, refused, retaken;
-  At(1000, [&] { before = WindowPixels(CalibrationWindow()); });
-  At(3700, [&] { refused = WindowPixels(CalibrationWindow()); });
+  At(1000, [&] { before = testing::WindowPixels(CalibrationWindow()); });
+  At(3700, [&] { refused = testing::WindowPixels(CalibrationWindow()); });
   PressForTick(4);
-  At(6000, [&] { retaken = WindowPixels(CalibrationWindow()); });
+  At(6000, [&] { retaken = testing::WindowPixels(CalibrationWindow()); });
   At(6500, [] { PostMessageA(CalibrationWindow(), WM_CLOSE, 0, 0); });
   EXPECT_EQ(OZ_Calibration(), 0);
 
