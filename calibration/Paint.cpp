@@ -17,7 +17,7 @@ constexpr char kUpperLeftText[] =
 constexpr char kLowerRightText[] =
     "Point the device to the lower right corner, press and hold down the center \"OK\" button";
 constexpr char kSameReadingText[] =
-    "Both corners gave the same reading - please point at each corner again";
+    "Both corners gave the same reading: point at each corner again";
 
 // Draws one picture from the memory context `pictures` at (x, y) by `rop`; remembers the
 // context's own bitmap, the one to select back at the end.
@@ -37,9 +37,19 @@ POINT LowerRightCorner(HBITMAP arrow, int width, int height) {
   return {width - size.bmWidth - kArrowMargin, height - size.bmHeight - kArrowMargin};
 }
 
+// The width of `text` in `font`.
+LONG TextWidth(HDC dc, HFONT font, const char* text) {
+  HGDIOBJ before = SelectObject(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  SelectObject(dc, before);
+  return extent.cx;
+}
+
 // The font of the instruction: VERDANA bold, 24 points on a scale of 84 to the inch,
 // as a character height (not a cell height), or smaller where a line of `text` would
-// not fit across `width` pixels, so that no part of the instruction is cut off.
+// not fit across `width` pixels, so that no part of the instruction is cut off. Hinted
+// glyphs do not shrink in proportion, so the size is brought down until the line fits.
 HFONT MakeInstructionFont(HDC dc, const char* text, LONG width, LONG& characterHeight) {
   LOGFONTA description{};
   description.lfHeight = -MulDiv(24, GetDeviceCaps(dc, LOGPIXELSY), 84);
@@ -48,26 +58,26 @@ HFONT MakeInstructionFont(HDC dc, const char* text, LONG width, LONG& characterH
   description.lfPitchAndFamily = FF_SWISS | DEFAULT_PITCH;
   std::strcpy(description.lfFaceName, "VERDANA");
   HFONT font = CreateFontIndirectA(&description);
-  HGDIOBJ before = SelectObject(dc, font);
-  SIZE extent{};
-  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-  SelectObject(dc, before);
-  if (extent.cx > width && width > 0) {
+  for (LONG used = TextWidth(dc, font, text); used > width && description.lfHeight < -1;
+       used = TextWidth(dc, font, text)) {
+    const LONG height = -description.lfHeight;
+    description.lfHeight =
+        -std::max<LONG>(1, std::min<LONG>(height - 1, MulDiv(height, width, used)));
     DeleteObject(font);
-    description.lfHeight = -std::max<LONG>(1, MulDiv(-description.lfHeight, width, extent.cx));
     font = CreateFontIndirectA(&description);
   }
   characterHeight = -description.lfHeight;
   return font;
 }
 
-// A centred line `lines` line spacings below the middle of the client area.
-void DrawCentredLine(HWND window, HDC dc, const char* text, int lines) {
+// `text` on one line centred in the client area, `lines` line spacings below the
+// middle, in the instruction's font as fitted to `widest`.
+void DrawCentredLine(HWND window, HDC dc, const char* text, const char* widest, int lines) {
   RECT area{};
   GetClientRect(window, &area);
   LONG characterHeight = 0;
   HFONT font =
-      MakeInstructionFont(dc, text, area.right - area.left - 2 * kTextMargin, characterHeight);
+      MakeInstructionFont(dc, widest, area.right - area.left - 2 * kTextMargin, characterHeight);
   const LONG shift = 2 * lines * characterHeight;
   area.top += shift;
   area.bottom += shift;
@@ -82,7 +92,7 @@ void DrawCentredLine(HWND window, HDC dc, const char* text, int lines) {
 }  // namespace
 
 void DrawInstruction(HWND window, HDC dc, const char* text) {
-  DrawCentredLine(window, dc, text, 0);
+  DrawCentredLine(window, dc, text, text, 0);
 }
 
 void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
@@ -107,7 +117,8 @@ void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
   if (s.DrawUpperLeftBitmap) {
     DrawPicture(dc, pictures, p.UpperLeftMask, upperLeft, SRCAND, original);
     DrawInstruction(window, dc, kUpperLeftText);
-    if (s.SameReadingNotice) DrawCentredLine(window, dc, kSameReadingText, 1);
+    // The notice, under the instruction and in its size.
+    if (s.SameReadingNotice) DrawCentredLine(window, dc, kSameReadingText, kUpperLeftText, 1);
   }
   if (s.DrawLowerRightBitmap) {
     DrawPicture(dc, pictures, p.LowerRightMask, lowerRight, SRCAND, original);
