@@ -18,6 +18,8 @@ constexpr int kLowerRightBitmap = 119;
 HWND openWindow = nullptr;
 // Whether the reference that RunCalibrationWindow took on the library is still held.
 bool libraryReferenceHeld = false;
+// Whether the quit message that will end the loop is someone else's, passed on.
+bool quitPassedOn = false;
 
 CalibrationPictures pictures;
 
@@ -88,6 +90,11 @@ LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam,
   }
 }
 
+void PassOnQuit(int code) {
+  quitPassedOn = true;
+  PostQuitMessage(code);
+}
+
 void CloseCalibration(HWND window) {
   ReleaseLibraryReference();
   // The window may be gone already: the user closed it while the keep dialog was open.
@@ -103,6 +110,7 @@ int RunCalibrationWindow() {
     return 0;
   }
   libraryReferenceHeld = true;
+  quitPassedOn = false;
   RegisterCalibrationClass(CalibrationState.LibraryInstance);
   HWND window = CreateWindowExA(0, kClassName, "Ozmira Calibration Window", WS_CAPTION | WS_SYSMENU,
                                 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
@@ -126,7 +134,11 @@ int RunCalibrationWindow() {
   // A quit message posted by someone else ends the calibration early: the window goes
   // (posting a quit message of its own for the application's loop) and the code that
   // ended this loop is returned.
-  if (openWindow) DestroyWindow(openWindow);
+  if (openWindow) {
+    DestroyWindow(openWindow);
+  } else if (quitPassedOn) {
+    PostQuitMessage(0);  // the window's own, which the passed-on one stood in front of
+  }
   ReleaseLibraryReference();
   return got < 0 ? 0 : static_cast<int>(message.wParam);
 }

@@ -19,6 +19,12 @@ LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam,
 // still exists), which posts the quit message that ends the loop.
 void CloseCalibration(HWND window);
 
+// Called when someone else's quit message (code `code`) ended the keep dialog while
+// the window was still open: that quit message is posted again once the window has
+// gone, so that it, not the window's own, ends the loop and is returned; the window's
+// own (code 0) is then left for the application's loop, as when no dialog was open.
+void PassOnQuit(int code);
+
 // Registers the class "OZMIRA"; a class registered by an earlier calibration serves on.
 void RegisterCalibrationClass(HINSTANCE instance);
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
@@ -29,6 +30,14 @@ void TakeCorner(double& rawX, double& rawY, const char* debugText, BYTE lowerRig
   Sleep(250);
 }
 
+// The code of a quit message waiting for the thread's loop, if one waits.
+std::optional<int> PendingQuit() {
+  MSG quit{};
+  if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) && quit.message == WM_QUIT)
+    return static_cast<int>(quit.wParam);
+  return std::nullopt;
+}
+
 // Both corners are in: apply, ask, keep or restore, and end.
 void ConfirmCalibration(HWND window) {
   if (!ComputeCalibration()) {
@@ -39,7 +48,12 @@ void ConfirmCalibration(HWND window) {
     if (IsCalibrationWindow(window)) InvalidateRect(window, nullptr, TRUE);
     return;
   }
-  if (KeepCalibrationDialog() == kKeepCalibration) {
+  const bool kept = KeepCalibrationDialog() == kKeepCalibration;
+  // The dialog may have ended on a quit message that someone else posted (one that the
+  // window posted, because the user closed it, finds the window gone).
+  const std::optional<int> quit =
+      !kept && IsCalibrationWindow(window) ? PendingQuit() : std::nullopt;
+  if (kept) {
     SaveCalibration();
   } else {
     RestoreCalibration();
@@ -47,6 +61,7 @@ void ConfirmCalibration(HWND window) {
   CalibrationState.DrawLowerRightBitmap = 0;
   CalibrationState.DrawUpperLeftBitmap = 1;
   CloseCalibration(window);
+  if (quit) PassOnQuit(*quit);
 }
 
 void RefreshIndicators(HWND window, int user) {

@@ -285,8 +285,9 @@ OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
  * dialog is open that also puts the mapping of before back.
  *
  * Returns the code of the quit message that ended it: 0, unless the application posted
- * a quit message of its own first; then that code is returned and the window's own
- * quit message (code 0) is left for the application's loop.
+ * a quit message of its own first; then that code is returned (a new mapping the keep
+ * dialog was asking about is discarded) and the window's own quit message (code 0) is
+ * left for the application's loop.
  *
  * Where the calibration cannot go on, it ends at once and returns 0:
  *   - no block (OZ_Initialize has shown its message): no window is shown;

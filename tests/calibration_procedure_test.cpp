@@ -225,6 +225,24 @@ TEST_F(CalibrationProcedureTest, QuitPostedByTheApplicationEndsItAndComesBackWit
   DestroyWindow(app);
 }
 
+TEST_F(CalibrationProcedureTest, QuitPostedWhileTheDialogAsksDiscardsAndComesBackWithItsCode) {
+  TakeCorners();
+  At(4000, [] { PostQuitMessage(7); });
+
+  EXPECT_EQ(OZ_Calibration(), 7);
+
+  EXPECT_LT(VirtualNow(), 4100u);
+  ExpectMapping(1, 0, 1, 0, "quit while asking");
+  ExpectProfileMapping("1.000000", "0.000000", "1.000000", "0.000000", "quit while asking");
+  EXPECT_EQ(LibraryReferences(), kTestsOwnReferences);
+  EXPECT_TRUE(TopLevelWindows().empty());
+  // As when no dialog is open: the window's own quit message is left for the application.
+  MSG quit{};
+  ASSERT_TRUE(PeekMessageA(&quit, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(quit.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(quit.wParam, 0u);
+}
+
 TEST_F(CalibrationProcedureTest, TwoCalibrationsInARowEachStartAfresh) {
   TakeCorners();
   Press(4000);
