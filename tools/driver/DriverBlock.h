@@ -17,10 +17,14 @@ class DriverBlock {
   DriverBlock& operator=(const DriverBlock&) = delete;
 
   SharedData& data() { return *data_; }
+  // Gives the prepared block its public name: from now on the library can connect.
+  void Publish();
   const std::string& name() const { return name_; }
 
  private:
   std::string name_;
+  std::string draft_;  // the private name it is prepared under
+  bool published_ = false;
   int fd_ = -1;  // held open with an exclusive lock: the sign of a live driver
   SharedData* data_ = nullptr;
 };

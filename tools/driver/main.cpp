@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     DriverBlock block;
     ozmira::SharedData& data = block.data();
     StartDevice(data);
+    block.Publish();
     DeviceState state;
     std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                  block.name().c_str(), options->rate);
