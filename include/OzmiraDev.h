@@ -29,7 +29,8 @@
 
 #if defined(_WIN32)
 #if defined(OZMIRADEV_BUILDING)
-#define OZ_API __declspec(dllexport)
+/* The DLL's module-definition file, written from OzmiraDev.exports, names its exports. */
+#define OZ_API
 #else
 #define OZ_API __declspec(dllimport)
 #endif

@@ -7,3 +7,8 @@ build=${OZMIRA_BUILD_DIR:-$root/build}
 OZMIRA_BUILD_DIR=$build "$root/scripts/build.sh" -DOZMIRA_WERROR=ON
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The 32-bit Windows DLL, when the cross toolchain is there (scripts/setup.sh installs it).
+if command -v i686-w64-mingw32-g++ >/dev/null; then
+  OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh"
+fi

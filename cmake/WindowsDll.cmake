@@ -1,0 +1,55 @@
+# OzmiraDev.dll, the library's home form: a 32-bit Windows DLL that exports exactly the
+# names of include/OzmiraDev.exports and depends on nothing but system DLLs.
+#
+# Its export table comes from a module-definition file written from that list. The code
+# carries no dllexport (OzmiraDev.h leaves OZ_API empty while building on Windows): a
+# dllexport on OZ_StopMotor would add g++'s own symbol to the table next to its alias.
+
+# OZ_StopMotor as the platform's compiler decorates int __cdecl OZ_StopMotor(void): the
+# name an application built with it looks up. Quoted in .def files, where '@' would
+# start an ordinal.
+set(OZMIRA_PLATFORM_STOP_MOTOR "?OZ_StopMotor@@YAHXZ")
+set(OZMIRA_GNU_STOP_MOTOR _Z12OZ_StopMotorv)
+
+# The DLL's exports: 79 bare names (the linker maps each onto its cdecl symbol, which
+# carries a leading underscore) and the decorated name as an alias of g++'s symbol.
+#
+# The import library's symbols, for both compilers: the bare names, the decorated name
+# (referenced as is by the platform's compiler) and g++'s symbol importing the
+# decorated name. The linker's own import library cannot serve here: it would spell the
+# alias with a cdecl underscore that no caller references.
+set(dll_exports "LIBRARY \"OzmiraDev.dll\"\nEXPORTS\n")
+set(import_symbols "${dll_exports}")
+foreach(name IN LISTS OZMIRA_EXPORTS)
+  if(name STREQUAL "OZ_StopMotor")
+    string(APPEND dll_exports
+      "  \"${OZMIRA_PLATFORM_STOP_MOTOR}\" = ${OZMIRA_GNU_STOP_MOTOR}\n")
+    string(APPEND import_symbols "  \"${OZMIRA_PLATFORM_STOP_MOTOR}\"\n"
+      "  ${OZMIRA_GNU_STOP_MOTOR} == \"${OZMIRA_PLATFORM_STOP_MOTOR}\"\n")
+  else()
+    string(APPEND dll_exports "  ${name}\n")
+    string(APPEND import_symbols "  ${name}\n")
+  endif()
+endforeach()
+set(exports_def ${PROJECT_BINARY_DIR}/OzmiraDev.def)
+set(import_def ${PROJECT_BINARY_DIR}/OzmiraDevImport.def)
+file(WRITE ${exports_def} "${dll_exports}")
+file(WRITE ${import_def} "${import_symbols}")
+
+target_sources(OzmiraDev PRIVATE ${exports_def})
+# No lib prefix: the calibration loads the library's own file as "OZMIRADEV.DLL". The
+# import library takes the platform's name, OzmiraDev.lib, which the GNU linker also
+# finds for -lOzmiraDev.
+set_target_properties(OzmiraDev PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
+# The compiler's runtime libraries linked in statically, so that the DLL imports only
+# system DLLs.
+target_link_options(OzmiraDev PRIVATE -static)
+
+if(NOT CMAKE_DLLTOOL)
+  message(FATAL_ERROR "dlltool is missing: run scripts/setup.sh (binutils-mingw-w64-i686)")
+endif()
+add_custom_command(TARGET OzmiraDev POST_BUILD
+  COMMAND ${CMAKE_DLLTOOL} --input-def ${import_def}
+    --output-lib $<TARGET_LINKER_FILE:OzmiraDev>
+  COMMENT "Writing the import library OzmiraDev.lib"
+  VERBATIM)

@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""Checks OzmiraDev.dll as the toolchain's object dumper shows it.
+
+  exports   the export table: exactly the names of include/OzmiraDev.exports, bare,
+            except OZ_StopMotor under the platform compiler's decorated name; the name
+            table in the byte order the loader's binary search needs
+  imports   the DLLs it imports: system DLLs only
+  consumer  the import table of a program linked against the import library: every
+            export imported from OzmiraDev.dll under its exported name
+  resources the resource directory: exactly the calibration's resources, each equal to
+            the one embedded in the Linux library
+
+Prints one line per difference and exits 1 when there is any.
+"""
+import argparse
+import re
+import struct
+import subprocess
+import sys
+
+DECORATED_STOP_MOTOR = "?OZ_StopMotor@@YAHXZ"
+DLL_NAME = "OzmiraDev.dll"
+# The DLLs every Windows installation carries, as the import table spells them.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+
+RT_BITMAP, RT_ICON, RT_DIALOG, RT_GROUP_ICON = 2, 3, 5, 14
+TYPE_NAMES = {RT_BITMAP: "bitmap", RT_ICON: "icon image", RT_DIALOG: "dialog",
+              RT_GROUP_ICON: "icon"}
+EXPECTED_BITMAPS = [119, 121, 124]
+EXPECTED_DIALOGS = [115]
+EXPECTED_ICON_GROUP = 131
+EXPECTED_ICON_IMAGES = 8
+
+
+def run(*command, check=True):
+    return subprocess.run(command, check=check, capture_output=True, text=True).stdout
+
+
+def expected_exports(exports_file):
+    names = [line.strip() for line in open(exports_file) if line.startswith("OZ_")]
+    return [DECORATED_STOP_MOTOR if name == "OZ_StopMotor" else name for name in names]
+
+
+def export_table(objdump, dll):
+    """The export directory's module name and its name pointer table, in table order."""
+    text = run(objdump, "-p", dll)
+    module = re.search(r"^Name\s+[0-9a-fA-F]+\s+(\S+)$", text, re.M)
+    table = re.search(r"^\[Ordinal/Name Pointer\] Table\n((?:\t\[.*\n)*)", text, re.M)
+    names = re.findall(r"^\t\[\s*\d+\] (.*)$", table.group(1), re.M) if table else []
+    return (module.group(1) if module else None), names
+
+
+def imported(objdump, image):
+    """{DLL name: [imported names]} of an image's import table."""
+    imports, current = {}, None
+    for line in run(objdump, "-p", image).splitlines():
+        dll = re.match(r"^\tDLL Name: (\S+)$", line)
+        if dll:
+            current = imports.setdefault(dll.group(1), [])
+            continue
+        entry = re.match(r"^\t[0-9a-fA-F]+\s+\d+\s+(\S+)$", line)
+        if entry and current is not None:
+            current.append(entry.group(1))
+        elif not line.strip():
+            current = None
+    return imports
+
+
+def check_exports(objdump, dll, exports_file, report):
+    expected = expected_exports(exports_file)
+    module, names = export_table(objdump, dll)
+    if module != DLL_NAME:
+        report(f"export directory names the module {module!r}, not {DLL_NAME!r}")
+    for name in sorted(set(expected) - set(names)):
+        report(f"not exported: {name}")
+    for name in sorted(set(names) - set(expected)):
+        report(f"exported but not in the list: {name}")
+    if len(names) != len(set(names)):
+        report("a name is exported twice")
+    if names != sorted(names, key=lambda n: n.encode()):
+        report("the export name table is not in byte order: the loader's binary search "
+               "would miss names")
+    bare = [n for n in names if re.fullmatch(r"OZ_[A-Za-z0-9]+", n)]
+    print(f"exports: {len(names)} names, {len(bare)} bare, "
+          f"{DECORATED_STOP_MOTOR in names and 'OZ_StopMotor as ' + DECORATED_STOP_MOTOR}")
+
+
+def check_imports(objdump, dll, report):
+    dlls = sorted(imported(objdump, dll))
+    for name in dlls:
+        if name.lower() not in SYSTEM_DLLS:
+            report(f"imports {name}, which is not a system DLL")
+    print("imports: " + ", ".join(dlls))
+
+
+def check_consumer(objdump, program, exports_file, report):
+    expected = expected_exports(exports_file)
+    found = imported(objdump, program).get(DLL_NAME, [])
+    for name in sorted(set(expected) - set(found)):
+        report(f"a program linked with the import library does not import {name}")
+    for name in sorted(set(found) - set(expected)):
+        report(f"a program linked with the import library imports {name}")
+    print(f"import library: a program calling all {len(expected)} functions imports "
+          f"{len(found)} names from {DLL_NAME}")
+
+
+# ---- Resources ---------------------------------------------------------------------
+
+
+def section_bytes(objdump, image, section):
+    """(address of the first byte, bytes) of a section, from objdump's hex dump;
+    (None, b"") when the image has no such section."""
+    start, data = None, bytearray()
+    for line in run(objdump, "-s", "-j", section, image, check=False).splitlines():
+        match = re.match(r"^ ([0-9a-f]+) ((?:[0-9a-f]{2,8} ){1,4})", line + " ")
+        if not match:
+            continue
+        address = int(match.group(1), 16)
+        if start is None:
+            start = address
+        # A short last line is padded with blanks before its text column; only the
+        # first 35 characters after the address are hex.
+        hex_part = line[len(match.group(1)) + 2:][:35]
+        data[address - start:] = bytes.fromhex(hex_part.replace(" ", ""))
+    return start, bytes(data)
+
+
+def pe_resources(objdump, dll):
+    """{(type, id): bytes} of the DLL's .rsrc directory (integer types and ids only)."""
+    image_base = int(re.search(r"^ImageBase\s+([0-9a-fA-F]+)$", run(objdump, "-p", dll),
+                               re.M).group(1), 16)
+    address, rsrc = section_bytes(objdump, dll, ".rsrc")
+    if address is None:
+        return None
+    section_rva = address - image_base
+
+    def directory(offset):
+        named, ids = struct.unpack_from("<HH", rsrc, offset + 12)
+        for i in range(named + ids):
+            name, target = struct.unpack_from("<II", rsrc, offset + 16 + 8 * i)
+            yield name, target
+
+    resources = {}
+    for type_name, type_target in directory(0):
+        for id_name, id_target in directory(type_target & 0x7FFFFFFF):
+            for _, leaf in directory(id_target & 0x7FFFFFFF):
+                rva, size = struct.unpack_from("<II", rsrc, leaf)
+                if type_name & 0x80000000 or id_name & 0x80000000:
+                    resources[("named", type_name, id_name)] = b""
+                    continue
+                at = rva - section_rva
+                resources[(type_name, id_name)] = rsrc[at:at + size]
+    return resources
+
+
+def linux_resources(objdump, library):
+    """{(type, id): bytes} of the directory the Linux library carries in ozmira_rsrc."""
+    _, data = section_bytes(objdump, library, "ozmira_rsrc")
+    if data[:4] != b"OZRS":
+        return None
+    count = struct.unpack_from("<H", data, 6)[0]
+    resources = {}
+    for i in range(count):
+        kind, ident, offset, size = struct.unpack_from("<HHII", data, 12 + 12 * i)
+        resources[(kind, ident)] = data[offset:offset + size]
+    return resources
+
+
+def icon_group(data):
+    """[(entry without its id, RT_ICON id)] of a GRPICONDIR."""
+    _, _, count = struct.unpack_from("<HHH", data, 0)
+    return [(data[6 + 14 * i:6 + 14 * i + 12], struct.unpack_from("<H", data, 18 + 14 * i)[0])
+            for i in range(count)]
+
+
+def describe(key):
+    return f"{TYPE_NAMES.get(key[0], 'type ' + str(key[0]))} {key[1]}"
+
+
+def check_resources(objdump, host_objdump, dll, library, report):
+    resources = pe_resources(objdump, dll)
+    if resources is None:
+        report("the DLL has no .rsrc section")
+        return
+    named = [key for key in resources if key[0] == "named"]
+    if named:
+        report(f"{len(named)} resources with a string type or name")
+    groups = {k[1]: v for k, v in resources.items() if k[0] == RT_GROUP_ICON}
+    images = sorted(k[1] for k in resources if k[0] == RT_ICON)
+    expected = {(RT_BITMAP, i) for i in EXPECTED_BITMAPS}
+    expected |= {(RT_DIALOG, i) for i in EXPECTED_DIALOGS}
+    expected.add((RT_GROUP_ICON, EXPECTED_ICON_GROUP))
+    if EXPECTED_ICON_GROUP in groups:
+        # The resource compiler numbers the icon images itself: the group says which.
+        expected |= {(RT_ICON, i) for _, i in icon_group(groups[EXPECTED_ICON_GROUP])}
+    present = {k for k in resources if k[0] != "named"}
+    for key in sorted(expected - present):
+        report(f"missing resource: {describe(key)}")
+    for key in sorted(present - expected):
+        report(f"unexpected resource: {describe(key)}")
+    if len(images) != EXPECTED_ICON_IMAGES:
+        report(f"{len(images)} icon images, not {EXPECTED_ICON_IMAGES}")
+    print(f"resources: bitmaps {sorted(k[1] for k in present if k[0] == RT_BITMAP)}, "
+          f"dialogs {sorted(k[1] for k in present if k[0] == RT_DIALOG)}, "
+          f"icon groups {sorted(groups)} with images {images}")
+    if library:
+        compare_with_linux(host_objdump, resources, groups, library, report)
+
+
+def compare_with_linux(host_objdump, resources, groups, library, report):
+    linux = linux_resources(host_objdump, library)
+    if linux is None:
+        report(f"{library} carries no resource directory to compare with")
+        return
+    for key in sorted(k for k in linux if k[0] in (RT_BITMAP, RT_DIALOG)):
+        if resources.get(key) != linux[key]:
+            report(f"{describe(key)} differs from the Linux library's")
+    linux_groups = {k[1]: v for k, v in linux.items() if k[0] == RT_GROUP_ICON}
+    for group, data in sorted(linux_groups.items()):
+        if group not in groups:
+            continue
+        ours, theirs = icon_group(groups[group]), icon_group(data)
+        if [entry for entry, _ in ours] != [entry for entry, _ in theirs]:
+            report(f"icon {group}: its directory differs from the Linux library's")
+            continue
+        for (_, our_id), (_, their_id) in zip(ours, theirs):
+            if resources.get((RT_ICON, our_id)) != linux.get((RT_ICON, their_id)):
+                report(f"icon {group}: image {our_id} differs from the Linux library's "
+                       f"image {their_id}")
+    print(f"resources: compared byte for byte with {library}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--objdump", required=True, help="the toolchain's objdump")
+    parser.add_argument("--host-objdump", default="objdump")
+    parser.add_argument("--exports", required=True, help="include/OzmiraDev.exports")
+    parser.add_argument("--dll", required=True)
+    parser.add_argument("--consumer", help="a program linked with the import library")
+    parser.add_argument("--linux-library", help="libOzmiraDev.so, to compare resources")
+    parser.add_argument("--no-resources", action="store_true")
+    args = parser.parse_args()
+
+    differences = []
+
+    def report(text):
+        differences.append(text)
+        print("  DIFFERENCE: " + text)
+
+    check_exports(args.objdump, args.dll, args.exports, report)
+    check_imports(args.objdump, args.dll, report)
+    if args.consumer:
+        check_consumer(args.objdump, args.consumer, args.exports, report)
+    if not args.no_resources:
+        check_resources(args.objdump, args.host_objdump, args.dll, args.linux_library, report)
+    if differences:
+        print(f"{args.dll}: {len(differences)} differences", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
