@@ -53,3 +53,13 @@ add_custom_command(TARGET OzmiraDev POST_BUILD
     --output-lib $<TARGET_LINKER_FILE:OzmiraDev>
   COMMENT "Writing the import library OzmiraDev.lib"
   VERBATIM)
+
+# The calibration's pictures, icon and keep dialog: the resource script and the files it
+# names, which the resource generator writes for both builds.
+enable_language(RC)
+set(resource_script ${PROJECT_SOURCE_DIR}/resources/OzmiraDev.rc)
+file(GLOB resource_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.bmp
+  ${PROJECT_SOURCE_DIR}/resources/*.ico)
+set_source_files_properties(${resource_script} PROPERTIES
+  INCLUDE_DIRECTORIES ${PROJECT_SOURCE_DIR}/resources OBJECT_DEPENDS "${resource_files}")
+target_sources(OzmiraDev PRIVATE ${resource_script})

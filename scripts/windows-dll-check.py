@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks OzmiraDev.dll as the toolchain's object dumper shows it.
 
+  format    a 32-bit x86 DLL
   exports   the export table: exactly the names of include/OzmiraDev.exports, bare,
             except OZ_StopMotor under the platform compiler's decorated name; the name
             table in the byte order the loader's binary search needs
@@ -13,6 +14,7 @@
 Prints one line per difference and exits 1 when there is any.
 """
 import argparse
+import functools
 import re
 import struct
 import subprocess
@@ -32,6 +34,7 @@ EXPECTED_ICON_GROUP = 131
 EXPECTED_ICON_IMAGES = 8
 
 
+@functools.cache
 def run(*command, check=True):
     return subprocess.run(command, check=check, capture_output=True, text=True).stdout
 
@@ -64,6 +67,14 @@ def imported(objdump, image):
         elif not line.strip():
             current = None
     return imports
+
+
+def check_format(objdump, dll, report):
+    text = run(objdump, "-p", dll)
+    if "file format pei-i386" not in text or "(PE32)" not in text:
+        report("not a 32-bit x86 PE image")
+    if not re.search(r"^Characteristics 0x[0-9a-f]+\n(?:\t.*\n)*\tDLL$", text, re.M):
+        report("not marked as a DLL")
 
 
 def check_exports(objdump, dll, exports_file, report):
@@ -212,22 +223,31 @@ def compare_with_linux(host_objdump, resources, groups, library, report):
     if linux is None:
         report(f"{library} carries no resource directory to compare with")
         return
-    for key in sorted(k for k in linux if k[0] in (RT_BITMAP, RT_DIALOG)):
-        if resources.get(key) != linux[key]:
+    compared = 0
+    keys = [(RT_BITMAP, i) for i in EXPECTED_BITMAPS] + [(RT_DIALOG, i) for i in EXPECTED_DIALOGS]
+    for key in keys:
+        if key not in linux:
+            report(f"the Linux library has no {describe(key)}")
+        elif key in resources and resources[key] != linux[key]:
             report(f"{describe(key)} differs from the Linux library's")
-    linux_groups = {k[1]: v for k, v in linux.items() if k[0] == RT_GROUP_ICON}
-    for group, data in sorted(linux_groups.items()):
-        if group not in groups:
-            continue
-        ours, theirs = icon_group(groups[group]), icon_group(data)
+        compared += 1
+    group = EXPECTED_ICON_GROUP
+    theirs = linux.get((RT_GROUP_ICON, group))
+    if theirs is None:
+        report(f"the Linux library has no icon {group}")
+    elif group in groups:
+        # Entry by entry, except the image ids, which each side numbers itself.
+        ours, theirs = icon_group(groups[group]), icon_group(theirs)
         if [entry for entry, _ in ours] != [entry for entry, _ in theirs]:
             report(f"icon {group}: its directory differs from the Linux library's")
-            continue
-        for (_, our_id), (_, their_id) in zip(ours, theirs):
-            if resources.get((RT_ICON, our_id)) != linux.get((RT_ICON, their_id)):
-                report(f"icon {group}: image {our_id} differs from the Linux library's "
-                       f"image {their_id}")
-    print(f"resources: compared byte for byte with {library}")
+        else:
+            for (_, our_id), (_, their_id) in zip(ours, theirs):
+                if resources.get((RT_ICON, our_id)) != linux.get((RT_ICON, their_id)):
+                    report(f"icon {group}: image {our_id} differs from the Linux library's "
+                           f"image {their_id}")
+                compared += 1
+        compared += 1
+    print(f"resources: {compared} compared byte for byte with {library}")
 
 
 def main():
@@ -247,6 +267,7 @@ def main():
         differences.append(text)
         print("  DIFFERENCE: " + text)
 
+    check_format(args.objdump, args.dll, report)
     check_exports(args.objdump, args.dll, args.exports, report)
     check_imports(args.objdump, args.dll, report)
     if args.consumer:
@@ -256,6 +277,7 @@ def main():
     if differences:
         print(f"{args.dll}: {len(differences)} differences", file=sys.stderr)
         return 1
+    print(f"{args.dll}: as expected")
     return 0
 
 
