@@ -58,6 +58,10 @@ add_custom_command(TARGET OzmiraDev POST_BUILD
 # names, which the resource generator writes for both builds.
 enable_language(RC)
 set(resource_script ${PROJECT_SOURCE_DIR}/resources/OzmiraDev.rc)
+if(NOT EXISTS ${resource_script})
+  message(FATAL_ERROR "resources/OzmiraDev.rc is missing: the resource generator writes it "
+    "(build the target update-resources of the Linux build)")
+endif()
 file(GLOB resource_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.bmp
   ${PROJECT_SOURCE_DIR}/resources/*.ico)
 set_source_files_properties(${resource_script} PROPERTIES
