@@ -38,10 +38,17 @@ if ! cmake --build "$build" --parallel >"$log" 2>&1; then
 fi
 
 # The stand-in stays out of the Windows build: no source of it compiled, no header of it
-# read by any object.
+# read by any object. And the seam stays in platform/win32.h: the system's code does not
+# ask which platform it is built for.
 if grep -q '/platform/posix/' "$build/compile_commands.json" ||
   ninja -C "$build" -t deps | grep -q '/platform/posix/'; then
   echo "windows-dll: the Windows build uses files of platform/posix/" >&2
+  exit 1
+fi
+if grep -rnE '^\s*#\s*(if|elif).*(_WIN32|WIN32|__MINGW|_MSC_VER|__linux|__unix)' \
+  "$root/shared" "$root/device" "$root/calibration" 2>/dev/null; then
+  echo "windows-dll: platform conditionals in the system's code (above); the seam is" \
+    "platform/win32.h" >&2
   exit 1
 fi
 
