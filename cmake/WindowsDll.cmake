@@ -48,9 +48,12 @@ target_link_options(OzmiraDev PRIVATE -static)
 if(NOT CMAKE_DLLTOOL)
   message(FATAL_ERROR "dlltool is missing: run scripts/setup.sh (binutils-mingw-w64-i686)")
 endif()
+# Written where it lives, under its bare name: dlltool derives the names of the library's
+# internal symbols from the path it is given.
 add_custom_command(TARGET OzmiraDev POST_BUILD
   COMMAND ${CMAKE_DLLTOOL} --input-def ${import_def}
-    --output-lib $<TARGET_LINKER_FILE:OzmiraDev>
+    --output-lib $<TARGET_LINKER_FILE_NAME:OzmiraDev>
+  WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:OzmiraDev>
   COMMENT "Writing the import library OzmiraDev.lib"
   VERBATIM)
 

@@ -6,8 +6,9 @@
             except OZ_StopMotor under the platform compiler's decorated name; the name
             table in the byte order the loader's binary search needs
   imports   the DLLs it imports: system DLLs only
-  consumer  the import table of a program linked against the import library: every
-            export imported from OzmiraDev.dll under its exported name
+  import    the import library's symbols for callers built with the platform's own
+            compiler, and the import table of a program that g++ linked against it:
+            every export imported from OzmiraDev.dll under its exported name
   resources the resource directory: exactly the calibration's resources, each equal to
             the one embedded in the Linux library
 
@@ -102,6 +103,18 @@ def check_imports(objdump, dll, report):
         if name.lower() not in SYSTEM_DLLS:
             report(f"imports {name}, which is not a system DLL")
     print("imports: " + ", ".join(dlls))
+
+
+def check_import_library(nm, library, exports_file, report):
+    """The import symbols a caller built with the platform's compiler references: cdecl
+    names with their underscore, the decorated name as it is."""
+    expected = {"__imp_" + (name if name.startswith("?") else "_" + name)
+                for name in expected_exports(exports_file)}
+    found = set(re.findall(r"^[0-9a-f]+ I (__imp_\S+)$", run(nm, library), re.M))
+    for symbol in sorted(expected - found):
+        report(f"the import library lacks {symbol}")
+    print(f"import library: {len(expected & found)} of {len(expected)} import symbols of the "
+          "platform's compiler")
 
 
 def check_consumer(objdump, program, exports_file, report):
@@ -256,6 +269,8 @@ def main():
     parser.add_argument("--host-objdump", default="objdump")
     parser.add_argument("--exports", required=True, help="include/OzmiraDev.exports")
     parser.add_argument("--dll", required=True)
+    parser.add_argument("--nm", help="the toolchain's nm, to read the import library")
+    parser.add_argument("--import-library", help="OzmiraDev.lib")
     parser.add_argument("--consumer", help="a program linked with the import library")
     parser.add_argument("--linux-library", help="libOzmiraDev.so, to compare resources")
     parser.add_argument("--no-resources", action="store_true")
@@ -270,6 +285,8 @@ def main():
     check_format(args.objdump, args.dll, report)
     check_exports(args.objdump, args.dll, args.exports, report)
     check_imports(args.objdump, args.dll, report)
+    if args.import_library:
+        check_import_library(args.nm, args.import_library, args.exports, report)
     if args.consumer:
         check_consumer(args.objdump, args.consumer, args.exports, report)
     if not args.no_resources:

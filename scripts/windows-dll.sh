@@ -68,4 +68,5 @@ consumer=$build/import-library-consumer
 
 python3 "$root/scripts/windows-dll-check.py" --objdump "$toolchain-objdump" \
   --exports "$root/include/OzmiraDev.exports" --dll "$build/OzmiraDev.dll" \
-  --consumer "$consumer.exe" --linux-library "$linux_build/libOzmiraDev.so"
+  --nm "$toolchain-nm" --import-library "$build/OzmiraDev.lib" --consumer "$consumer.exe" \
+  --linux-library "$linux_build/libOzmiraDev.so"
