@@ -1,6 +1,7 @@
 // The mapping from raw camera coordinates to screen pixels: computed from the two
 // corners, saved when kept, restored when not.
 #include <cmath>
+#include <initializer_list>
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
