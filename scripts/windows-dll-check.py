@@ -93,8 +93,8 @@ def check_exports(objdump, dll, exports_file, report):
         report("the export name table is not in byte order: the loader's binary search "
                "would miss names")
     bare = [n for n in names if re.fullmatch(r"OZ_[A-Za-z0-9]+", n)]
-    print(f"exports: {len(names)} names, {len(bare)} bare, "
-          f"{DECORATED_STOP_MOTOR in names and 'OZ_StopMotor as ' + DECORATED_STOP_MOTOR}")
+    decorated = [n for n in names if n not in bare]
+    print(f"exports: {len(names)} names, {len(bare)} bare, and " + ", ".join(decorated))
 
 
 def check_imports(objdump, dll, report):
@@ -124,7 +124,7 @@ def check_consumer(objdump, program, exports_file, report):
         report(f"a program linked with the import library does not import {name}")
     for name in sorted(set(found) - set(expected)):
         report(f"a program linked with the import library imports {name}")
-    print(f"import library: a program calling all {len(expected)} functions imports "
+    print(f"import library: a program referencing all {len(expected)} functions imports "
           f"{len(found)} names from {DLL_NAME}")
 
 

@@ -5,9 +5,9 @@
 # import library serves a calling program, and it carries the calibration's resources,
 # the same bytes as the Linux library's.
 #
-# The Linux build in build/ (or $OZMIRA_BUILD_DIR) must exist: it provides the resource
-# generator and the library whose resources the DLL's must equal. Builds into the same
-# path with -win32 appended (or $OZMIRA_WIN32_BUILD_DIR).
+# The Linux build in build/ (or $OZMIRA_BUILD_DIR) must exist: its library holds the
+# resources the DLL's must equal. Builds into the same path with -win32 appended (or
+# $OZMIRA_WIN32_BUILD_DIR).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 linux_build=${OZMIRA_BUILD_DIR:-$root/build}
@@ -52,7 +52,7 @@ if grep -rnE '^\s*#\s*(if|elif).*(_WIN32|WIN32|__MINGW|_MSC_VER|__linux|__unix)'
   exit 1
 fi
 
-# A program that calls every export through the import library, as an application does.
+# A program that references every export through the import library, as an application does.
 consumer=$build/import-library-consumer
 {
   echo '#include "OzmiraDev.h"'
