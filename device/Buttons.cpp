@@ -2,7 +2,7 @@
 // button is a clear bit; each call reads the word once, so that all outputs of one call
 // agree, and writes its outputs in ascending order of the bits they report (one
 // variable passed for two outputs ends with the higher bit's flag).
-#include <initializer_list>
+#include <cstddef>
 
 #include "OzmiraDev.h"
 #include "shared/SharedView.h"
@@ -11,21 +11,30 @@ using namespace ozmira;
 
 namespace {
 
-// A missing view or handset reads as a word with nothing pressed: every output is 0.
-std::uint32_t ReadButtonWord(int user) {
+// The pressed buttons of the handset as set bits (the word inverted); none, 0, for a
+// missing view or handset. The empty statement at the end hides the value from the
+// optimiser, which would otherwise decode the missing handset's 0 separately and merge
+// the two decodings through a dozen spilled flags: one decoding, straight through.
+std::uint32_t ReadPressed(int user) {
   SharedData* view = SharedView;
-  return view && IsUserIndex(user) ? static_cast<std::uint32_t>(Load(view->Buttons[user]))
-                                   : 0xFFFFFFFFu;
+  std::uint32_t pressed = 0;
+  if (view && IsUserIndex(user)) [[likely]]
+    pressed = ~static_cast<std::uint32_t>(Load(view->Buttons[user]));
+  asm("" : "+r"(pressed));
+  return pressed;
 }
 
-unsigned char Pressed(std::uint32_t word, int bit) {
-  return static_cast<unsigned char>(((word >> bit) & 1u) ^ 1u);
+unsigned char Pressed(std::uint32_t pressed, int bit) {
+  return static_cast<unsigned char>((pressed >> bit) & 1u);
 }
 
-// A caller that does not want an output may pass null for it.
+// A caller that does not want an output may pass null for it. Its flag then goes to a
+// local instead: the address is selected without a jump, where a jump per output made
+// the dozen of them cost several times the decoding.
 template <class T>
-void Put(T* output, T value) {
-  if (output) *output = value;
+[[gnu::always_inline]] inline void Put(T* output, T value) {
+  T unwanted;
+  *(output ? output : &unwanted) = value;
 }
 
 struct Output {
@@ -33,9 +42,14 @@ struct Output {
   int bit;
 };
 
-// Writes each output's pressed flag, in the order given.
-void PutPressed(std::uint32_t word, std::initializer_list<Output> outputs) {
-  for (const Output& output : outputs) Put(output.to, Pressed(word, output.bit));
+// Writes each output's pressed flag, in the order given. Unrolled and inlined, so that
+// the list never exists at run time: built on the stack and walked, it cost more than
+// the decoding itself.
+template <std::size_t count>
+[[gnu::always_inline]] inline void PutPressed(std::uint32_t pressed,
+                                              const Output (&outputs)[count]) {
+#pragma GCC unroll 16
+  for (const Output& output : outputs) Put(output.to, Pressed(pressed, output.bit));
 }
 
 }  // namespace
@@ -46,31 +60,31 @@ int OZ_GetButtons(unsigned char* b2, unsigned char* b1, unsigned char* b0, unsig
                   unsigned char* centre, unsigned char* b3, unsigned char* b8, unsigned char* b7,
                   unsigned char* b6, unsigned char* b9, unsigned char* b12, unsigned char* b15,
                   int user) {
-  const std::uint32_t word = ReadButtonWord(user);
-  PutPressed(word, {{b0, 0},
-                    {b1, 1},
-                    {b2, 2},
-                    {b3, 3},
-                    {centre, 4},
-                    {b5, 5},
-                    {b6, 6},
-                    {b7, 7},
-                    {b8, 8},
-                    {b9, 9},
-                    {b12, 12},
-                    {b15, 15}});
-  return Pressed(word, 15);
+  const std::uint32_t pressed = ReadPressed(user);
+  PutPressed(pressed, {{b0, 0},
+                       {b1, 1},
+                       {b2, 2},
+                       {b3, 3},
+                       {centre, 4},
+                       {b5, 5},
+                       {b6, 6},
+                       {b7, 7},
+                       {b8, 8},
+                       {b9, 9},
+                       {b12, 12},
+                       {b15, 15}});
+  return Pressed(pressed, 15);
 }
 
 void OZ_GetClickWheel(unsigned char* b0, unsigned char* b1, unsigned char* b2, unsigned char* b3,
                       unsigned char* b4, int* wheel, unsigned char* b12, unsigned char* b15,
                       int user) {
-  const std::uint32_t word = ReadButtonWord(user);
-  PutPressed(word, {{b0, 0}, {b1, 1}, {b2, 2}, {b3, 3}, {b4, 4}});
-  // Bits 5 to 10 with the weights 1, 2, 4, 16, 32, 64: weight 8 is never used.
-  Put(wheel, Pressed(word, 5) * 1 + Pressed(word, 6) * 2 + Pressed(word, 7) * 4 +
-                 Pressed(word, 8) * 16 + Pressed(word, 9) * 32 + Pressed(word, 10) * 64);
-  PutPressed(word, {{b12, 12}, {b15, 15}});
+  const std::uint32_t pressed = ReadPressed(user);
+  PutPressed(pressed, {{b0, 0}, {b1, 1}, {b2, 2}, {b3, 3}, {b4, 4}});
+  // Bits 5 to 10 with the weights 1, 2, 4, 16, 32, 64 (weight 8 is never used): bits 5
+  // to 7 become bits 0 to 2 of the value, bits 8 to 10 its bits 4 to 6.
+  Put(wheel, static_cast<int>(((pressed >> 5) & 0x7u) | ((pressed >> 4) & 0x70u)));
+  PutPressed(pressed, {{b12, 12}, {b15, 15}});
 }
 
 // Each byte is read just before it is written, in argument order.

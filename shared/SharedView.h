@@ -9,15 +9,28 @@ namespace ozmira {
 
 // Address of the current view, null until the first successful OZ_Initialize and
 // after a failed mapping. Only OZ_Initialize writes it.
+//
+// Declared hidden, not only defined so: a declaration of default visibility makes every
+// reading fetch the variable's address from the global offset table before it can load
+// the view, one dependent load more on the hottest path of the library.
+#if defined(__ELF__)
+extern __attribute__((visibility("hidden"))) SharedData* SharedView;
+#else
 extern SharedData* SharedView;
+#endif
 
 inline bool IsUserIndex(int user) { return user >= 0 && user < kUserCount; }
+
+// The readings below mark the connected, in-range case as the likely one, so that it
+// runs straight through and only the 0 of a missing view or handset is a jump away.
 
 // One load of a device-wide field; 0 while unconnected.
 template <class T>
 T LoadField(T SharedData::*field) {
   SharedData* view = SharedView;
-  return view ? Load(view->*field) : T{};
+  if (view) [[likely]]
+    return Load(view->*field);
+  return T{};
 }
 
 // One load of the entry of `user` in a per-user array; 0 while unconnected or for an
@@ -25,7 +38,9 @@ T LoadField(T SharedData::*field) {
 template <class T>
 T LoadUserField(T (SharedData::*field)[kUserCount], int user) {
   SharedData* view = SharedView;
-  return view && IsUserIndex(user) ? Load((view->*field)[user]) : T{};
+  if (view && IsUserIndex(user)) [[likely]]
+    return Load((view->*field)[user]);
+  return T{};
 }
 
 // One store into a device-wide field; nothing while unconnected.
