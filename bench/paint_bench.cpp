@@ -1,15 +1,12 @@
 // One full-screen paint of the calibration window at 1920 × 1080 through the graphics
 // engine (erase with the blue brush, two 60 × 60 arrows drawn through their masks, the
-// instruction line) against the floor: a plain copy of the same finished frame. The
-// ratio of the two is printed at the end.
+// instruction line) against the floor: a plain copy of the same finished frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/support/RatioTable.h"
 #include "platform/posix/surface.h"
 #include "platform/win32.h"
 
@@ -127,34 +124,6 @@ void CopyOfTheFrame(benchmark::State& state) {
 }
 BENCHMARK(CopyOfTheFrame)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs as usual and, at the end, the paint's time over the copy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds_[run.benchmark_name()] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto paint = seconds_.find("FullScreenPaint"), copy = seconds_.find("CopyOfTheFrame");
-    if (paint != seconds_.end() && copy != seconds_.end() && copy->second > 0)
-      std::printf("full-screen paint / frame copy: %.2f\n", paint->second / copy->second);
-  }
-
- private:
-  std::map<std::string, double> seconds_;
-};
+const ozbench::RatioRows rows{{"FullScreenPaint", "CopyOfTheFrame", 0}};
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/RatioTable.h"
 #include "device/SaveAllSettings.h"
 #include "shared/SharedView.h"
 
@@ -141,6 +142,12 @@ void SimpleIniNineteenKeyUpdates(benchmark::State& state) {
 }
 BENCHMARK(SimpleIniNineteenKeyUpdates)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+const ozbench::RatioRows rows{
+    {"SaveAllSettingsEveryKeyChanged", "SingleWriteOfTheFinalFile", 0},
+    {"SaveAllSettingsEveryKeyChanged", "SimpleIniNineteenKeyUpdates", 0},
+    {"SaveAllSettingsEveryKeyChanged", "DurableReplaceOfTheFinalFile", 0},
+    {"SaveAllSettingsOneKeyChanged", "SingleWriteOfTheFinalFile", 0},
+    {"SaveAllSettingsOneKeyChanged", "SimpleIniNineteenKeyUpdates", 0},
+};
 
-BENCHMARK_MAIN();
+}  // namespace

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark program (bench/*_bench.cpp). Arguments go to each
-# program, for example --benchmark_repetitions=5 --benchmark_report_aggregates_only=true.
+# Builds and runs every benchmark program (bench/*_bench.cpp, see bench/CMakeLists.txt),
+# after a word on the machine and on the size of the library. Each program ends with a
+# table of ratios to its floors from its own run (medians of 9 repetitions, interleaved
+# at random). Arguments go to each program, for example --benchmark_repetitions=15 or
+# --benchmark_filter=OZ_GetX.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=${OZMIRA_BUILD_DIR:-$root/build}
 OZMIRA_BUILD_DIR=$build "$root/scripts/build.sh" -DOZMIRA_BUILD_BENCHMARKS=ON >/dev/null
+
+echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs)"
+library=$(readlink -f "$build/libOzmiraDev.so")
+stripped=$(mktemp)
+trap 'rm -f "$stripped"' EXIT
+strip -o "$stripped" "$library"
+echo "== libOzmiraDev.so: $(stat -c %s "$library") bytes, $(stat -c %s "$stripped") stripped"
+size "$library"
+
 status=0
 for program in "$build"/bench/*_bench; do
   [[ -x $program ]] || continue

@@ -1,0 +1,91 @@
+// What the library costs the process that loads it. Each iteration starts a fresh
+// process (probe/host_cost_probe.c) that either loads libOzmiraDev.so with dlopen,
+// looks up OZ_Initialize and connects once, or does nothing; the difference between the
+// two is what loading and one connection add: time to the whole process, and memory at
+// its end, resident and the process's own. The probe also times its own dlopen, dlsym
+// and OZ_Initialize.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchBlock.h"
+#include "bench/support/RatioTable.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace ozbench;
+
+struct ProbeReport {
+  double residentKb = 0, privateKb = 0, loadNs = 0;
+};
+
+// Runs the probe with the given arguments and reads its one line of figures.
+ProbeReport RunProbe(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), OZBENCH_HOST_PROBE);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  pid_t child = 0;
+  int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (failed) throw std::runtime_error("cannot start the probe");
+  char line[256] = {};
+  FILE* output = fdopen(pipeEnds[0], "r");
+  bool read = output && std::fgets(line, sizeof line, output);
+  if (output) std::fclose(output);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ProbeReport report;
+  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(line, "resident_kB=%lf private_kB=%lf load_ns=%lf", &report.residentKb,
+                  &report.privateKb, &report.loadNs) != 3)
+    throw std::runtime_error("the probe failed");
+  return report;
+}
+
+void RunProcesses(benchmark::State& state, const std::vector<std::string>& arguments) {
+  TheBlock();  // the block the loading probe connects to, in this process's namespace
+  ProbeReport sum;
+  for (auto _ : state) {
+    ProbeReport report = RunProbe(arguments);
+    sum.residentKb += report.residentKb;
+    sum.privateKb += report.privateKb;
+    sum.loadNs += report.loadNs;
+  }
+  using benchmark::Counter;
+  state.counters["resident_kB"] = Counter(sum.residentKb, Counter::kAvgIterations);
+  state.counters["private_kB"] = Counter(sum.privateKb, Counter::kAvgIterations);
+  state.counters["load_ns"] = Counter(sum.loadNs, Counter::kAvgIterations);
+}
+
+void ProcessLoadingTheLibrary(benchmark::State& state) {
+  RunProcesses(state, {"load", OZBENCH_LIBRARY});
+}
+BENCHMARK(ProcessLoadingTheLibrary)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void ProcessNotLoadingIt(benchmark::State& state) { RunProcesses(state, {"baseline"}); }
+BENCHMARK(ProcessNotLoadingIt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+const RatioRows rows{
+    {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0},
+    {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0, "resident_kB"},
+    {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0, "private_kB"},
+    {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0, "load_ns"},
+};
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "bench/support/RatioTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ozbench {
+
+namespace {
+
+std::vector<Ratio>& Rows() {
+  static std::vector<Ratio> rows;
+  return rows;
+}
+
+// The console's report, and beside it each benchmark's figures: the time per iteration
+// in nanoseconds (measure "") and every counter, each as the median that the library
+// computed over the repetitions, or as the median of the repetitions passed one by one.
+class CollectingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      Figures& figures =
+          median ? medians_[run.run_name.function_name] : samples_[run.run_name.function_name];
+      figures[""].push_back(Nanoseconds(run));
+      for (const auto& [name, counter] : run.counters) figures[name].push_back(counter.value);
+    }
+  }
+
+  // The median of a benchmark's measure; negative when it did not run.
+  double Median(const std::string& name, const std::string& measure) const {
+    for (const auto* source : {&medians_, &samples_}) {
+      auto figures = source->find(name);
+      if (figures == source->end()) continue;
+      auto values = figures->second.find(measure);
+      if (values != figures->second.end() && !values->second.empty())
+        return MedianOf(values->second);
+    }
+    return -1.0;
+  }
+
+ private:
+  using Figures = std::map<std::string, std::vector<double>>;
+
+  static double Nanoseconds(const Run& run) {
+    return run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  }
+
+  static double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  }
+
+  std::map<std::string, Figures> medians_;
+  std::map<std::string, Figures> samples_;
+};
+
+void PrintRatios(const CollectingReporter& reporter) {
+  if (Rows().empty()) return;
+  std::printf("\n%-30s %-30s %-12s %12s %12s %8s %7s\n", "figure", "floor", "measure", "figure",
+              "floor", "ratio", "target");
+  for (const Ratio& row : Rows()) {
+    const std::string measure = row.measure ? row.measure : "";
+    const double figure = reporter.Median(row.figure, measure);
+    const double floor = reporter.Median(row.floor, measure);
+    if (figure < 0 || floor < 0) continue;  // filtered out of this run
+    std::printf("%-30s %-30s %-12s %12.2f %12.2f", row.figure, row.floor,
+                measure.empty() ? "ns" : measure.c_str(), figure, floor);
+    if (floor > 0) std::printf(" %7.2fx", figure / floor);
+    if (floor > 0 && row.target > 0)
+      std::printf(" %6.1fx %s", row.target, figure / floor <= row.target ? "met" : "MISSED");
+    std::printf("\n");
+  }
+}
+
+}  // namespace
+
+RatioRows::RatioRows(std::initializer_list<Ratio> rows) {
+  Rows().insert(Rows().end(), rows.begin(), rows.end());
+}
+
+}  // namespace ozbench
+
+// Repetitions with medians, interleaved at random so that a slow spell of the machine
+// does not fall on one side of a ratio only. Arguments given on the command line come
+// after these and win.
+int main(int argc, char** argv) {
+  std::vector<char*> arguments{argv[0]};
+  char repetitions[] = "--benchmark_repetitions=9";
+  char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+  char interleaving[] = "--benchmark_enable_random_interleaving=true";
+  char minTime[] = "--benchmark_min_time=0.1";
+  arguments.insert(arguments.end(), {repetitions, aggregatesOnly, interleaving, minTime});
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  ozbench::CollectingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  ozbench::PrintRatios(reporter);
+  return 0;
+}
