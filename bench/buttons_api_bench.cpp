@@ -23,35 +23,36 @@ struct Outputs {
   Outputs() { benchmark::DoNotOptimize(this); }
 };
 
-void OZ_GetButtons_AllOutputs(benchmark::State& state) {
+// Runs call(flags, wheel, user) with outputs of the kind above.
+template <class Call>
+void RunWithOutputs(benchmark::State& state, Call call) {
   const int user = Opaque(kBenchUser);
   TheBlock();
   Outputs out;
-  unsigned char* f = out.flags;
-  RunLoop(state, [&] {
-    return OZ_GetButtons(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9],
-                         &f[10], &f[11], user);
+  RunLoop(state, [&] { return call(out.flags, out.wheel, user); });
+}
+
+template <auto getButtons>
+void CallLikeGetButtons(benchmark::State& state) {
+  RunWithOutputs(state, [](unsigned char* f, int&, int user) {
+    return getButtons(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9], &f[10],
+                      &f[11], user);
   });
 }
-BENCHMARK(OZ_GetButtons_AllOutputs);
+BENCHMARK(CallLikeGetButtons<OZ_GetButtons>)->Name("OZ_GetButtons_AllOutputs");
+BENCHMARK(CallLikeGetButtons<OzBenchEmptyButtons>)->Name("EmptyCallLikeGetButtons");
 
-void OZ_GetClickWheel_AllOutputs(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  TheBlock();
-  Outputs out;
-  unsigned char* f = out.flags;
-  RunLoop(state, [&] {
-    OZ_GetClickWheel(&f[0], &f[1], &f[2], &f[3], &f[4], &out.wheel, &f[5], &f[6], user);
-    return out.wheel;
+template <auto getClickWheel>
+void CallLikeGetClickWheel(benchmark::State& state) {
+  RunWithOutputs(state, [](unsigned char* f, int& wheel, int user) {
+    getClickWheel(&f[0], &f[1], &f[2], &f[3], &f[4], &wheel, &f[5], &f[6], user);
+    return wheel;
   });
 }
-BENCHMARK(OZ_GetClickWheel_AllOutputs);
+BENCHMARK(CallLikeGetClickWheel<OZ_GetClickWheel>)->Name("OZ_GetClickWheel_AllOutputs");
+BENCHMARK(CallLikeGetClickWheel<OzBenchEmptyClickWheel>)->Name("EmptyCallLikeGetClickWheel");
 
-void LoadButtonWord(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  ozmira::SharedData* view = TheBlock().view();
-  RunLoop(state, [view, user] { return view->Buttons[user]; });
-}
+void LoadButtonWord(benchmark::State& state) { RunLoadOfUser(state, &ozmira::SharedData::Buttons); }
 BENCHMARK(LoadButtonWord);
 
 // The outputs of OZ_GetButtons in argument order, by bit.
@@ -73,28 +74,6 @@ void DecodeTwelveFlagsInline(benchmark::State& state) {
   });
 }
 BENCHMARK(DecodeTwelveFlagsInline);
-
-void EmptyCallLikeGetButtons(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  Outputs out;
-  unsigned char* f = out.flags;
-  RunLoop(state, [&] {
-    return OzBenchEmptyButtons(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], &f[6], &f[7], &f[8], &f[9],
-                               &f[10], &f[11], user);
-  });
-}
-BENCHMARK(EmptyCallLikeGetButtons);
-
-void EmptyCallLikeGetClickWheel(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  Outputs out;
-  unsigned char* f = out.flags;
-  RunLoop(state, [&] {
-    OzBenchEmptyClickWheel(&f[0], &f[1], &f[2], &f[3], &f[4], &out.wheel, &f[5], &f[6], user);
-    return out.wheel;
-  });
-}
-BENCHMARK(EmptyCallLikeGetClickWheel);
 
 const RatioRows rows{
     {"OZ_GetButtons_AllOutputs", "LoadButtonWord", 3},

@@ -11,19 +11,15 @@ namespace {
 
 using namespace ozbench;
 
-void OZ_GetX_User(benchmark::State& state) {
+template <auto getter>
+void CallOfUser(benchmark::State& state) {
   const int user = Opaque(kBenchUser);
   TheBlock();
-  RunLoop(state, [user] { return OZ_GetX(user); });
+  RunLoop(state, [user] { return getter(user); });
 }
-BENCHMARK(OZ_GetX_User);
-
-void OZ_GetPower1_User(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  TheBlock();
-  RunLoop(state, [user] { return OZ_GetPower1(user); });
-}
-BENCHMARK(OZ_GetPower1_User);
+BENCHMARK(CallOfUser<OZ_GetX>)->Name("OZ_GetX_User");
+BENCHMARK(CallOfUser<OZ_GetPower1>)->Name("OZ_GetPower1_User");
+BENCHMARK(CallOfUser<OzBenchEmptyUserGetter>)->Name("EmptyCallOfUser");
 
 void OZ_GetIRActive_(benchmark::State& state) {
   TheBlock();
@@ -31,18 +27,10 @@ void OZ_GetIRActive_(benchmark::State& state) {
 }
 BENCHMARK(OZ_GetIRActive_);
 
-void LoadDoubleOfUser(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  ozmira::SharedData* view = TheBlock().view();
-  RunLoop(state, [view, user] { return view->X[user]; });
-}
+void LoadDoubleOfUser(benchmark::State& state) { RunLoadOfUser(state, &ozmira::SharedData::X); }
 BENCHMARK(LoadDoubleOfUser);
 
-void LoadIntOfUser(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  ozmira::SharedData* view = TheBlock().view();
-  RunLoop(state, [view, user] { return view->Power1[user]; });
-}
+void LoadIntOfUser(benchmark::State& state) { RunLoadOfUser(state, &ozmira::SharedData::Power1); }
 BENCHMARK(LoadIntOfUser);
 
 void LoadByte(benchmark::State& state) {
@@ -50,12 +38,6 @@ void LoadByte(benchmark::State& state) {
   RunLoop(state, [view] { return static_cast<int>(view->IRActive); });
 }
 BENCHMARK(LoadByte);
-
-void EmptyCallOfUser(benchmark::State& state) {
-  const int user = Opaque(kBenchUser);
-  RunLoop(state, [user] { return OzBenchEmptyUserGetter(user); });
-}
-BENCHMARK(EmptyCallOfUser);
 
 const RatioRows rows{
     {"OZ_GetX_User", "LoadDoubleOfUser", 1.5}, {"OZ_GetPower1_User", "LoadIntOfUser", 1.5},

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchBlock.h"
+
 namespace ozbench {
 
 // benchmark::DoNotOptimize, held to a register. Its register-or-memory operand lets
@@ -32,5 +34,14 @@ T Opaque(T value) {
 
 // The handset the readings benchmarks read: the last entry of each per-user array.
 inline constexpr int kBenchUser = 3;
+
+// The floor of a per-user reading: a plain load of the handset's entry through the view
+// that OZ_Initialize returned.
+template <class T>
+void RunLoadOfUser(benchmark::State& state, T (ozmira::SharedData::*field)[ozmira::kUserCount]) {
+  const int user = Opaque(kBenchUser);
+  ozmira::SharedData* view = TheBlock().view();
+  RunLoop(state, [view, field, user] { return (view->*field)[user]; });
+}
 
 }  // namespace ozbench
