@@ -59,6 +59,10 @@ TEST(ProfileTextTest, CreatesWhatIsMissingAndReplacesInPlace) {
       {"a longer value than before", "[Settings]\r\nD0=1\r\nMx=2\r\n", "Settings", "D0",
        "123456789.000000", "[Settings]\r\nD0=123456789.000000\r\nMx=2\r\n"},
       {"an empty value", "[Settings]\r\nD0=1\r\n", "Settings", "D0", "", "[Settings]\r\nD0=\r\n"},
+      {"a value with blanks of its own replaces those after '=', so a rewrite changes nothing",
+       "[Settings]\r\nD0 =  1\r\n", "Settings", "D0", "  7", "[Settings]\r\nD0 =  7\r\n"},
+      {"a last line ending in a lone CR only gains the LF", "[Settings]\r\nD0=1\r", "Settings",
+       "Mx", "3", "[Settings]\r\nD0=1\r\nMx=3\r\n"},
   });
 }
 

@@ -94,8 +94,11 @@ std::string Insert(std::string_view text, std::size_t at, std::string_view addit
   std::string result;
   result.reserve(text.size() + addition.size() + 2);
   result.append(text.substr(0, at));
-  // The line before may be the last one of a text without a final line ending.
-  if (at > FirstLineBegin(text) && text[at - 1] != '\n') result.append(LineEndingOf(text));
+  // The line before may be the last one of a text without a final line ending. One that
+  // ends in a lone "\r" gets only the "\n": "\r" and another ending would put the "\r"
+  // into the line's content.
+  if (at > FirstLineBegin(text) && text[at - 1] != '\n')
+    result.append(text[at - 1] == '\r' ? "\n" : LineEndingOf(text));
   result.append(addition);
   result.append(text.substr(at));
   return result;
@@ -126,7 +129,10 @@ std::optional<std::string> EditProfileText(std::string_view text, std::string_vi
     std::size_t equals = content.find('=');
     if (equals == std::string_view::npos || !SameName(content.substr(0, equals), key)) continue;
     std::size_t valueBegin = line.begin + equals + 1;
-    while (valueBegin < line.contentEnd && IsBlank(text[valueBegin])) ++valueBegin;
+    // The blanks after '=' stay, unless the value brings blanks of its own: writing the
+    // same value again must give the same line, not one with a blank more each time.
+    if (value.empty() || !IsBlank(value.front()))
+      while (valueBegin < line.contentEnd && IsBlank(text[valueBegin])) ++valueBegin;
     std::string result(text.substr(0, valueBegin));
     result.append(value);
     result.append(text.substr(line.contentEnd));

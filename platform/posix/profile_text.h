@@ -17,8 +17,10 @@ namespace ozmira::platform {
 
 // The text with `key` of `section` holding `value`; every other byte stays as it was:
 //   - the first entry of that key in the first section of that name gets the new
-//     value; its own spelling of the key, the blanks around its '=' and its line ending
-//     stay; later duplicates are left alone;
+//     value; its own spelling of the key, the blanks around its '=' (those after it
+//     only when the value does not start with blanks of its own, so that writing a value
+//     twice gives the same line) and its line ending stay; later duplicates are left
+//     alone;
 //   - a missing key is added after the section's last line that is neither blank nor a
 //     comment (right after the header if there is none);
 //   - a missing section is appended at the end as "[section]" and "key=value" lines;
