@@ -1,14 +1,41 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, builds with warnings as errors and runs every test twice:
+# in the normal build (build/ or $OZMIRA_BUILD_DIR), then in a build with the address
+# and undefined-behaviour sanitizers (build-sanitize/, or $OZMIRA_BUILD_DIR-sanitize),
+# where any bad memory access, leak or undefined behaviour fails the test; then checks
+# the 32-bit Windows DLL when the cross toolchain is there (scripts/setup.sh installs it).
+# Exits non-zero when any of them failed; all run all the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=${OZMIRA_BUILD_DIR:-$root/build}
-OZMIRA_BUILD_DIR=$build "$root/scripts/build.sh" -DOZMIRA_WERROR=ON
-cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+failed=()
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
-# The 32-bit Windows DLL, when the cross toolchain is there (scripts/setup.sh installs it).
+# build_and_test NAME DIR CMAKE-ARGUMENTS...
+build_and_test() {
+  local name=$1 dir=$2
+  shift 2
+  echo "== $name build: $dir"
+  if ! OZMIRA_BUILD_DIR=$dir "$root/scripts/build.sh" -DOZMIRA_WERROR=ON "$@"; then
+    failed+=("$name build")
+    return
+  fi
+  (cd "$dir" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600) ||
+    failed+=("$name tests")
+}
+
+build_and_test normal "$build"
+build_and_test sanitizer "$build-sanitize" -DOZMIRA_SANITIZE=ON -DOZMIRA_BUILD_BENCHMARKS=OFF
+
+# The Windows check compares the DLL's resources with those of the normal build's library.
 if command -v i686-w64-mingw32-g++ >/dev/null; then
-  OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh"
+  echo "== Windows DLL"
+  OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh" || failed+=("Windows DLL")
 fi
+
+if ((${#failed[@]})); then
+  printf 'test: failed: %s\n' "${failed[@]}" >&2
+  exit 1
+fi
+echo "test: every build passed"
