@@ -19,29 +19,13 @@
 #include "shared/SharedView.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
+#include "tests/support/SettingsFile.h"
 
 namespace ozmira::test {
 namespace {
 
 constexpr double kTwoThirds = 2.0 / 3.0;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Each saved key and its value text, in the order in which the file holds them.
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-Entries ParseSettings(const std::string& text) {
-  Entries entries;
-  std::size_t at = text.find("[Settings]\r\n");
-  if (at == std::string::npos) return entries;
-  for (at += 12; at < text.size();) {
-    std::size_t end = text.find("\r\n", at);
-    std::string line = text.substr(at, end - at);
-    std::size_t equals = line.find('=');
-    entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-    at = end == std::string::npos ? text.size() : end + 2;
-  }
-  return entries;
-}
 
 class SettingsTest : public BlockTest {
  protected:

@@ -17,35 +17,13 @@
 #include "shared/SharedView.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/BlockWrites.h"
+#include "tests/support/GuardedBuffer.h"
 
 namespace ozmira::test {
 namespace {
 
 constexpr std::size_t kInfoReplyOffset = 12, kIRCodeOffset = 140, kIRCodeLengthOffset = 1360,
                       kSendIRCodeRequestOffset = 1191;
-constexpr std::uint8_t kUntouched = 0xEE;
-
-// A caller's buffer of `size` bytes with guard bytes on both sides, all kUntouched.
-class GuardedBuffer {
- public:
-  explicit GuardedBuffer(std::size_t size) : size_(size), bytes_(size + 2 * kGuard, kUntouched) {}
-  unsigned char* data() { return bytes_.data() + kGuard; }
-  // True when the guards and every byte from `from` on still hold kUntouched.
-  bool UntouchedFrom(std::size_t from) const {
-    for (std::size_t i = 0; i < bytes_.size(); ++i)
-      if ((i < kGuard || i >= kGuard + from) && bytes_[i] != kUntouched) return false;
-    return true;
-  }
-  bool Holds(const std::uint8_t* expected, std::size_t count) {
-    return std::memcmp(data(), expected, count) == 0;
-  }
-  std::size_t size() const { return size_; }
-
- private:
-  static constexpr std::size_t kGuard = 64;
-  std::size_t size_;
-  std::vector<unsigned char> bytes_;
-};
 
 // The reply the fake driver below gives for a selector: a text of its own length.
 std::string ReplyFor(int selector) {

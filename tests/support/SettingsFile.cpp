@@ -1,0 +1,57 @@
+#include "tests/support/SettingsFile.h"
+
+#include <cstdlib>
+
+namespace ozmira::test {
+
+Entries ParseSettings(const std::string& text) {
+  Entries entries;
+  std::size_t at = text.find("[Settings]\r\n");
+  if (at == std::string::npos) return entries;
+  for (at += 12; at < text.size();) {
+    std::size_t end = text.find("\r\n", at);
+    std::string line = text.substr(at, end - at);
+    std::size_t equals = line.find('=');
+    entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    at = end == std::string::npos ? text.size() : end + 2;
+  }
+  return entries;
+}
+
+std::string WholeSaveProblem(const std::string& text) {
+  static const char* const kKeys[] = {"D0",
+                                      "Mx",
+                                      "Bx",
+                                      "My",
+                                      "By",
+                                      "Cpixel",
+                                      "ActivateCursor",
+                                      "XYCounterMax",
+                                      "RollCounterMax",
+                                      "DistanceCounterMax",
+                                      "SubframeInterpolation",
+                                      "RotationCompensation",
+                                      "Sleepingfactor",
+                                      "DistanceThresh",
+                                      "StabThresh",
+                                      "PowerThresh",
+                                      "CThetaX",
+                                      "ClickStill",
+                                      "ReadBufferLengthDelay"};
+  if (text.rfind("[Settings]\r\n", 0) != 0) return "no [Settings] line first";
+  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)
+    return "the last line is cut short";
+  Entries entries = ParseSettings(text);
+  if (entries.size() != std::size(kKeys))
+    return std::to_string(entries.size()) + " entries, not 19";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const auto& [key, value] = entries[i];
+    if (key != kKeys[i]) return "entry " + std::to_string(i + 1) + " is " + key;
+    char* end = nullptr;
+    std::strtod(value.c_str(), &end);
+    if (value.empty() || *end) return key + " holds \"" + value + "\", not a number";
+  }
+  return "";
+}
+
+}  // namespace ozmira::test

@@ -1,0 +1,21 @@
+// Reading the profile file as a save leaves it, for the settings tests.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ozmira::test {
+
+// Each saved key and its value text, in the order in which the file holds them.
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The entries of the CRLF section "[Settings]" (empty when there is none).
+Entries ParseSettings(const std::string& text);
+
+// "" when `text` is a whole file of one save: the "[Settings]" line and the nineteen keys
+// in their saved order, each with a value text that reads back as a number, every line
+// ending in CRLF. Else what is wrong with it.
+std::string WholeSaveProblem(const std::string& text);
+
+}  // namespace ozmira::test
