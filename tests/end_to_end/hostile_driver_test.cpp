@@ -147,6 +147,8 @@ TEST_F(HostileDriverTest, NeverAnsweringOrHostileLengthsNeitherOverrunNorHang) {
       EXPECT_EQ(static_cast<std::size_t>(length), Clamped(view->IRCodeLength, kCodeArea));
       EXPECT_TRUE(code.UntouchedFrom(static_cast<std::size_t>(length)));
     }
+    int status = 0;
+    EXPECT_FALSE(driver_->WaitExit(0, &status)) << "the driver died, status " << status;
     if (row.answers) {
       EXPECT_EQ(view->InfoRequest, 0);
     } else {

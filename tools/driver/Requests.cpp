@@ -1,7 +1,6 @@
 #include "tools/driver/Requests.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "shared/FieldAccess.h"
 #include "tools/driver/HostileLengths.h"
@@ -99,14 +98,16 @@ void SendCode(Context& c) {
 void AnswerInfo(Context& c) {
   int selector = Load(c.block.InfoSelector);
   std::vector<std::uint8_t> reply = InfoReply(selector, c.block, c.state, c.seconds);
-  std::memcpy(c.block.InfoReply, reply.data(), reply.size());
+  // Copied element-wise: the reply of an unknown selector has no bytes at all.
+  std::copy(reply.begin(), reply.end(), c.block.InfoReply);
   Store(c.block.InfoLength, ReplyLength(c, reply.size(), kInfoReplySize));
   if (reply.empty()) Log("information selector %d is unknown: empty reply", selector);
 }
 
 void AnswerCode(Context& c) {
   const std::vector<std::uint8_t>& code = c.state.infraredCode;
-  std::memcpy(c.block.IRCode(), code.data(), code.size());
+  // Copied element-wise: an empty code (none learned or sent yet) has no bytes at all.
+  std::copy(code.begin(), code.end(), c.block.IRCode());
   Store(c.block.IRCodeLength, ReplyLength(c, code.size(), kIRCodeSize));
 }
 
