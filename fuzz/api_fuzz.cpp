@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -44,6 +45,7 @@ using ozmira::test::GuardedBuffer;
 SharedData* block = nullptr;
 std::string profileFile;
 const char* call = "";  // the call under test, for the report of a failure
+unsigned long long callsMade = 0;
 
 std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(block); }
 
@@ -117,11 +119,64 @@ class BlockWatch {
   std::vector<Range> allowed_;
 };
 
+// A setting with its getter and its setter, which saves unless `saves` says not.
+template <class T>
+struct Setting {
+  T SharedData::*field;
+  const char* getterName;
+  T (*get)();
+  const char* setterName;
+  int (*set)(T);
+  bool saves = true;
+};
+constexpr Setting<double> kDoubleSettings[] = {
+    {&SharedData::D0, "OZ_GetD0", OZ_GetD0, "OZ_SetD0", OZ_SetD0},
+    {&SharedData::Mx, "OZ_GetMx", OZ_GetMx, "OZ_SetMx", OZ_SetMx},
+    {&SharedData::Bx, "OZ_GetBx", OZ_GetBx, "OZ_SetBx", OZ_SetBx},
+    {&SharedData::My, "OZ_GetMy", OZ_GetMy, "OZ_SetMy", OZ_SetMy},
+    {&SharedData::By, "OZ_GetBy", OZ_GetBy, "OZ_SetBy", OZ_SetBy},
+    {&SharedData::Cpixel, "OZ_GetCpixel", OZ_GetCpixel, "OZ_SetCpixel", OZ_SetCpixel},
+    {&SharedData::StabThresh, "OZ_GetStabThresh", OZ_GetStabThresh, "OZ_SetStabThresh",
+     OZ_SetStabThresh},
+};
+constexpr Setting<std::int32_t> kIntSettings[] = {
+    {&SharedData::Sleepingfactor, "OZ_GetSleepingFactor", OZ_GetSleepingFactor,
+     "OZ_SetSleepingFactor", OZ_SetSleepingFactor},
+    {&SharedData::ActivateCursor, "OZ_GetActivateCursor", OZ_GetActivateCursor,
+     "OZ_SetActivateCursor", OZ_SetActivateCursor},
+    {&SharedData::XYCounterMax, "OZ_GetXYCounterMax", OZ_GetXYCounterMax, "OZ_SetXYCounterMax",
+     OZ_SetXYCounterMax, false},
+    {&SharedData::SubframeInterpolation, "OZ_GetSubframeInterpolation", OZ_GetSubframeInterpolation,
+     "OZ_SetSubframeInterpolation", OZ_SetSubframeInterpolation},
+    {&SharedData::ClickStill, "OZ_GetClickStill", OZ_GetClickStill, "OZ_SetClickStill",
+     OZ_SetClickStill},
+};
+constexpr int kDoubleCount = static_cast<int>(std::size(kDoubleSettings));
+constexpr int kIntCount = static_cast<int>(std::size(kIntSettings));
+
+template <class T>
+void CheckGetter(const Setting<T>& setting) {
+  call = setting.getterName;
+  const T expected = Connected() ? block->*setting.field : T{};
+  Check(SameBits(setting.get(), expected), "not the field's value");
+}
+
+// Stores the value unchanged and returns 1; says whether it saves.
+template <class T>
+bool CheckSetter(const Setting<T>& setting, T value, BlockWatch& watch) {
+  call = setting.setterName;
+  watch.Allow(setting.field);
+  Check(setting.set(value) == 1, "did not return 1");
+  if (Connected()) Check(SameBits(block->*setting.field, value), "did not store the value");
+  return setting.saves;
+}
+
 class Run {
  public:
   Run(FuzzedDataProvider& input) : in_(input) {}
 
   void Step() {
+    ++callsMade;
     BlockWatch watch;
     const std::uint64_t start = ozmira::testing::VirtualNow();
     waits_ = 0;
@@ -292,43 +347,12 @@ class Run {
   }
 
   void SettingGetters() {
-    struct DoubleGetter {
-      const char* name;
-      double (*get)();
-      double SharedData::*field;
-    };
-    static const DoubleGetter doubles[] = {
-        {"OZ_GetD0", OZ_GetD0, &SharedData::D0},
-        {"OZ_GetMx", OZ_GetMx, &SharedData::Mx},
-        {"OZ_GetBx", OZ_GetBx, &SharedData::Bx},
-        {"OZ_GetMy", OZ_GetMy, &SharedData::My},
-        {"OZ_GetBy", OZ_GetBy, &SharedData::By},
-        {"OZ_GetCpixel", OZ_GetCpixel, &SharedData::Cpixel},
-        {"OZ_GetStabThresh", OZ_GetStabThresh, &SharedData::StabThresh},
-    };
-    struct IntGetter {
-      const char* name;
-      int (*get)();
-      std::int32_t SharedData::*field;
-    };
-    static const IntGetter ints[] = {
-        {"OZ_GetSleepingFactor", OZ_GetSleepingFactor, &SharedData::Sleepingfactor},
-        {"OZ_GetActivateCursor", OZ_GetActivateCursor, &SharedData::ActivateCursor},
-        {"OZ_GetXYCounterMax", OZ_GetXYCounterMax, &SharedData::XYCounterMax},
-        {"OZ_GetSubframeInterpolation", OZ_GetSubframeInterpolation,
-         &SharedData::SubframeInterpolation},
-        {"OZ_GetClickStill", OZ_GetClickStill, &SharedData::ClickStill},
-    };
-    const int which = in_.ConsumeIntegralInRange(0, 13);
-    if (which < 7) {
-      call = doubles[which].name;
-      double expected = Connected() ? block->*doubles[which].field : 0.0;
-      Check(SameBits(doubles[which].get(), expected), "not the field's value");
-    } else if (which < 12) {
-      call = ints[which - 7].name;
-      Check(ints[which - 7].get() == (Connected() ? block->*ints[which - 7].field : 0),
-            "not the field's value");
-    } else if (which == 12) {
+    const int which = in_.ConsumeIntegralInRange(0, kDoubleCount + kIntCount + 1);
+    if (which < kDoubleCount) {
+      CheckGetter(kDoubleSettings[which]);
+    } else if (which < kDoubleCount + kIntCount) {
+      CheckGetter(kIntSettings[which - kDoubleCount]);
+    } else if (which == kDoubleCount + kIntCount) {
       call = "OZ_GetRotationCompensation";
       Check(OZ_GetRotationCompensation() == (Connected() ? block->RotationCompensation : 0),
             "not the byte, widened without sign");
@@ -341,57 +365,14 @@ class Run {
   }
 
   void Setters(BlockWatch& watch) {
-    struct DoubleSetter {
-      const char* name;
-      int (*set)(double);
-      double SharedData::*field;
-    };
-    static const DoubleSetter doubles[] = {
-        {"OZ_SetD0", OZ_SetD0, &SharedData::D0},
-        {"OZ_SetMx", OZ_SetMx, &SharedData::Mx},
-        {"OZ_SetBx", OZ_SetBx, &SharedData::Bx},
-        {"OZ_SetMy", OZ_SetMy, &SharedData::My},
-        {"OZ_SetBy", OZ_SetBy, &SharedData::By},
-        {"OZ_SetCpixel", OZ_SetCpixel, &SharedData::Cpixel},
-        {"OZ_SetStabThresh", OZ_SetStabThresh, &SharedData::StabThresh},
-    };
-    struct IntSetter {
-      const char* name;
-      int (*set)(int);
-      std::int32_t SharedData::*field;
-    };
-    static const IntSetter ints[] = {
-        {"OZ_SetSleepingFactor", OZ_SetSleepingFactor, &SharedData::Sleepingfactor},
-        {"OZ_SetActivateCursor", OZ_SetActivateCursor, &SharedData::ActivateCursor},
-        {"OZ_SetSubframeInterpolation", OZ_SetSubframeInterpolation,
-         &SharedData::SubframeInterpolation},
-        {"OZ_SetClickStill", OZ_SetClickStill, &SharedData::ClickStill},
-    };
-    const int which = in_.ConsumeIntegralInRange(0, 13);
+    const int which = in_.ConsumeIntegralInRange(0, kDoubleCount + kIntCount + 1);
     const std::string fileBefore = ProfileText();
     bool saves = true;
-    if (which < 7) {
-      const DoubleSetter& setter = doubles[which];
-      call = setter.name;
-      const double value = AnyDouble();
-      watch.Allow(setter.field);
-      Check(setter.set(value) == 1, "did not return 1");
-      if (Connected()) Check(SameBits(block->*setter.field, value), "did not store the value");
-    } else if (which < 11) {
-      const IntSetter& setter = ints[which - 7];
-      call = setter.name;
-      const int value = AnyInt();
-      watch.Allow(setter.field);
-      Check(setter.set(value) == 1, "did not return 1");
-      if (Connected()) Check(block->*setter.field == value, "did not store the value");
-    } else if (which == 11) {
-      call = "OZ_SetXYCounterMax";
-      const int value = AnyInt();
-      watch.Allow(&SharedData::XYCounterMax);
-      Check(OZ_SetXYCounterMax(value) == 1, "did not return 1");
-      if (Connected()) Check(block->XYCounterMax == value, "did not store the value");
-      saves = false;
-    } else if (which == 12) {
+    if (which < kDoubleCount) {
+      saves = CheckSetter(kDoubleSettings[which], AnyDouble(), watch);
+    } else if (which < kDoubleCount + kIntCount) {
+      saves = CheckSetter(kIntSettings[which - kDoubleCount], AnyInt(), watch);
+    } else if (which == kDoubleCount + kIntCount) {
       call = "OZ_SetRotationCompensation";
       const int value = AnyInt();
       watch.Allow(&SharedData::RotationCompensation);
@@ -776,6 +757,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   profileFile = folder + "/Ozmira.ini";
   static const std::string made = folder;
   std::atexit([] {
+    std::fprintf(stderr, "api: %llu calls made\n", callsMade);
     std::error_code ignored;
     std::filesystem::remove_all(made, ignored);
   });

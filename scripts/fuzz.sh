@@ -17,7 +17,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OZMIRA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 
 usage() {
-  sed -n '4,6s/^# *//p' "$0" >&2
+  echo "usage:" >&2
+  sed -n '5,7s/^#//p' "$0" >&2
   exit 2
 }
 

@@ -33,11 +33,7 @@ class SettingsTest : public BlockTest {
     BlockTest::SetUp();
     Connect();
   }
-  std::string Saved(const std::string& key) const {
-    for (const auto& [name, value] : ParseSettings(ReadProfile()))
-      if (name == key) return value;
-    return "(no key)";
-  }
+  std::string Saved(const std::string& key) const { return SavedValue(ReadProfile(), key); }
 };
 
 TEST_F(SettingsTest, ASaveWritesTheNineteenKeysInOrderFromTheBlock) {

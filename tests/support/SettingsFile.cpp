@@ -18,6 +18,12 @@ Entries ParseSettings(const std::string& text) {
   return entries;
 }
 
+std::string SavedValue(const std::string& text, const std::string& key) {
+  for (const auto& [name, value] : ParseSettings(text))
+    if (name == key) return value;
+  return "(no key)";
+}
+
 std::string WholeSaveProblem(const std::string& text) {
   static const char* const kKeys[] = {"D0",
                                       "Mx",

@@ -13,6 +13,9 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 // The entries of the CRLF section "[Settings]" (empty when there is none).
 Entries ParseSettings(const std::string& text);
 
+// The value text of `key` in `text`, "(no key)" when it has none.
+std::string SavedValue(const std::string& text, const std::string& key);
+
 // "" when `text` is a whole file of one save: the "[Settings]" line and the nineteen keys
 // in their saved order, each with a value text that reads back as a number, every line
 // ending in CRLF. Else what is wrong with it.
