@@ -24,7 +24,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -44,8 +43,8 @@ using ozmira::test::GuardedBuffer;
 
 SharedData* block = nullptr;
 std::string profileFile;
-const char* call = "";  // the call under test, for the report of a failure
-unsigned long long callsMade = 0;
+const char* call = "";             // the call under test, for the report of a failure
+unsigned long long callsMade = 0;  // of the API, for the figures
 
 std::uint8_t* Bytes() { return reinterpret_cast<std::uint8_t*>(block); }
 
@@ -70,13 +69,6 @@ std::size_t OffsetOf(T SharedData::*field) {
 template <class T, std::size_t N>
 std::size_t OffsetOf(T (SharedData::*field)[N], int user) {
   return OffsetOf(field) + sizeof(T) * static_cast<std::size_t>(user);
-}
-
-template <class T>
-T At(std::size_t offset) {
-  T value;
-  std::memcpy(&value, Bytes() + offset, sizeof value);
-  return value;
 }
 
 std::size_t Clamped(std::int32_t length, std::size_t area) {
@@ -118,6 +110,39 @@ class BlockWatch {
   std::vector<std::uint8_t> before_;
   std::vector<Range> allowed_;
 };
+
+// A reading of one handset's entry of a per-user field.
+template <class T>
+struct PerUserGetter {
+  const char* name;
+  T (*get)(int);
+  T (SharedData::*field)[ozmira::kUserCount];
+};
+constexpr PerUserGetter<double> kPerUserDoubles[] = {
+    {"OZ_GetX", OZ_GetX, &SharedData::X},
+    {"OZ_GetY", OZ_GetY, &SharedData::Y},
+    {"OZ_GetRawX", OZ_GetRawX, &SharedData::RawX},
+    {"OZ_GetRawY", OZ_GetRawY, &SharedData::RawY},
+    {"OZ_GetRoll", OZ_GetRoll, &SharedData::Roll},
+    {"OZ_GetDistance", OZ_GetDistance, &SharedData::Distance},
+    {"OZ_GetThetaX", OZ_GetThetaX, &SharedData::ThetaX},
+};
+constexpr PerUserGetter<std::int32_t> kPerUserInts[] = {
+    {"OZ_GetButton", OZ_GetButton, &SharedData::Buttons},
+    {"OZ_GetXYCounter", OZ_GetXYCounter, &SharedData::XYCounter},
+    {"OZ_GetPower1", OZ_GetPower1, &SharedData::Power1},
+    {"OZ_GetPower2", OZ_GetPower2, &SharedData::Power2},
+};
+constexpr int kPerUserDoubleCount = static_cast<int>(std::size(kPerUserDoubles));
+constexpr int kPerUserIntCount = static_cast<int>(std::size(kPerUserInts));
+
+// The entry of `user`, bit for bit; 0 while unconnected or for a user outside 0 to 3.
+template <class T>
+void CheckPerUserGetter(const PerUserGetter<T>& getter, int user) {
+  call = getter.name;
+  const T expected = Connected() && IsUser(user) ? (block->*getter.field)[user] : T{};
+  Check(SameBits(getter.get(user), expected), "not the field's value");
+}
 
 // A setting with its getter and its setter, which saves unless `saves` says not.
 template <class T>
@@ -173,14 +198,14 @@ bool CheckSetter(const Setting<T>& setting, T value, BlockWatch& watch) {
 
 class Run {
  public:
-  Run(FuzzedDataProvider& input) : in_(input) {}
+  explicit Run(FuzzedDataProvider& input) : in_(input) {}
 
   void Step() {
-    ++callsMade;
     BlockWatch watch;
     const std::uint64_t start = ozmira::testing::VirtualNow();
     waits_ = 0;
     ChooseAndCall(watch);
+    callsMade += std::strncmp(call, "OZ_", 3) == 0;
     watch.CheckOnlyAllowedChanged();
     Check(ozmira::testing::VirtualNow() - start == waits_, "waited other than documented");
   }
@@ -296,48 +321,16 @@ class Run {
   }
 
   void Readings() {
-    struct PerUserDouble {
-      const char* name;
-      double (*get)(int);
-      double (SharedData::*field)[4];
-    };
-    static const PerUserDouble doubles[] = {
-        {"OZ_GetX", OZ_GetX, &SharedData::X},
-        {"OZ_GetY", OZ_GetY, &SharedData::Y},
-        {"OZ_GetRawX", OZ_GetRawX, &SharedData::RawX},
-        {"OZ_GetRawY", OZ_GetRawY, &SharedData::RawY},
-        {"OZ_GetRoll", OZ_GetRoll, &SharedData::Roll},
-        {"OZ_GetDistance", OZ_GetDistance, &SharedData::Distance},
-        {"OZ_GetThetaX", OZ_GetThetaX, &SharedData::ThetaX},
-    };
-    struct PerUserInt {
-      const char* name;
-      int (*get)(int);
-      std::int32_t (SharedData::*field)[4];
-    };
-    static const PerUserInt ints[] = {
-        {"OZ_GetButton", OZ_GetButton, &SharedData::Buttons},
-        {"OZ_GetXYCounter", OZ_GetXYCounter, &SharedData::XYCounter},
-        {"OZ_GetPower1", OZ_GetPower1, &SharedData::Power1},
-        {"OZ_GetPower2", OZ_GetPower2, &SharedData::Power2},
-    };
     const int user = AnyInt();
-    const bool read = Connected() && IsUser(user);
-    const int which = in_.ConsumeIntegralInRange(0, 13);
-    if (which < 7) {
-      const PerUserDouble& getter = doubles[which];
-      call = getter.name;
-      double expected = read ? At<double>(OffsetOf(getter.field, user)) : 0.0;
-      Check(SameBits(getter.get(user), expected), "not the field's value");
-    } else if (which < 11) {
-      const PerUserInt& getter = ints[which - 7];
-      call = getter.name;
-      int expected = read ? At<std::int32_t>(OffsetOf(getter.field, user)) : 0;
-      Check(getter.get(user) == expected, "not the field's value");
-    } else if (which == 11) {
+    const int which = in_.ConsumeIntegralInRange(0, kPerUserDoubleCount + kPerUserIntCount + 2);
+    if (which < kPerUserDoubleCount) {
+      CheckPerUserGetter(kPerUserDoubles[which], user);
+    } else if (which < kPerUserDoubleCount + kPerUserIntCount) {
+      CheckPerUserGetter(kPerUserInts[which - kPerUserDoubleCount], user);
+    } else if (which == kPerUserDoubleCount + kPerUserIntCount) {
       call = "OZ_GetCurrentUser";
       Check(OZ_GetCurrentUser() == (Connected() ? block->CurrentUser : 0), "not the field's value");
-    } else if (which == 12) {
+    } else if (which == kPerUserDoubleCount + kPerUserIntCount + 1) {
       call = "OZ_GetIRActive";
       Check(OZ_GetIRActive() == (Connected() ? block->IRActive : 0), "not the field's value");
     } else {
