@@ -59,19 +59,20 @@ extern "C" {
  * unconnected. A block shorter than 11792 bytes fails the mapping; a block owned by
  * another user (other than root) or writable by others fails the opening with the
  * system's access-denied code. Returns only after the box is closed. */
-OZ_API void *OZ_Initialize(void);
+OZ_API void* OZ_Initialize(void);
 
 /* ---- Live readings (each one load of the field, as the driver stored it) ---------- */
 
-OZ_API int OZ_GetCurrentUser(void);   /* user index of the handset in use, unchecked */
-OZ_API double OZ_GetX(int user);      /* pointer x of that handset */
-OZ_API double OZ_GetY(int user);      /* pointer y */
-OZ_API double OZ_GetRawX(int user);   /* raw camera x, the calibration's input */
-OZ_API double OZ_GetRawY(int user);   /* raw camera y */
-OZ_API double OZ_GetRoll(int user);   /* roll */
+OZ_API int OZ_GetCurrentUser(void);     /* user index of the handset in use, unchecked */
+OZ_API double OZ_GetX(int user);        /* pointer x of that handset */
+OZ_API double OZ_GetY(int user);        /* pointer y */
+OZ_API double OZ_GetRawX(int user);     /* raw camera x, the calibration's input */
+OZ_API double OZ_GetRawY(int user);     /* raw camera y */
+OZ_API double OZ_GetRoll(int user);     /* roll */
 OZ_API double OZ_GetDistance(int user); /* distance */
-OZ_API double OZ_GetThetaX(int user); /* angle ThetaX */
-OZ_API int OZ_GetButton(int user);    /* raw button word, all 32 bits; a pressed button is a clear bit */
+OZ_API double OZ_GetThetaX(int user);   /* angle ThetaX */
+OZ_API int OZ_GetButton(
+    int user); /* raw button word, all 32 bits; a pressed button is a clear bit */
 OZ_API int OZ_GetXYCounter(int user); /* the handset's counter */
 OZ_API int OZ_GetPower1(int user);    /* first signal level */
 OZ_API int OZ_GetPower2(int user);    /* second signal level */
@@ -116,8 +117,8 @@ OZ_API int OZ_GetXYCounterMax(void);
 OZ_API int OZ_SetXYCounterMax(int value);
 OZ_API int OZ_GetSubframeInterpolation(void);
 OZ_API int OZ_SetSubframeInterpolation(int value);
-OZ_API int OZ_GetRotationCompensation(void);         /* the byte, 0 to 255 */
-OZ_API int OZ_SetRotationCompensation(int value);    /* stores 1 if value > 0, else 0 */
+OZ_API int OZ_GetRotationCompensation(void);      /* the byte, 0 to 255 */
+OZ_API int OZ_SetRotationCompensation(int value); /* stores 1 if value > 0, else 0 */
 OZ_API int OZ_GetClickStill(void);
 OZ_API int OZ_SetClickStill(int value);
 /* The Stabilize byte of handset `index`, 0 to 255; 0 for an index outside 0 to 3. */
@@ -139,24 +140,24 @@ OZ_API int OZ_SetStabThresh(double value);
 /* Twelve pressed flags, in argument order those of bits 2, 1, 0, 5, 4 (the centre "OK"
  * button), 3, 8, 7, 6, 9 (the calibration's discard button), 12, 15; bits 10, 11, 13 and
  * 14 reach no output. Returns the flag of bit 15. */
-OZ_API int OZ_GetButtons(unsigned char *b2, unsigned char *b1, unsigned char *b0,
-                         unsigned char *b5, unsigned char *centre, unsigned char *b3,
-                         unsigned char *b8, unsigned char *b7, unsigned char *b6,
-                         unsigned char *b9, unsigned char *b12, unsigned char *b15, int user);
+OZ_API int OZ_GetButtons(unsigned char* b2, unsigned char* b1, unsigned char* b0, unsigned char* b5,
+                         unsigned char* centre, unsigned char* b3, unsigned char* b8,
+                         unsigned char* b7, unsigned char* b6, unsigned char* b9,
+                         unsigned char* b12, unsigned char* b15, int user);
 
 /* Pressed flags of bits 0 to 4, the click-wheel value (the flags of bits 5 to 10
  * weighted 1, 2, 4, 16, 32, 64: 0 to 119, never 8 to 15), and the pressed flags of bits
  * 12 and 15. */
-OZ_API void OZ_GetClickWheel(unsigned char *b0, unsigned char *b1, unsigned char *b2,
-                             unsigned char *b3, unsigned char *b4, int *wheel,
-                             unsigned char *b12, unsigned char *b15, int user);
+OZ_API void OZ_GetClickWheel(unsigned char* b0, unsigned char* b1, unsigned char* b2,
+                             unsigned char* b3, unsigned char* b4, int* wheel, unsigned char* b12,
+                             unsigned char* b15, int user);
 
 /* The handset's virtual-button bytes of groups 2, 3, 0, 1, 4, 5, 6, 7, unchanged (0 to
  * 255), each read just before it is written. Returns the byte of group 7; 0 and every
  * output 0 while unconnected or for a user outside 0 to 3. NULL outputs are skipped. */
-OZ_API int OZ_GetVirtualButtons(unsigned char *g2, unsigned char *g3, unsigned char *g0,
-                                unsigned char *g1, unsigned char *g4, unsigned char *g5,
-                                unsigned char *g6, unsigned char *g7, int user);
+OZ_API int OZ_GetVirtualButtons(unsigned char* g2, unsigned char* g3, unsigned char* g0,
+                                unsigned char* g1, unsigned char* g4, unsigned char* g5,
+                                unsigned char* g6, unsigned char* g7, int user);
 
 /* ---- History averages ---------------------------------------------------------- */
 /* The mean of the handset's distance, roll or ThetaX over history slots 0 to n - 1,
@@ -228,37 +229,37 @@ OZ_API int OZ_SetDrawBitmaps(int value);
  * number of bytes copied is not reported. A reply that has not arrived within the
  * 200 ms is missed: buffer receives what the reply area held before (the previous
  * reply, of whatever selector), and nothing at all while that length is 0. */
-OZ_API int OZ_GetHandheldCopyright(unsigned char *buffer);      /* selector 0 */
-OZ_API int OZ_GetHandheldVersion(unsigned char *buffer);        /* selector 1 */
-OZ_API int OZ_GetHandheldDate(unsigned char *buffer);           /* selector 2 */
-OZ_API int OZ_GetPODCopyright(unsigned char *buffer);           /* selector 3 */
-OZ_API int OZ_GetPODVersion(unsigned char *buffer);             /* selector 4 */
-OZ_API int OZ_GetPODDate(unsigned char *buffer);                /* selector 5 */
-OZ_API int OZ_GetHandsetAssignmentTable(unsigned char *buffer); /* selector 6 */
-OZ_API int OZ_GetRFReceiveStrength(unsigned char *buffer);      /* selector 7 */
-OZ_API int OZ_PODChannel(unsigned char *buffer);                /* selector 8, not the setter */
-OZ_API int OZ_EnergyMap(unsigned char *buffer);                 /* selector 9 */
+OZ_API int OZ_GetHandheldCopyright(unsigned char* buffer);      /* selector 0 */
+OZ_API int OZ_GetHandheldVersion(unsigned char* buffer);        /* selector 1 */
+OZ_API int OZ_GetHandheldDate(unsigned char* buffer);           /* selector 2 */
+OZ_API int OZ_GetPODCopyright(unsigned char* buffer);           /* selector 3 */
+OZ_API int OZ_GetPODVersion(unsigned char* buffer);             /* selector 4 */
+OZ_API int OZ_GetPODDate(unsigned char* buffer);                /* selector 5 */
+OZ_API int OZ_GetHandsetAssignmentTable(unsigned char* buffer); /* selector 6 */
+OZ_API int OZ_GetRFReceiveStrength(unsigned char* buffer);      /* selector 7 */
+OZ_API int OZ_PODChannel(unsigned char* buffer);                /* selector 8, not the setter */
+OZ_API int OZ_EnergyMap(unsigned char* buffer);                 /* selector 9 */
 /* The queries of selectors 0 to 6, one after the other, into the seven buffers (640
  * bytes each) in argument order: 1.4 seconds. Returns 1. */
-OZ_API int OZ_OzmiraInfo(unsigned char *handheldCopyright, unsigned char *handheldVersion,
-                         unsigned char *handheldDate, unsigned char *podCopyright,
-                         unsigned char *podVersion, unsigned char *podDate,
-                         unsigned char *assignmentTable);
+OZ_API int OZ_OzmiraInfo(unsigned char* handheldCopyright, unsigned char* handheldVersion,
+                         unsigned char* handheldDate, unsigned char* podCopyright,
+                         unsigned char* podVersion, unsigned char* podDate,
+                         unsigned char* assignmentTable);
 /* Asks the driver for its infrared code, waits 200 ms and copies IRCodeLength bytes,
  * clamped to 0..512, into buffer (512 bytes). *length receives the number of bytes
  * copied, 0 to 512 (also when the block says more, or less than 0). A late driver
  * yields the code the area held before: right after OZ_SendIRCode, the code just sent.
  * Returns 1. */
-OZ_API int OZ_GetIRCode(unsigned char *buffer, int *length);
+OZ_API int OZ_GetIRCode(unsigned char* buffer, int* length);
 /* Clears all 512 bytes of the code area, stores the length it takes (length clamped to
  * 0..512; 0 for a NULL data) in IRCodeLength, copies that many bytes of data, and asks
  * the driver to send the code. Reads no more than 512 bytes of data, whatever length
  * says. The code area is the tail of the information reply area. Returns 1 at once. */
-OZ_API int OZ_SendIRCode(const unsigned char *data, int length);
+OZ_API int OZ_SendIRCode(const unsigned char* data, int length);
 /* Copies the camera image the driver keeps in the block: *value1 and *value2 receive
  * its two header values, buffer (530 bytes) receives ImageLength bytes clamped to
  * 0..530, and *length the number of bytes copied. No request, no wait. Returns 1. */
-OZ_API int OZ_Image(int *value1, int *value2, int *length, unsigned char *buffer);
+OZ_API int OZ_Image(int* value1, int* value2, int* length, unsigned char* buffer);
 
 /* ---- Key events ------------------------------------------------------------------ */
 

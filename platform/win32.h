@@ -8,14 +8,14 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include "platform/posix/types.h"
-#include "platform/posix/kernel.h"
-#include "platform/posix/shared_memory.h"
-#include "platform/posix/profile.h"
-#include "platform/posix/input.h"
-#include "platform/posix/module.h"
-#include "platform/posix/gdi.h"
-#include "platform/posix/window.h"
 #include "platform/posix/dialog.h"
+#include "platform/posix/gdi.h"
+#include "platform/posix/input.h"
+#include "platform/posix/kernel.h"
 #include "platform/posix/message_box.h"
+#include "platform/posix/module.h"
+#include "platform/posix/profile.h"
+#include "platform/posix/shared_memory.h"
+#include "platform/posix/types.h"
+#include "platform/posix/window.h"
 #endif

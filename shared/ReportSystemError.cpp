@@ -9,10 +9,9 @@ namespace ozmira {
 void ReportSystemError(const char* description) {
   DWORD code = GetLastError();
   char* systemText = nullptr;
-  DWORD formatted =
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,
-                     MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPSTR>(&systemText),
-                     0, nullptr);
+  DWORD formatted = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM,
+                                   nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                                   reinterpret_cast<LPSTR>(&systemText), 0, nullptr);
   const char* text = formatted && systemText ? systemText : "unknown error\n";
   auto* message = static_cast<char*>(
       LocalAlloc(LMEM_ZEROINIT, std::strlen(description) + std::strlen(text) + 40));

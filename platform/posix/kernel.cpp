@@ -19,8 +19,8 @@ DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD code) { lastError = code; }
 
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
-  void* memory = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1)
-                                         : std::malloc(bytes ? bytes : 1);
+  void* memory =
+      (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
   if (!memory) SetLastError(ENOMEM);
   return memory;
 }
@@ -30,8 +30,7 @@ HLOCAL LocalFree(HLOCAL memory) {
   return nullptr;
 }
 
-DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD,
-                     va_list*) {
+DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD, va_list*) {
   constexpr DWORD kSupported = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM;
   if ((flags & ~FORMAT_MESSAGE_IGNORE_INSERTS) != kSupported || !buffer) {
     SetLastError(EINVAL);

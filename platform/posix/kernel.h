@@ -25,8 +25,8 @@ void SetLastError(DWORD code);
 // really a char**). Stores a LocalAlloc'd copy of the system's text for messageId
 // followed by the system's line break ("\n"), and returns its length without the NUL.
 // Returns 0 and sets the last error (EINVAL for unsupported flags, ENOMEM) on failure.
-DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                     LPSTR buffer, DWORD size, va_list* arguments);
+DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer,
+                     DWORD size, va_list* arguments);
 
 #define LMEM_FIXED 0x0000
 #define LMEM_ZEROINIT 0x0040

@@ -19,5 +19,4 @@ HANDLE OpenFileMappingA(DWORD access, BOOL inheritHandle, LPCSTR name);
 // Maps `bytes` bytes of the object from the given offset, read-write. Fails (null, last
 // error EINVAL) when the object is shorter than offset + bytes, so that a short object
 // can never fault on a later access. The view lives until the process ends.
-LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow,
-                     SIZE_T bytes);
+LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);

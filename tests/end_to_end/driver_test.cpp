@@ -30,8 +30,9 @@ class DriverEndToEndTest : public ::testing::Test {
     unsetenv("OZMIRA_NAMESPACE");
   }
   std::unique_ptr<ChildProcess> StartDriver() {
-    auto driver = std::make_unique<ChildProcess>(std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200"},
-                                                 std::vector<std::string>{"OZMIRA_NAMESPACE=" + space_});
+    auto driver =
+        std::make_unique<ChildProcess>(std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200"},
+                                       std::vector<std::string>{"OZMIRA_NAMESPACE=" + space_});
     EXPECT_TRUE(WaitForSharedMemory(name_, 5000));
     return driver;
   }
@@ -98,7 +99,8 @@ TEST_F(DriverEndToEndTest, MonitorPrintsOneTableOrJsonAndFailsWithoutADriver) {
   EXPECT_NE(table.out.find("RawX"), std::string::npos);
   EXPECT_NE(table.out.find(">"), std::string::npos);  // the current handset is marked
 
-  RunResult json = RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult json =
+      RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, {"OZMIRA_NAMESPACE=" + space_});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out.rfind("{\"currentUser\":", 0), 0u) << json.out;
   EXPECT_NE(json.out.find("\"handsets\":[{\"user\":0"), std::string::npos);
