@@ -15,8 +15,8 @@ packages=(
   zlib1g-dev
   # fuzzing and sanitizers
   clang libclang-rt-dev
-  # the 32-bit Windows build
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
+  # the 32-bit Windows build and its check
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
 )
 
 missing=()
