@@ -18,18 +18,14 @@
 #include "platform/win32.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
+#include "tests/support/Process.h"
 
 namespace ozmira::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadText(const fs::path& path) { return ReadWholeFile(path.string()); }
 
 void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;

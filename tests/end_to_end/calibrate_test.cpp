@@ -17,10 +17,6 @@
 namespace ozmira::test {
 namespace {
 
-// Sanitized builds only: the tool's text drawing goes through fontconfig.
-constexpr char kLeakRules[] =
-    "LSAN_OPTIONS=suppressions=" OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
-
 class CalibrateEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,28 +25,19 @@ class CalibrateEndToEndTest : public ::testing::Test {
     std::filesystem::create_directories(profileDir_);
     // Headless, on the screen size of the worked example.
     environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=", "OZMIRA_SCREEN_SIZE=1024x768", kLeakRules};
+                    "DISPLAY=", "OZMIRA_SCREEN_SIZE=1024x768", ToolLeakRules()};
   }
   void TearDown() override {
-    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    shm_unlink(SharedMemoryName(space_).c_str());
     std::filesystem::remove_all(profileDir_);
   }
-  std::string Profile() const {
-    std::ifstream in(profileDir_ + "/Ozmira.ini");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Profile() const { return ReadWholeFile(profileDir_ + "/Ozmira.ini"); }
   // The first number under `key` in a JSON text (handset 0's, in the monitor's output).
   static double JsonValue(const std::string& json, const std::string& key) {
     std::size_t at = json.find("\"" + key + "\":");
     return at == std::string::npos ? -1 : std::strtod(json.c_str() + at + key.size() + 3, nullptr);
   }
-  bool BlockExists() const {
-    int fd = shm_open(("/" + space_ + "OZ_SharedData").c_str(), O_RDONLY, 0);
-    if (fd >= 0) close(fd);
-    return fd >= 0;
-  }
+  bool BlockExists() const { return SharedMemoryExists(SharedMemoryName(space_)); }
   std::string space_, profileDir_;
   std::vector<std::string> environment_;
   static inline int counter_ = 0;
@@ -60,7 +47,7 @@ TEST_F(CalibrateEndToEndTest, ShippedScenarioCalibratesAndKeepsTheWorkedExample)
   ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario",
                        OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"},
                       environment_);
-  ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+  ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
   RunResult run = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,

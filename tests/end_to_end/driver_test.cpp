@@ -23,7 +23,7 @@ class DriverEndToEndTest : public ::testing::Test {
   void SetUp() override {
     space_ = "ozdriver" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
     setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
-    name_ = "/" + space_ + "OZ_SharedData";
+    name_ = SharedMemoryName(space_);
   }
   void TearDown() override {
     shm_unlink(name_.c_str());
@@ -36,11 +36,7 @@ class DriverEndToEndTest : public ::testing::Test {
     EXPECT_TRUE(WaitForSharedMemory(name_, 5000));
     return driver;
   }
-  bool BlockExists() const {
-    int fd = shm_open(name_.c_str(), O_RDONLY, 0);
-    if (fd >= 0) close(fd);
-    return fd >= 0;
-  }
+  bool BlockExists() const { return SharedMemoryExists(name_); }
   std::string space_, name_;
   static inline int counter_ = 0;
 };

@@ -23,10 +23,6 @@
 namespace ozmira::test {
 namespace {
 
-// Sanitized builds only: the tool's text drawing goes through fontconfig.
-constexpr char kLeakRules[] =
-    "LSAN_OPTIONS=suppressions=" OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
-
 using namespace std::chrono_literals;
 
 class FollowMouseTest : public ::testing::Test {
@@ -37,17 +33,17 @@ class FollowMouseTest : public ::testing::Test {
     std::filesystem::create_directories(profileDir_);
     setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
     environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=" + xvfb_.display(), kLeakRules};
+                    "DISPLAY=" + xvfb_.display(), ToolLeakRules()};
     display_ = XOpenDisplay(xvfb_.display().c_str());
     ASSERT_NE(display_, nullptr);
     driver_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200", "--follow-mouse"}, environment_);
-    ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
   }
   void TearDown() override {
     driver_.reset();
     if (display_) XCloseDisplay(display_);
-    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    shm_unlink(SharedMemoryName(space_).c_str());
     unsetenv("OZMIRA_NAMESPACE");
     std::filesystem::remove_all(profileDir_);
   }
@@ -82,13 +78,6 @@ class FollowMouseTest : public ::testing::Test {
     }
     if (children) XFree(children);
     return found;
-  }
-
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   XvfbServer xvfb_;
@@ -131,14 +120,15 @@ TEST_F(FollowMouseTest, CalibrationByHandFindsTheCameraMap) {
   // longer than the window's once-a-second look.
   auto takeCorner = [&](const char* debugText) {
     Button(1, true);
-    bool taken = WaitFor([&] { return Slurp(errors).find(debugText) != std::string::npos; });
+    bool taken =
+        WaitFor([&] { return ReadWholeFile(errors).find(debugText) != std::string::npos; });
     Button(1, false);
     return taken;
   };
-  ASSERT_TRUE(takeCorner("DrawUpperLeftBitmap - Status OK")) << Slurp(errors);
+  ASSERT_TRUE(takeCorner("DrawUpperLeftBitmap - Status OK")) << ReadWholeFile(errors);
   MoveTo(1024 - 16, 768 - 16);
   std::this_thread::sleep_for(1500ms);
-  ASSERT_TRUE(takeCorner("DrawLowerRightBitmap - Status OK")) << Slurp(errors);
+  ASSERT_TRUE(takeCorner("DrawLowerRightBitmap - Status OK")) << ReadWholeFile(errors);
   // The keep dialog: once it shows, a short press keeps (twice, in case the window's own
   // look takes the first press before the dialog's).
   ASSERT_TRUE(WaitFor([&] { return TopLevelWindows().second == 1; }));
@@ -149,7 +139,7 @@ TEST_F(FollowMouseTest, CalibrationByHandFindsTheCameraMap) {
     Button(1, false);
   }
   int status = -1;
-  ASSERT_TRUE(calibrate.WaitExit(5000, &status)) << Slurp(errors);
+  ASSERT_TRUE(calibrate.WaitExit(5000, &status)) << ReadWholeFile(errors);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ASSERT_NE(OZ_Initialize(), nullptr);
   EXPECT_NEAR(OZ_GetMx(), 1.25, 1e-12);

@@ -48,13 +48,6 @@ long Timed(const std::function<void()>& call) {
                                .count());
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string Text(GuardedBuffer& buffer) { return reinterpret_cast<const char*>(buffer.data()); }
 
 // What a copy of a length that the driver wrote may come to: the length itself when it
@@ -75,7 +68,7 @@ class HostileDriverTest : public ::testing::Test {
   }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    shm_unlink(SharedMemoryName(space_).c_str());
     std::filesystem::remove_all(folder_);
     unsetenv("OZMIRA_NAMESPACE");
     unsetenv("OZMIRA_PROFILE_DIR");
@@ -87,9 +80,9 @@ class HostileDriverTest : public ::testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     const std::string log = (folder_ / ("driver" + std::to_string(++drivers_) + ".log")).string();
     driver_ = std::make_unique<ChildProcess>(argv, std::vector<std::string>{}, log);
-    for (int waited = 0; ReadFile(log).find(" ready") == std::string::npos; waited += 10) {
+    for (int waited = 0; ReadWholeFile(log).find(" ready") == std::string::npos; waited += 10) {
       if (waited > 5000) {
-        ADD_FAILURE() << "the driver did not come up: " << ReadFile(log);
+        ADD_FAILURE() << "the driver did not come up: " << ReadWholeFile(log);
         return nullptr;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));

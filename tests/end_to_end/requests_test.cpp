@@ -19,13 +19,6 @@
 namespace ozmira::test {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class CliRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,14 +29,14 @@ class CliRequestsTest : public ::testing::Test {
   }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    shm_unlink(SharedMemoryName(space_).c_str());
     std::filesystem::remove_all(directory_);
   }
   void StartDriver(std::vector<std::string> options = {}) {
     std::vector<std::string> argv = {OZMIRA_DRIVER, "--rate", "200"};
     argv.insert(argv.end(), options.begin(), options.end());
     driver_ = std::make_unique<ChildProcess>(argv, Environment(), log_);
-    ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
   }
   RunResult Cli(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), OZMIRA_CLI);
@@ -52,7 +45,7 @@ class CliRequestsTest : public ::testing::Test {
   // Waits up to two seconds for the driver to log a line containing `text`.
   bool DriverLogged(const std::string& text) {
     for (int waited = 0; waited < 2000; waited += 10) {
-      if (ReadFile(log_).find(text) != std::string::npos) return true;
+      if (ReadWholeFile(log_).find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -129,7 +122,7 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   for (const Row& row : rows) {
     RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
-    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadFile(log_);
+    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(log_);
   }
   RunResult json = Cli({"info", "--json"});
   EXPECT_NE(json.out.find("\"podChannel\":5,"), std::string::npos) << json.out;
@@ -163,7 +156,7 @@ TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
   RunResult result = Cli({"image", "--out", path});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "wrote " + path + ": 24x18 camera image, each pixel 20x20 (480x360)\n");
-  std::string png = ReadFile(path);
+  std::string png = ReadWholeFile(path);
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -171,7 +164,7 @@ TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
   EXPECT_EQ(png.substr(png.size() - 8, 4), "IEND");
 
   ASSERT_EQ(Cli({"image", "--out", path, "--scale", "1"}).status, 0);
-  EXPECT_EQ(PngSize(ReadFile(path)), std::make_pair(24, 18));
+  EXPECT_EQ(PngSize(ReadWholeFile(path)), std::make_pair(24, 18));
   RunResult unwritable = Cli({"image", "--out", (directory_ / "missing" / "x.png").string()});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;

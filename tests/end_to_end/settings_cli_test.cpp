@@ -28,26 +28,21 @@ class SettingsCliTest : public ::testing::Test {
   }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(("/" + space_ + "OZ_SharedData").c_str());
+    shm_unlink(SharedMemoryName(space_).c_str());
     std::filesystem::remove_all(profileDir_);
     unsetenv("OZMIRA_NAMESPACE");
   }
   void StartDriver(int rate = 60) {
     driver_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{OZMIRA_DRIVER, "--rate", std::to_string(rate)}, environment_);
-    ASSERT_TRUE(WaitForSharedMemory("/" + space_ + "OZ_SharedData", 5000));
+    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
     ASSERT_NE(OZ_Initialize(), nullptr);
   }
   RunResult Cli(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {OZMIRA_CLI, "settings"});
     return RunProgram(arguments, environment_);
   }
-  std::string Profile() const {
-    std::ifstream in(profileDir_ / "Ozmira.ini", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Profile() const { return ReadWholeFile(profileDir_ / "Ozmira.ini"); }
 
   std::string space_;
   std::filesystem::path profileDir_;

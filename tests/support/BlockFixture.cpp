@@ -14,6 +14,7 @@
 #include "platform/posix/shared_memory.h"
 #include "platform/testing.h"
 #include "shared/SharedView.h"
+#include "tests/support/Process.h"
 
 namespace ozmira::test {
 
@@ -81,11 +82,6 @@ SharedData* BlockTest::Connect() {
 
 std::string BlockTest::ProfilePath() const { return profileDir_ + "/Ozmira.ini"; }
 
-std::string BlockTest::ReadProfile() const {
-  std::ifstream in(ProfilePath(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string BlockTest::ReadProfile() const { return ReadWholeFile(ProfilePath()); }
 
 }  // namespace ozmira::test

@@ -56,13 +56,6 @@ pid_t Spawn(std::vector<std::string> argv, const std::vector<std::string>& extra
   return pid;
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 int Decode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 }  // namespace
@@ -106,7 +99,7 @@ RunResult RunProgram(const std::vector<std::string>& argv,
   pid_t pid = Spawn(argv, environment, outPath, errPath);
   int status = 0;
   waitpid(pid, &status, 0);
-  RunResult result{Decode(status), Slurp(outPath), Slurp(errPath)};
+  RunResult result{Decode(status), ReadWholeFile(outPath), ReadWholeFile(errPath)};
   unlink(outPath);
   unlink(errPath);
   return result;
@@ -114,14 +107,29 @@ RunResult RunProgram(const std::vector<std::string>& argv,
 
 bool WaitForSharedMemory(const std::string& posixName, int milliseconds) {
   for (int waited = 0; waited < milliseconds; waited += 10) {
-    int fd = shm_open(posixName.c_str(), O_RDONLY, 0);
-    if (fd >= 0) {
-      close(fd);
-      return true;
-    }
+    if (SharedMemoryExists(posixName)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+std::string SharedMemoryName(const std::string& space) { return "/" + space + "OZ_SharedData"; }
+
+bool SharedMemoryExists(const std::string& posixName) {
+  int fd = shm_open(posixName.c_str(), O_RDONLY, 0);
+  if (fd >= 0) close(fd);
+  return fd >= 0;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ToolLeakRules() {
+  return "LSAN_OPTIONS=suppressions=" OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
 }
 
 }  // namespace ozmira::test

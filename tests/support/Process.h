@@ -41,4 +41,15 @@ RunResult RunProgram(const std::vector<std::string>& argv,
 // Waits up to `milliseconds` until the shared-memory object exists.
 bool WaitForSharedMemory(const std::string& posixName, int milliseconds);
 
+// The POSIX name of the block in the namespace `space`, and whether that block exists.
+std::string SharedMemoryName(const std::string& space);
+bool SharedMemoryExists(const std::string& posixName);
+
+// The whole content of a file, "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+// An environment entry for the tools started by a test: in sanitized builds their text
+// drawing goes through fontconfig, whose own leak is let pass.
+std::string ToolLeakRules();
+
 }  // namespace ozmira::test
