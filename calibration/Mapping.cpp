@@ -1,13 +1,11 @@
 // The mapping from raw camera coordinates to screen pixels: computed from the two
 // corners, saved when kept, restored when not.
 #include <cmath>
-#include <initializer_list>
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
 #include "calibration/Procedure.h"
 #include "device/SaveAllSettings.h"
-#include "device/ValueText.h"
 
 namespace ozmira {
 
@@ -38,16 +36,7 @@ bool ComputeCalibration() {
 void SaveCalibration() {
   // The four keys only, with the settings' own value text; a failed write does not stop
   // the next one.
-  struct Key {
-    const char* name;
-    double (*read)();
-  };
-  for (const Key& key :
-       {Key{"Mx", OZ_GetMx}, Key{"Bx", OZ_GetBx}, Key{"My", OZ_GetMy}, Key{"By", OZ_GetBy}}) {
-    ValueTextBuffer text;
-    WritePrivateProfileStringA(kSettingsSection, key.name, ComposeValueText(key.read(), text),
-                               kProfileFileName);
-  }
+  WriteSettingKeys({"Mx", "Bx", "My", "By"});
 }
 
 void RestoreCalibration() {

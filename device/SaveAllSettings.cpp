@@ -52,15 +52,26 @@ constexpr SavedSetting kSavedSettings[] = {
 };
 static_assert(std::size(kSavedSettings) == 19);
 
+// One key write; whatever it returns, the caller goes on with the next key.
+void WriteSetting(const SavedSetting& setting, ValueTextBuffer& text) {
+  WritePrivateProfileStringA(kSettingsSection, setting.key, setting.compose(text),
+                             kProfileFileName);
+}
+
 }  // namespace
 
 int SaveAllSettings() {
   if (!SharedView) return 1;
   ValueTextBuffer text;
-  for (const SavedSetting& setting : kSavedSettings)
-    WritePrivateProfileStringA(kSettingsSection, setting.key, setting.compose(text),
-                               kProfileFileName);
+  for (const SavedSetting& setting : kSavedSettings) WriteSetting(setting, text);
   return 1;
+}
+
+void WriteSettingKeys(std::initializer_list<std::string_view> keys) {
+  ValueTextBuffer text;
+  for (std::string_view key : keys)
+    for (const SavedSetting& setting : kSavedSettings)
+      if (key == setting.key) WriteSetting(setting, text);
 }
 
 }  // namespace ozmira

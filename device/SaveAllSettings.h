@@ -1,6 +1,9 @@
 // The save of the persisted settings into the profile file.
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 namespace ozmira {
 
 inline constexpr char kProfileFileName[] = "Ozmira.ini";
@@ -11,5 +14,9 @@ inline constexpr char kSettingsSection[] = "Settings";
 // write that fails is ignored and the next key is still written. While unconnected it
 // writes nothing. Returns 1.
 int SaveAllSettings();
+
+// Writes only the named keys of the same section, in the order given, each the same way
+// as SaveAllSettings does (the calibration's keep step writes Mx, Bx, My and By so).
+void WriteSettingKeys(std::initializer_list<std::string_view> keys);
 
 }  // namespace ozmira

@@ -15,7 +15,6 @@
 namespace ozmira::cli {
 namespace {
 
-constexpr std::size_t kImageSize = 530;
 constexpr int kMaxScale = 64;
 constexpr int kTargetWidth = 480;  // the default scale makes the picture about this wide
 
@@ -52,7 +51,7 @@ int RunImage(const Arguments& arguments) {
   if (!ConnectToDriver()) return 1;
 
   int width = 0, height = 0, length = 0;
-  std::vector<unsigned char> grey(kImageSize);
+  std::vector<unsigned char> grey(kImageDataSize);
   OZ_Image(&width, &height, &length, grey.data());
   if (width <= 0 || height <= 0 || static_cast<long>(width) * height != length) {
     std::fprintf(stderr,

@@ -18,17 +18,15 @@ const char kUsage[] =
     "binary replies are read in the simulated driver's formats (see README).\n"
     "  --json   one JSON object instead of the table\n";
 
-constexpr std::size_t kReplySize = 640;
-constexpr int kUsers = 4;
 constexpr int kRadioChannels = 16;
 
 struct Reply {
-  unsigned char bytes[kReplySize] = {};
+  unsigned char bytes[kInfoReplySize] = {};
 };
 
 std::string Text(const Reply& reply) {
   const char* text = reinterpret_cast<const char*>(reply.bytes);
-  return std::string(text, strnlen(text, kReplySize));
+  return std::string(text, strnlen(text, kInfoReplySize));
 }
 
 std::uint32_t Word(const Reply& reply, int index) {
@@ -67,7 +65,7 @@ std::string Table(const Replies& r) {
     out += name + Text(r.texts[i]) + "\n";
   }
   out += "assignment table     " +
-         List(kUsers, "  ",
+         List(kUserCount, "  ",
               [&](int u) {
                 std::uint32_t serial = Word(r.assignment, u);
                 char item[32];
@@ -78,7 +76,7 @@ std::string Table(const Replies& r) {
          "\n";
   out +=
       "RF receive strength  " +
-      List(kUsers, "  ",
+      List(kUserCount, "  ",
            [&](int u) {
              return "user " + std::to_string(u) + ": " + std::to_string(r.strength.bytes[u]) + "%";
            }) +
@@ -96,9 +94,9 @@ std::string Json(const Replies& r) {
   for (int i = 0; i < 6; ++i)
     out += "\"" + std::string(kTextNames[i][1]) + "\":" + JsonString(Text(r.texts[i])) + ",";
   out += "\"assignmentTable\":[" +
-         List(kUsers, ",", [&](int u) { return std::to_string(Word(r.assignment, u)); }) + "],";
+         List(kUserCount, ",", [&](int u) { return std::to_string(Word(r.assignment, u)); }) + "],";
   out += "\"rfReceiveStrength\":[" +
-         List(kUsers, ",", [&](int u) { return std::to_string(r.strength.bytes[u]); }) + "],";
+         List(kUserCount, ",", [&](int u) { return std::to_string(r.strength.bytes[u]); }) + "],";
   out += "\"podChannel\":" + std::to_string(static_cast<std::int32_t>(Word(r.channel, 0))) + ",";
   out += "\"energyMap\":[" +
          List(kRadioChannels, ",", [&](int c) { return std::to_string(r.energy.bytes[c]); }) + "]}";

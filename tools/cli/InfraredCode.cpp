@@ -9,8 +9,6 @@
 namespace ozmira::cli {
 namespace {
 
-constexpr std::size_t kCodeSize = 512;
-
 const char kUsage[] =
     "usage: ozmira ir learn\n"
     "       ozmira ir get [--json]\n"
@@ -28,7 +26,7 @@ int Learn() {
 
 int Get(bool json) {
   if (!ConnectToDriver()) return 1;
-  unsigned char code[kCodeSize];
+  unsigned char code[kIRCodeSize];
   int length = 0;
   OZ_GetIRCode(code, &length);
   std::string hex = HexBytes(code, static_cast<std::size_t>(length));
@@ -47,7 +45,7 @@ int Send(const Arguments& hexArguments) {
     code.insert(code.end(), bytes->begin(), bytes->end());
   }
   if (code.empty()) return ArgumentError("ir", "send wants the code's bytes in hex");
-  if (code.size() > kCodeSize)
+  if (code.size() > kIRCodeSize)
     return ArgumentError("ir", "a code has at most 512 bytes, not " + std::to_string(code.size()));
   if (!ConnectToDriver()) return 1;
   OZ_SendIRCode(code.data(), static_cast<int>(code.size()));

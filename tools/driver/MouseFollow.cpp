@@ -10,8 +10,6 @@
 namespace ozmira::driver {
 namespace {
 
-constexpr int kCentreBit = 4;
-constexpr int kDiscardBit = 9;
 constexpr std::int32_t kLevel1 = 60, kLevel2 = 50;
 
 }  // namespace
@@ -33,8 +31,8 @@ void MouseFollower::Follow(SharedData& block) {
   const bool onScreen = XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &x, &y,
                                       &windowX, &windowY, &mask);
   std::int32_t word = kNothingPressed;
-  if (mask & Button1Mask) word &= ~(std::int32_t{1} << kCentreBit);
-  if (mask & Button3Mask) word &= ~(std::int32_t{1} << kDiscardBit);
+  if (mask & Button1Mask) word &= ~(std::int32_t{1} << kCentreButtonBit);
+  if (mask & Button3Mask) word &= ~(std::int32_t{1} << kDiscardButtonBit);
   Store(block.CurrentUser, std::int32_t{kFollowedHandset});
   Store(block.RawX[kFollowedHandset], (x - kCameraOffsetX) / kCameraScale);
   Store(block.RawY[kFollowedHandset], (y - kCameraOffsetY) / kCameraScale);

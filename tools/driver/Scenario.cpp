@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "shared/FieldAccess.h"
+#include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
 namespace {
@@ -17,7 +18,8 @@ using Action = ScenarioStep::Action;
 
 // Bits of the button word by the names the calibration's prompts use: the centre
 // ("OK") button and the button that discards a new calibration.
-const std::map<std::string, int> kButtonNames = {{"centre", 4}, {"center", 4}, {"discard", 9}};
+const std::map<std::string, int> kButtonNames = {
+    {"centre", kCentreButtonBit}, {"center", kCentreButtonBit}, {"discard", kDiscardButtonBit}};
 
 const std::map<std::string, Action> kActions = {{"user", Action::User},
                                                 {"raw", Action::Raw},

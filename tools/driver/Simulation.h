@@ -17,6 +17,9 @@ void StartDevice(SharedData& block);
 
 // The button word of a handset with nothing pressed: a pressed button is a clear bit.
 inline constexpr std::int32_t kNothingPressed = 0xFFFF;
+// The bits of the centre ("OK") button and of the button that discards a calibration.
+inline constexpr int kCentreButtonBit = 4;
+inline constexpr int kDiscardButtonBit = 9;
 
 // Moves the four handsets for time `seconds` since the start: current handset, raw
 // positions, roll, distance, ThetaX, signal levels and buttons (an occasional press).
