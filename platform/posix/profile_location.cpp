@@ -30,6 +30,9 @@ std::string ProfileFolder() {
 
 // mkdir -p with owner-only access for the folders it makes; 0 or the failing code.
 int MakeFolders(const std::string& folder) {
+  // Nearly always the folder is there already: one stat instead of a mkdir per level.
+  struct stat existing {};
+  if (stat(folder.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) return 0;
   for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     std::string prefix = folder.substr(0, slash);
     if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return errno;
