@@ -5,14 +5,15 @@
 #include "calibration/Paint.h"
 #include "calibration/Pictures.h"
 #include "calibration/Procedure.h"
+#include "resources/ResourceIds.h"
 
 namespace ozmira {
 namespace {
 
 constexpr char kClassName[] = "OZMIRA";
 constexpr COLORREF kBackground = RGB(30, 30, 167);
-constexpr int kUpperLeftBitmap = 121;
-constexpr int kLowerRightBitmap = 119;
+constexpr int kUpperLeftBitmap = resources::kUpperLeftArrowBitmap;
+constexpr int kLowerRightBitmap = resources::kLowerRightArrowBitmap;
 
 // The window now open, null before it is created and once it is destroyed.
 HWND openWindow = nullptr;

@@ -1,12 +1,13 @@
 #include "calibration/KeepDialog.h"
 
 #include "calibration/CalibrationState.h"
+#include "resources/ResourceIds.h"
 
 namespace ozmira {
 namespace {
 
-constexpr int kKeepDialogTemplate = 115;
-constexpr int kCountdownText = 1003;
+constexpr int kKeepDialogTemplate = resources::kKeepDialogTemplate;
+constexpr int kCountdownText = resources::kCountdownTextControl;
 constexpr UINT_PTR kCountdownTimer = 200;
 constexpr UINT_PTR kButtonPollTimer = 201;
 

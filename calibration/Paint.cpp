@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "calibration/CalibrationState.h"
+#include "resources/ResourceIds.h"
 
 namespace ozmira {
 namespace {
 
-constexpr int kRedBallIcon = 131;
+constexpr int kRedBallIcon = resources::kRedBallIcon;
 constexpr int kArrowMargin = 10;
 // Room left free at each side of a line of text.
 constexpr LONG kTextMargin = 20;

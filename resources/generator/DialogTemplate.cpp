@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/posix/little_endian.h"
+#include "resources/ResourceIds.h"
 
 namespace ozmira::resources {
 namespace {
@@ -35,7 +36,7 @@ DialogDescription KeepDialog() {
   constexpr std::uint32_t kText = 0x50020000;  // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
   const std::string textStyle = "SS_LEFT | WS_CHILD | WS_VISIBLE | WS_GROUP";
   return {
-      115,
+      kKeepDialogTemplate,
       0x00000008,
       "WS_EX_TOPMOST",
       0x80800A42,
@@ -53,9 +54,10 @@ DialogDescription KeepDialog() {
           {1001, kText, textStyle, 7, 18, 198, 8,
            "DO YOU WANT TO KEEP THESE CALIBRATION SETTINGS ?"},
           {1002, kText, textStyle, 14, 38, 176, 8, "TO KEEP SETTINGS PRESS THE CENTRAL BUTTON"},
-          {1003, kText, textStyle, 64, 88, 107, 8, "WITHIN THE NEXT 10 SECONDS"},
+          {kCountdownTextControl, kText, textStyle, 64, 88, 107, 8, "WITHIN THE NEXT 10 SECONDS"},
           // WS_CHILD | WS_VISIBLE | SS_BITMAP; the control takes the bitmap's own size.
-          {kNoId, 0x5000000E, "SS_BITMAP | WS_CHILD | WS_VISIBLE", 209, 7, 28, 73, "", 124},
+          {kNoId, 0x5000000E, "SS_BITMAP | WS_CHILD | WS_VISIBLE", 209, 7, 28, 73, "",
+           kHandsetBitmap},
       },
   };
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/posix/resource_directory.h"
+#include "resources/ResourceIds.h"
 #include "resources/generator/DecodeDib.h"
 #include "resources/generator/DialogTemplate.h"
 #include "resources/generator/Dib.h"
@@ -59,11 +60,11 @@ int main(int argc, char** argv) {
   const Bytes dialog = DialogTemplateBytes(keepDialog);
 
   const std::vector<BitmapResource> bitmaps = {
-      {121, "arrow_upper_left.bmp", upperLeft},
-      {119, "arrow_lower_right.bmp", lowerRight},
-      {124, "handset.bmp", handset},
+      {kUpperLeftArrowBitmap, "arrow_upper_left.bmp", upperLeft},
+      {kLowerRightArrowBitmap, "arrow_lower_right.bmp", lowerRight},
+      {kHandsetBitmap, "handset.bmp", handset},
   };
-  const IconResource icon{131, "ball.ico", ball};
+  const IconResource icon{kRedBallIcon, "ball.ico", ball};
 
   std::optional<Bytes> directory = ResourceDirectory(bitmaps, icon, keepDialog.id, dialog);
   bool ok = directory.has_value();
