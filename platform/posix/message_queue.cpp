@@ -273,21 +273,15 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ThisThreadQueue()->posted.push_back(posted);
     return TRUE;
   }
-  std::shared_ptr<Window> target = WindowOf(window);
-  if (!target) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> target = LiveWindow(window);
+  if (!target) return FALSE;
   Deliver(target, &MessageQueue::posted, posted);
   return TRUE;
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<Window> target = WindowOf(window);
-  if (!target) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  std::shared_ptr<Window> target = LiveWindow(window);
+  if (!target) return 0;
   const std::shared_ptr<MessageQueue>& mine = ThisThreadQueue();
   if (target->queue == mine) return CallProcedure(target, message, wParam, lParam);
   auto sent = std::make_shared<SentMessage>();
