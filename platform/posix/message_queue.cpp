@@ -252,7 +252,7 @@ LRESULT DispatchMessageA(const MSG* message) {
         return 0;
     }
     reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
-                                                 static_cast<DWORD>(NowMilliseconds()));
+                                                 MessageTime());
     return 0;
   }
   std::shared_ptr<Window> window = message->hwnd ? WindowOf(message->hwnd) : nullptr;
@@ -267,7 +267,7 @@ void PostQuitMessage(int code) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG posted{window, message, wParam, lParam, static_cast<DWORD>(NowMilliseconds()), {}};
+  MSG posted{window, message, wParam, lParam, MessageTime(), {}};
   if (!window) {
     std::lock_guard lock(WindowLock());
     ThisThreadQueue()->posted.push_back(posted);
