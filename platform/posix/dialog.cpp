@@ -102,14 +102,11 @@ DialogUnits MeasureUnits(HFONT font) {
 // A bitmap resource of the instance, made compatible with the screen; null when the
 // instance has no such bitmap or its data is malformed.
 HBITMAP LoadBitmapResource(HINSTANCE instance, WORD id) {
-  HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), RT_BITMAP);
-  HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-  const void* data = loaded ? LockResource(loaded) : nullptr;
+  const auto data = ResourceBytes(instance, MAKEINTRESOURCEA(id), RT_BITMAP);
   if (!data) return nullptr;
   HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBitmapFromPacked(screen, data, SizeofResource(instance, found));
+  HBITMAP bitmap = CreateDIBitmapFromPacked(screen, data->data(), data->size());
   ReleaseDC(nullptr, screen);
-  FreeResource(loaded);
   return bitmap;
 }
 
@@ -248,13 +245,9 @@ using namespace ozmira::platform;
 
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure,
                         LPARAM parameter) {
-  HRSRC found = FindResourceA(instance, name, RT_DIALOG);
-  HGLOBAL loaded = found ? LoadResource(instance, found) : nullptr;
-  const void* data = loaded ? LockResource(loaded) : nullptr;
+  const auto data = ResourceBytes(instance, name, RT_DIALOG);
   if (!data) return -1;
-  std::optional<DialogTemplate> dialog = ParseDialogTemplate(
-      {static_cast<const std::uint8_t*>(data), SizeofResource(instance, found)});
-  FreeResource(loaded);
+  std::optional<DialogTemplate> dialog = ParseDialogTemplate(*data);
   std::shared_ptr<DialogOutcome> outcome;
   HWND made =
       dialog ? MakeDialog(*dialog, instance, owner, procedure, parameter, &outcome) : nullptr;

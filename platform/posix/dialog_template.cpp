@@ -1,6 +1,7 @@
 #include "platform/posix/dialog_template.h"
 
 #include "platform/posix/dialog.h"
+#include "platform/posix/little_endian.h"
 
 namespace ozmira::platform {
 namespace {
@@ -16,17 +17,15 @@ class Reader {
 
   bool Word(WORD* value) {
     if (!Fits(2)) return false;
-    *value = static_cast<WORD>(bytes_[offset_] | bytes_[offset_ + 1] << 8);
+    *value = ReadWord(bytes_, offset_);
     offset_ += 2;
     return true;
   }
 
   bool Dword(DWORD* value) {
-    WORD low = 0, high = 0;
     if (!Fits(4)) return false;
-    Word(&low);
-    Word(&high);
-    *value = static_cast<DWORD>(low) | static_cast<DWORD>(high) << 16;
+    *value = ReadDword(bytes_, offset_);
+    offset_ += 4;
     return true;
   }
 

@@ -252,7 +252,7 @@ LRESULT DispatchMessageA(const MSG* message) {
         return 0;
     }
     reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
-                                                 static_cast<DWORD>(NowMilliseconds()));
+                                                 MessageTime());
     return 0;
   }
   std::shared_ptr<Window> window = message->hwnd ? WindowOf(message->hwnd) : nullptr;
@@ -267,27 +267,21 @@ void PostQuitMessage(int code) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  MSG posted{window, message, wParam, lParam, static_cast<DWORD>(NowMilliseconds()), {}};
+  MSG posted{window, message, wParam, lParam, MessageTime(), {}};
   if (!window) {
     std::lock_guard lock(WindowLock());
     ThisThreadQueue()->posted.push_back(posted);
     return TRUE;
   }
-  std::shared_ptr<Window> target = WindowOf(window);
-  if (!target) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> target = LiveWindow(window);
+  if (!target) return FALSE;
   Deliver(target, &MessageQueue::posted, posted);
   return TRUE;
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<Window> target = WindowOf(window);
-  if (!target) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  std::shared_ptr<Window> target = LiveWindow(window);
+  if (!target) return 0;
   const std::shared_ptr<MessageQueue>& mine = ThisThreadQueue();
   if (target->queue == mine) return CallProcedure(target, message, wParam, lParam);
   auto sent = std::make_shared<SentMessage>();

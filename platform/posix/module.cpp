@@ -203,6 +203,21 @@ DWORD SizeofResource(HMODULE module, HRSRC resource) {
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
 
+namespace ozmira::platform {
+
+std::optional<std::span<const std::uint8_t>> ResourceBytes(HMODULE module, LPCSTR name,
+                                                           LPCSTR type) {
+  HRSRC resource = FindResourceA(module, name, type);
+  if (!resource) return std::nullopt;
+  HGLOBAL loaded = LoadResource(module, resource);
+  const void* data = loaded ? LockResource(loaded) : nullptr;
+  if (!data) return std::nullopt;
+  return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data),
+                                       SizeofResource(module, resource));
+}
+
+}  // namespace ozmira::platform
+
 namespace ozmira::testing {
 
 HINSTANCE RegisterTestModule(const std::vector<TestResource>& resources) {

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <span>
 
 #include "platform/posix/types.h"
 
@@ -75,3 +78,12 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 
 // Resources need no releasing: returns FALSE (success) and leaves the data valid.
 BOOL FreeResource(HGLOBAL data);
+
+namespace ozmira::platform {
+
+// The bytes of a module's resource: found, loaded and locked. Nothing when the module has
+// no such resource or its data cannot be loaded (the last error says why).
+std::optional<std::span<const std::uint8_t>> ResourceBytes(HMODULE module, LPCSTR name,
+                                                           LPCSTR type);
+
+}  // namespace ozmira::platform

@@ -58,11 +58,8 @@ void AddToUpdate(Window& window, HRGN area, bool erase) {
 }
 
 BOOL Invalidate(HWND handle, HRGN area, BOOL erase) {
-  std::shared_ptr<Window> window = WindowOf(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return FALSE;
   std::lock_guard lock(WindowLock());
   AddToUpdate(*window, area, erase != FALSE);
   return TRUE;
@@ -180,11 +177,8 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
 
 HDC GetDC(HWND handle) {
   if (!handle) return OpenContext(DesktopSurface());
-  std::shared_ptr<Window> window = WindowOf(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return nullptr;
   return OpenContext(window->surface);
 }
 
@@ -195,11 +189,8 @@ int ReleaseDC(HWND handle, HDC dc) {
 }
 
 BOOL UpdateWindow(HWND handle) {
-  std::shared_ptr<Window> window = WindowOf(handle);
-  if (!window) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return FALSE;
   bool waiting;
   {
     std::lock_guard lock(WindowLock());

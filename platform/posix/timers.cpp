@@ -20,11 +20,8 @@ std::vector<Timer>::iterator FindTimer(MessageQueue& queue, HWND window, UINT_PT
 // a thread timer. Null for a window that does not exist.
 std::shared_ptr<MessageQueue> QueueFor(HWND window) {
   if (!window) return ThisThreadQueue();
-  std::shared_ptr<Window> target = WindowOf(window);
-  if (!target) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
+  std::shared_ptr<Window> target = LiveWindow(window);
+  if (!target) return nullptr;
   return target->queue;
 }
 

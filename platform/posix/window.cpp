@@ -68,12 +68,6 @@ void Destroy(const std::shared_ptr<Window>& window, bool created) {
     if (std::shared_ptr<Window> parent = WindowOf(window->parent)) PresentWindow(parent);
 }
 
-std::shared_ptr<Window> LiveWindow(HWND handle) {
-  std::shared_ptr<Window> window = WindowOf(handle);
-  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return window;
-}
-
 // Reads (and with `change`, replaces) one of the window's values; with the lock held.
 bool AccessValue(Window& window, int index, LONG_PTR* value, bool change) {
   auto swap = [&](auto& field) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/posix/kernel.h"
+
 namespace ozmira::platform {
 namespace {
 
@@ -44,6 +46,12 @@ std::shared_ptr<Window> WindowOf(HWND handle) {
   auto& windows = TheRegistry().windows;
   auto found = windows.find(Key(handle));
   return found == windows.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<Window> LiveWindow(HWND handle) {
+  std::shared_ptr<Window> window = WindowOf(handle);
+  if (!window) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return window;
 }
 
 std::vector<std::shared_ptr<Window>> AllWindows() {

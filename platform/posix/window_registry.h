@@ -76,6 +76,8 @@ std::recursive_mutex& WindowLock();
 
 // The live window of a handle, or null (also for a handle of a window that is gone).
 std::shared_ptr<Window> WindowOf(HWND handle);
+// WindowOf, setting ERROR_INVALID_WINDOW_HANDLE as the last error when there is none.
+std::shared_ptr<Window> LiveWindow(HWND handle);
 // Every live window, in the order of creation (a parent before its children).
 std::vector<std::shared_ptr<Window>> AllWindows();
 std::vector<std::shared_ptr<Window>> ChildrenOf(HWND parent);

@@ -62,27 +62,12 @@ IconImage ApplicationImage() {
   return image;
 }
 
-// The bytes of a module's resource, if it has one.
-struct Bytes {
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0;
-};
-
-std::optional<Bytes> ResourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type) {
-  HRSRC resource = FindResourceA(instance, name, type);
-  if (!resource) return std::nullopt;
-  HGLOBAL loaded = LoadResource(instance, resource);
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) return std::nullopt;
-  return Bytes{static_cast<const std::uint8_t*>(data), SizeofResource(instance, resource)};
-}
-
 // The bytes of the RT_ICON image that the module's icon group `name` offers for the
 // standard size.
-std::optional<Bytes> ModuleIconImage(HINSTANCE instance, LPCSTR name) {
+std::optional<std::span<const std::uint8_t>> ModuleIconImage(HINSTANCE instance, LPCSTR name) {
   const auto group = ResourceBytes(instance, name, RT_GROUP_ICON);
   if (!group) return std::nullopt;
-  const auto id = ChooseIconImage(group->data, group->size, kIconSize, kIconSize, kScreenDepth);
+  const auto id = ChooseIconImage(group->data(), group->size(), kIconSize, kIconSize, kScreenDepth);
   if (!id) return std::nullopt;
   return ResourceBytes(instance, MAKEINTRESOURCEA(*id), RT_ICON);
 }
@@ -132,10 +117,10 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
   if (!bytes) return nullptr;
   // Shared by content rather than by module and name: a module's handle may come back for
   // another module once the first is gone, but equal bytes are always the same icon.
-  std::string key(reinterpret_cast<const char*>(bytes->data), bytes->size);
+  std::string key(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   static std::map<std::string, HICON> loaded;
   if (auto found = loaded.find(key); found != loaded.end()) return found->second;
-  auto image = DecodeIconImage(bytes->data, bytes->size);
+  auto image = DecodeIconImage(bytes->data(), bytes->size());
   if (!image) return nullptr;
   HICON icon = Share(std::move(*image));
   if (icon) loaded.emplace(std::move(key), icon);

@@ -5,18 +5,17 @@
 #include <tuple>
 
 #include "platform/posix/gdi/dib_format.h"
+#include "platform/posix/little_endian.h"
 
 namespace ozmira::platform::gdi {
 namespace {
-
-std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 constexpr std::size_t kGroupHeaderBytes = 6;
 constexpr std::size_t kGroupEntryBytes = 14;
 
 // The colour depth of a group entry; old entries give only a colour count.
-int DepthOf(const std::uint8_t* entry) {
-  const int bitCount = Word(entry + 6);
+int DepthOf(std::span<const std::uint8_t> entry) {
+  const int bitCount = ReadWord(entry, 6);
   if (bitCount) return bitCount;
   switch (entry[2]) {
     case 2:
@@ -32,9 +31,10 @@ int DepthOf(const std::uint8_t* entry) {
 
 std::optional<std::uint16_t> ChooseIconImage(const std::uint8_t* group, std::size_t size, int width,
                                              int height, int depth) {
-  if (!group || size < kGroupHeaderBytes || Word(group) != 0 || Word(group + 2) != 1)
-    return std::nullopt;
-  const std::size_t count = Word(group + 4);
+  if (!group || size < kGroupHeaderBytes) return std::nullopt;
+  const std::span<const std::uint8_t> bytes(group, size);
+  if (ReadWord(bytes, 0) != 0 || ReadWord(bytes, 2) != 1) return std::nullopt;
+  const std::size_t count = ReadWord(bytes, 4);
   if (count == 0 || size < kGroupHeaderBytes + count * kGroupEntryBytes) return std::nullopt;
 
   // Smaller is better, compared in order: distance in size, smaller than asked, depth.
@@ -42,7 +42,8 @@ std::optional<std::uint16_t> ChooseIconImage(const std::uint8_t* group, std::siz
   std::optional<Score> best;
   std::uint16_t bestId = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* entry = group + kGroupHeaderBytes + i * kGroupEntryBytes;
+    const std::span<const std::uint8_t> entry =
+        bytes.subspan(kGroupHeaderBytes + i * kGroupEntryBytes, kGroupEntryBytes);
     const int w = entry[0] ? entry[0] : 256, h = entry[1] ? entry[1] : 256;
     const int bits = DepthOf(entry);
     const int depthScore = bits <= depth ? depth - bits : 1000 + bits;
@@ -50,7 +51,7 @@ std::optional<std::uint16_t> ChooseIconImage(const std::uint8_t* group, std::siz
                       depthScore);
     if (!best || score < *best) {
       best = score;
-      bestId = Word(entry + 12);
+      bestId = ReadWord(entry, 12);
     }
   }
   return bestId;
