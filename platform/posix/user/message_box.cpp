@@ -1,0 +1,22 @@
+#include "platform/posix/user/message_box.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/posix/kernel/record.h"
+#include "platform/posix/present/present.h"
+#include "platform/posix/user/message_box_window.h"
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  std::string shownCaption = caption ? caption : "Error";
+  std::string shownText = text ? text : "";
+  ozmira::platform::RecordMessageBox(shownCaption, shownText);
+  if (ozmira::platform::Presentation().onScreen &&
+      ozmira::platform::ShowMessageBoxWindow(shownCaption, shownText) == IDOK)
+    return IDOK;
+  // Headless, or when no box could be made: the message still reaches the user.
+  std::string line = shownCaption + ": " + shownText;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  std::fputs(line.c_str(), stderr);
+  return IDOK;
+}
