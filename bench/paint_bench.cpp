@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/support/RatioTable.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 #include "platform/win32.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/icon.h"
 #include "platform/posix/gdi/icon_format.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "OzmiraDev.h"
-#include "platform/posix/shared_memory_name.h"
+#include "platform/posix/base/shared_memory_name.h"
 #include "tools/cli/Commands.h"
 
 namespace ozmira::cli {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/gdi.h"
 
 namespace ozmira::platform::gdi {
 

@@ -1,9 +1,9 @@
 // Bit-block transfers: BitBlt and PatBlt.
 #include <vector>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/raster.h"
 
 using namespace ozmira::platform::gdi;

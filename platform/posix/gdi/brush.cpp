@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/region.h"
 
 namespace ozmira::platform::gdi {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/bitmap.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/font.h"
+#include "platform/posix/gdi/gdi.h"
 
 namespace ozmira::platform::gdi {
 

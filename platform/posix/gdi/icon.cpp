@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
-#include "platform/posix/module.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/module/module.h"
 
 namespace ozmira::platform::gdi {
 namespace {

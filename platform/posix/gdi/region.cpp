@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/posix/gdi.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/gdi/surface.h"
 
 namespace ozmira::platform::gdi {
 namespace {

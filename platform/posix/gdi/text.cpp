@@ -3,10 +3,10 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/dc.h"
 #include "platform/posix/gdi/font.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/text_layout.h"
 
 using namespace ozmira::platform::gdi;
