@@ -83,7 +83,7 @@ OZ_API int OZ_GetLastError(void);     /* error code kept by the driver process *
 /* Each getter returns its field as the block holds it; 0 (0.0) while unconnected.
  * Each setter stores its value and then saves: it rewrites all nineteen keys of section
  * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key
- * read just before it is written (README, "Settings and the profile file"). Exceptions:
+ * read just before it is written (docs/profile-file.md). Exceptions:
  * OZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the
  * nineteen all the same).
  * Returns 1, always: also when the file cannot be written (the value is stored all the
@@ -217,7 +217,7 @@ OZ_API int OZ_SetDrawBitmaps(int value);
 
 /* ---- Data transfers and information queries ------------------------------------ */
 /* The bytes are the driver's, passed through unchanged (the simulated driver's formats
- * are in README.md). Every length, from the block or from the caller, is clamped to its
+ * are in docs/driver.md). Every length, from the block or from the caller, is clamped to its
  * area and read once: a negative length copies nothing, one beyond the area copies the
  * whole area and no more, so a buffer of the documented size is never overrun whatever
  * the driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at
@@ -312,7 +312,7 @@ OZ_API int OZ_Calibration(void);
 
 /* Asks the driver to stop the motor: raises the motor request alone, leaving the
  * command and value of the last OZ_StartMotor in the block (how a driver tells the two
- * apart is its own; the simulated driver's way is in README.md). Unconnected, stores
+ * apart is its own; the simulated driver's way is in docs/driver.md). Unconnected, stores
  * nothing. Returns 1. Exported with C++ linkage, under its signature-encoding name
  * (_Z12OZ_StopMotorv with g++), so it is not available from C. */
 OZ_API int OZ_StopMotor();
