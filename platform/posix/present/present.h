@@ -34,8 +34,10 @@ struct PresentationBackend {
   void (*destroyWindow)(Window& window);
   // Shows or hides it; shown windows are stacked in ZOrder().
   void (*showWindow)(Window& window, bool shown);
-  // Takes over a changed title, style (decoration) or extended style (topmost).
+  // Takes over a changed title or extended style (topmost).
   void (*updateAttributes)(Window& window);
+  // Takes over a changed frame: the client area's place and size, the decoration.
+  void (*placeWindow)(Window& window);
   // Shows `area` (client coordinates) of `pixels`, the window's client area with its
   // children composed on it.
   void (*present)(Window& window, const Surface& pixels, const RECT& area);

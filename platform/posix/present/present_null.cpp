@@ -55,6 +55,7 @@ const PresentationBackend kHeadlessPresentation = {
     .destroyWindow = Nothing,
     .showWindow = NothingShown,
     .updateAttributes = Nothing,
+    .placeWindow = Nothing,
     .present = NothingPresented,
     .eventDescriptor = NoDescriptor,
     .dispatchEvents = NoEvents,

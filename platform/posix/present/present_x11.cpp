@@ -1,5 +1,6 @@
 // The X11 backend: every top-level window is an X window of its client area (a thin
-// border of the window's own is the X window's border), painted from the window's
+// border of the window's own is the X window's border; a title bar and its frame are the
+// window manager's decoration around it), painted from the window's
 // pixels with XPutImage and again on exposure. The window manager's close request, keys
 // and the left mouse button come back as the platform's input messages.
 #include <X11/Xatom.h>
@@ -67,7 +68,31 @@ SIZE X11ScreenSize() {
   return SIZE{DisplayWidth(x.display, x.screen), DisplayHeight(x.display, x.screen)};
 }
 
-bool HasCaption(const Window& window) { return (window.style & WS_CAPTION) == WS_CAPTION; }
+// Where the X window goes and how wide its border is: a thin border is the X window's
+// own; a title bar's frame is left to the window manager, so the X window is the client
+// area at its place on the screen.
+POINT XOrigin(const Window& window) {
+  if (!window.frame.captioned) return window.origin;
+  return POINT{window.origin.x + window.frame.left, window.origin.y + window.frame.top};
+}
+unsigned XBorder(const Window& window) {
+  return window.frame.captioned ? 0u : static_cast<unsigned>(window.frame.left);
+}
+
+// Placed and sized as the window is, never moved or resized by the window manager.
+void SetSizeHints(::Window id, const Window& window) {
+  POINT origin = XOrigin(window);
+  int width = std::max(1, window.surface->width), height = std::max(1, window.surface->height);
+  Connection& x = X();
+  XSizeHints* size = x.xlib.XAllocSizeHints();
+  size->flags = USPosition | USSize | PMinSize | PMaxSize;
+  size->x = static_cast<int>(origin.x);
+  size->y = static_cast<int>(origin.y);
+  size->width = size->min_width = size->max_width = width;
+  size->height = size->min_height = size->max_height = height;
+  x.xlib.XSetWMNormalHints(x.display, id, size);
+  x.xlib.XFree(size);
+}
 bool IsTopmost(const Window& window) { return (window.exStyle & WS_EX_TOPMOST) != 0; }
 
 void SetDecoration(::Window id, bool decorated) {
@@ -117,7 +142,7 @@ void TakeAttributes(Window& window) {
   Connection& x = X();
   X11Window* record = RecordOf(window);
   x.xlib.XStoreName(x.display, record->id, window.text.c_str());
-  SetDecoration(record->id, HasCaption(window));
+  SetDecoration(record->id, window.frame.captioned);
   SetAbove(*record, IsTopmost(window));
 }
 
@@ -130,19 +155,12 @@ void CreateX11Window(Window& window) {
                           ButtonReleaseMask | StructureNotifyMask;
   auto width = static_cast<unsigned>(std::max(1, window.surface->width));
   auto height = static_cast<unsigned>(std::max(1, window.surface->height));
-  ::Window id =
-      x.xlib.XCreateWindow(x.display, x.root, window.origin.x, window.origin.y, width, height,
-                           static_cast<unsigned>(window.frame), CopyFromParent, InputOutput,
-                           CopyFromParent, CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
-  // Placed and sized as created, never moved or resized by the window manager.
-  XSizeHints* size = x.xlib.XAllocSizeHints();
-  size->flags = USPosition | USSize | PMinSize | PMaxSize;
-  size->x = window.origin.x;
-  size->y = window.origin.y;
-  size->width = size->min_width = size->max_width = static_cast<int>(width);
-  size->height = size->min_height = size->max_height = static_cast<int>(height);
-  x.xlib.XSetWMNormalHints(x.display, id, size);
-  x.xlib.XFree(size);
+  POINT origin = XOrigin(window);
+  ::Window id = x.xlib.XCreateWindow(x.display, x.root, static_cast<int>(origin.x),
+                                     static_cast<int>(origin.y), width, height, XBorder(window),
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+  SetSizeHints(id, window);
   x.xlib.XSetWMProtocols(x.display, id, &x.atoms.deleteWindow, 1);
   if (window.windowClass && window.windowClass->cursor)
     x.xlib.XDefineCursor(x.display, id, x.arrow);
@@ -185,6 +203,21 @@ void UpdateX11Window(Window& window) {
   TakeAttributes(window);
   Restack();
   Connection& x = X();
+  x.xlib.XFlush(x.display);
+}
+
+void PlaceX11Window(Window& window) {
+  X11Window* record = RecordOf(window);
+  if (!record) return;
+  Connection& x = X();
+  POINT origin = XOrigin(window);
+  SetSizeHints(record->id, window);
+  SetDecoration(record->id, window.frame.captioned);
+  x.xlib.XSetWindowBorderWidth(x.display, record->id, XBorder(window));
+  x.xlib.XMoveResizeWindow(x.display, record->id, static_cast<int>(origin.x),
+                           static_cast<int>(origin.y),
+                           static_cast<unsigned>(std::max(1, window.surface->width)),
+                           static_cast<unsigned>(std::max(1, window.surface->height)));
   x.xlib.XFlush(x.display);
 }
 
@@ -329,6 +362,7 @@ const PresentationBackend kX11Presentation = {
     .destroyWindow = DestroyX11Window,
     .showWindow = ShowX11Window,
     .updateAttributes = UpdateX11Window,
+    .placeWindow = PlaceX11Window,
     .present = PresentX11Window,
     .eventDescriptor = X11EventDescriptor,
     .dispatchEvents = DispatchX11Events,

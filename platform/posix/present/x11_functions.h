@@ -12,13 +12,14 @@
 #define OZ_XLIB_FUNCTIONS(F)                                                                       \
   F(XAllocSizeHints)                                                                               \
   F(XBell)                                                                                         \
-  F(XChangeProperty) F(XCreateFontCursor) F(XCreateImage) F(XCreateWindow) F(XDefineCursor)        \
-      F(XDeleteProperty) F(XDestroyWindow) F(XDisplayKeycodes) F(XFlush) F(XFree)                  \
-          F(XGetKeyboardMapping) F(XInitThreads) F(XInternAtom) F(XLookupKeysym) F(XMapWindow)     \
+  F(XChangeProperty)                                                                               \
+  F(XCreateFontCursor) F(XCreateImage) F(XCreateWindow) F(XDefineCursor) F(XDeleteProperty)        \
+      F(XDestroyWindow) F(XDisplayKeycodes) F(XFlush) F(XFree) F(XGetKeyboardMapping)              \
+          F(XInitThreads) F(XInternAtom) F(XLookupKeysym) F(XMapWindow) F(XMoveResizeWindow)       \
               F(XNextEvent) F(XOpenDisplay) F(XPending) F(XPutImage) F(XRaiseWindow) F(XSendEvent) \
                   F(XSetErrorHandler) F(XSetInputFocus) F(XSetWMNormalHints) F(XSetWMProtocols)    \
-                      F(XStoreName) F(XSync) F(XUnmapWindow) F(XkbFreeKeyboard) F(XkbGetMap)       \
-                          F(XkbGetNames)
+                      F(XSetWindowBorderWidth) F(XStoreName) F(XSync) F(XUnmapWindow)              \
+                          F(XkbFreeKeyboard) F(XkbGetMap) F(XkbGetNames)
 
 #define OZ_XTEST_FUNCTIONS(F) F(XTestFakeKeyEvent) F(XTestQueryExtension)
 
