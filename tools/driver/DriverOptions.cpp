@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "OzmiraDev.h"
+#include "tools/common/CommandLine.h"
+
 namespace ozmira::driver {
 namespace {
 
@@ -22,7 +25,11 @@ void Usage(std::FILE* out) {
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
       "  --hostile-lengths  write reply and image lengths outside their areas: negative,\n"
       "                     huge, just past the area\n"
-      "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n",
+      "  --version          print the version and exit\n"
+      "Options take their value as --opt VALUE or --opt=VALUE.\n"
+      "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
+      "Exit status: 0 stopped by Ctrl-C, SIGTERM or SIGHUP; 1 the block could not be made\n"
+      "(another driver runs) or the scenario or display failed; 2 a wrong argument.\n",
       out);
 }
 
@@ -39,27 +46,38 @@ std::optional<double> Number(const char* text, double lowest, double highest) {
 std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus) {
   DriverOptions options;
   exitStatus = 2;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
+  const tools::Words words = tools::CommandLineWords(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& arg = words[i];
+    const bool wantsValue = arg == "--rate" || arg == "--reply-delay" || arg == "--scenario";
+    std::optional<std::string> value;
+    if (wantsValue && !(value = tools::TakeValue(words, i))) {
+      std::fprintf(stderr, "ozmira-driver: %s (try --help)\n", tools::MissingValue(arg).c_str());
+      return std::nullopt;
+    }
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       exitStatus = 0;
       return std::nullopt;
-    } else if (arg == "--rate" && hasValue) {
-      auto rate = Number(argv[++i], 1, 1000);
+    } else if (arg == "--version") {
+      std::printf("ozmira-driver %d.%d.%d\n", OZMIRADEV_VERSION_MAJOR, OZMIRADEV_VERSION_MINOR,
+                  OZMIRADEV_VERSION_PATCH);
+      exitStatus = 0;
+      return std::nullopt;
+    } else if (arg == "--rate") {
+      auto rate = Number(value->c_str(), 1, 1000);
       if (!rate) {
         std::fprintf(stderr, "ozmira-driver: --rate wants a number from 1 to 1000, not '%s'\n",
-                     argv[i]);
+                     value->c_str());
         return std::nullopt;
       }
       options.rate = *rate;
-    } else if (arg == "--reply-delay" && hasValue) {
-      auto delay = Number(argv[++i], 0, 60000);
+    } else if (arg == "--reply-delay") {
+      auto delay = Number(value->c_str(), 0, 60000);
       if (!delay) {
         std::fprintf(stderr,
                      "ozmira-driver: --reply-delay wants 0 to 60000 milliseconds, not '%s'\n",
-                     argv[i]);
+                     value->c_str());
         return std::nullopt;
       }
       options.replyDelayMilliseconds = static_cast<int>(*delay);
@@ -67,8 +85,8 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.noReplies = true;
     } else if (arg == "--hostile-lengths") {
       options.hostileLengths = true;
-    } else if (arg == "--scenario" && hasValue) {
-      options.scenario = argv[++i];
+    } else if (arg == "--scenario") {
+      options.scenario = *value;
     } else if (arg == "--follow-mouse") {
       options.followMouse = true;
     } else {
