@@ -27,6 +27,11 @@
 #ifndef OZMIRADEV_H
 #define OZMIRADEV_H
 
+/* The library's version; CMake's project version is read from these three lines. */
+#define OZMIRADEV_VERSION_MAJOR 1
+#define OZMIRADEV_VERSION_MINOR 0
+#define OZMIRADEV_VERSION_PATCH 0
+
 #if defined(_WIN32)
 #if defined(OZMIRADEV_BUILDING)
 /* The DLL's module-definition file, written from OzmiraDev.exports, names its exports. */
@@ -325,8 +330,18 @@ OZ_API int OZ_Calibration(void);
  * command and value of the last OZ_StartMotor in the block (how a driver tells the two
  * apart is its own; the simulated driver's way is in docs/driver.md). Unconnected, stores
  * nothing. Returns 1. Exported with C++ linkage, under its signature-encoding name
- * (_Z12OZ_StopMotorv with g++), so it is not available from C. */
+ * (_Z12OZ_StopMotorv with g++; ?OZ_StopMotor@@YAHXZ in the Windows DLL). */
 OZ_API int OZ_StopMotor();
+#elif defined(__GNUC__)
+/* The same function for C code built with GCC or Clang: the declaration is bound to the
+ * exported C++ symbol, so C calls OZ_StopMotor() by its usual name. The 32-bit Windows
+ * compiler puts an underscore before every symbol, and its import library serves g++'s
+ * symbol too. */
+#if defined(_WIN32)
+OZ_API int OZ_StopMotor(void) __asm__("__Z12OZ_StopMotorv");
+#else
+OZ_API int OZ_StopMotor(void) __asm__("_Z12OZ_StopMotorv");
+#endif
 #endif
 
 #endif /* OZMIRADEV_H */
