@@ -86,10 +86,24 @@ TEST_F(MissingLibrariesTest, ReadingsSettingsAndACalibrationWorkHeadless) {
     ExpectSays(profile, std::string(line) + "\r\n");
 }
 
-TEST_F(MissingLibrariesTest, AKeyStrokeIsRefused) {
+TEST_F(MissingLibrariesTest, AKeyStrokeIsRefusedAndStatusTellsWhatIsMissing) {
   RunResult key = Tool({"key", "0x1e"});
   EXPECT_NE(key.status, 0);
   ExpectSays(key.err, "libX11.so.6");
+
+  RunResult status = Tool({"status"});
+  for (const char* line :
+       {"key injection  unavailable: no display\n",
+        "libraries      libX11.so.6 missing: running headless whatever DISPLAY says\n",
+        "libraries      libXtst.so.6 missing: key strokes are refused\n",
+        "libraries      libfreetype.so.6 missing: no font can be made: texts are left out, "
+        "everything else is drawn\n",
+        "libraries      libfontconfig.so.1 missing: no font can be made: texts are left out, "
+        "everything else is drawn\n"})
+    ExpectSays(status.out, line);
+  ExpectSays(Tool({"status", "--json"}).out,
+             "\"missingLibraries\":[\"libX11.so.6\",\"libXtst.so.6\",\"libfreetype.so.6\","
+             "\"libfontconfig.so.1\"]");
 }
 
 }  // namespace
