@@ -40,7 +40,11 @@ TOKEN = re.compile(
     r"|(?P<blank>\n[ \t]*\n)",
     re.S | re.M,
 )
-DECLARATION = re.compile(r"OZ_API\s+(?P<result>.+?)\s*\b(?P<name>OZ_\w+)\s*\((?P<parameters>.*)\)\s*;", re.S)
+DECLARATION = re.compile(
+    r"OZ_API\s+(?P<result>.+?)\s*\b(?P<name>OZ_\w+)\s*\((?P<parameters>[^)]*)\)"
+    r'(?:\s*__asm__\("(?P<symbol>\w+)"\))?\s*;',
+    re.S,
+)
 SECTION = re.compile(r"/\*\s*-+\s*(?P<title>.*?)\s*-+\s*\*/", re.S)
 
 
@@ -118,6 +122,14 @@ def parse_header(header: str) -> list[Signature]:
             if pending:
                 own, pending = pending, ""
             name, parameters = match["name"], parse_parameters(match["parameters"])
+            if match["symbol"]:
+                # C's view of a C++ export, bound to its symbol (with the underscore that
+                # 32-bit Windows puts before every symbol): it must name the same one.
+                (earlier,) = [s for s in signatures if s.name == name]
+                if match["symbol"] not in (earlier.symbol, "_" + earlier.symbol):
+                    raise ValueError(f"{name} is bound to {match['symbol']}, not {earlier.symbol}")
+                pending = own = ""
+                continue
             symbol = cxx_symbol(name, parameters) if cxx_linkage else name
             trailing = " ".join(comment_text(c) for c in re.findall(r"/\*.*?\*/", match["parameters"], re.S))
             doc = join(trailing, own, group, section)

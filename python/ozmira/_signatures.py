@@ -582,7 +582,7 @@ SIGNATURES: tuple[Signature, ...] = (
         'OZ_SendKeyEvent',
         c_int,
         (('scanCode', c_int), ('holdMilliseconds', c_int),),
-        "Presses the key with the scan code in the low 16 bits of scanCode (PC scan code set 1,\nnever as an extended key), holds it for holdMilliseconds (a negative hold counts as\n0) and releases it. On Linux the stroke goes to the X11 display of DISPLAY through\nXTest. Works without OZ_Initialize and without a driver. Returns:\n   0  both the press and the release went in;\n  -1  the system refused the press (then nothing else is tried: no hold, no release)\n      or the release (after the full hold; the press is not withdrawn), for instance\n      when no display is reachable or no key has that scan code. The system's\n      asterisk beep sounds once first: the display's bell, or nothing headless.\n\nKey events",
+        "Presses the key with the scan code in the low 16 bits of scanCode (PC scan code set 1,\nnever as an extended key), holds it for holdMilliseconds (a negative hold counts as\n0) and releases it. On Linux the stroke goes to the X11 display of DISPLAY through\nXTest, as the key the scan code names:\n  0x01-0x53, 0x56-0x58  the keys of the 84- and 102-key layouts (Esc to keypad full\n                        stop; the key left of Z, F11, F12); 0x54 is SysRq;\n  0x59 keypad =, 0x64-0x6E F13-F23, 0x76 F24;\n  0x70 Katakana/Hiragana (Kana), 0x77 Hiragana, 0x78 Katakana, 0x79 Henkan,\n  0x7B Muhenkan, 0x7D Yen, 0x5C keypad comma (Japanese); 0x73 Ro and 0x7E keypad\n  comma (Brazilian);\neach sent when the display's keymap has that key (whatever the layout puts on it).\nRefused: every other code (0x00, 0x55, the rest of 0x5A-0x7F, 0x80 and above), and a\nkey the display's keymap lacks. Works without OZ_Initialize and without a driver.\nReturns:\n   0  both the press and the release went in;\n  -1  the system refused the press (then nothing else is tried: no hold, no release)\n      or the release (after the full hold; the press is not withdrawn), for instance\n      when no display is reachable (DISPLAY unset, OZMIRA_HEADLESS=1, libX11 or\n      libXtst not installed) or no key has that scan code. The system's asterisk beep\n      sounds once first: the display's bell, or nothing headless.\n\nKey events",
     ),
     Signature(
         'OZ_Calibration',
@@ -596,6 +596,6 @@ SIGNATURES: tuple[Signature, ...] = (
         '_Z12OZ_StopMotorv',
         c_int,
         (),
-        "Asks the driver to stop the motor: raises the motor request alone, leaving the\ncommand and value of the last OZ_StartMotor in the block (how a driver tells the two\napart is its own; the simulated driver's way is in docs/driver.md). Unconnected, stores\nnothing. Returns 1. Exported with C++ linkage, under its signature-encoding name\n(_Z12OZ_StopMotorv with g++), so it is not available from C.",
+        "Asks the driver to stop the motor: raises the motor request alone, leaving the\ncommand and value of the last OZ_StartMotor in the block (how a driver tells the two\napart is its own; the simulated driver's way is in docs/driver.md). Unconnected, stores\nnothing. Returns 1. Exported with C++ linkage, under its signature-encoding name\n(_Z12OZ_StopMotorv with g++; ?OZ_StopMotor@@YAHXZ in the Windows DLL).",
     ),
 )
