@@ -120,8 +120,15 @@ extern "C" int OZ_Calibration() {
   // wreck the running one, so it is refused.
   static std::atomic<bool> running{false};
   if (running.exchange(true)) return 0;
-  Sleep(300);
-  int code = ResetCalibration() ? RunCalibrationWindow() : 0;
+  int code = 0;
+  // The calibration's window, pictures and dialog need memory at every step; without it
+  // the calibration ends, as a closed window does, and nothing reaches the host.
+  try {
+    Sleep(300);
+    code = ResetCalibration() ? RunCalibrationWindow() : 0;
+  } catch (...) {
+    code = 0;
+  }
   running = false;
   return code;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/posix/kernel/kernel.h"
+#include "platform/posix/kernel/no_exceptions.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ void FormatNumber(std::string& out, const Spec& spec, std::uint64_t magnitude, b
   Pad(out, prefix + digits, spec, prefix.size());
 }
 
-}  // namespace
-
-int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments) {
+int FormatInto(LPSTR buffer, LPCSTR format, va_list arguments) {
   std::string out;
   for (const char* p = format; *p && out.size() < kMaxOutput; ++p) {
     if (*p != '%') {
@@ -132,6 +131,15 @@ int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments) {
   if (out.size() > kMaxOutput - 1) out.resize(kMaxOutput - 1);
   std::memcpy(buffer, out.c_str(), out.size() + 1);
   return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments) {
+  // Without memory to compose it in, the text is empty rather than half written.
+  buffer[0] = '\0';
+  return ozmira::platform::WithoutExceptions<int>(
+      0, [&] { return FormatInto(buffer, format, arguments); });
 }
 
 int wsprintfA(LPSTR buffer, LPCSTR format, ...) {

@@ -7,7 +7,9 @@
 #include "platform/posix/present/present.h"
 #include "platform/posix/user/message_box_window.h"
 
-int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+namespace {
+
+int ShowMessageBox(LPCSTR text, LPCSTR caption) {
   std::string shownCaption = caption ? caption : "Error";
   std::string shownText = text ? text : "";
   ozmira::platform::RecordMessageBox(shownCaption, shownText);
@@ -19,4 +21,16 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   if (line.empty() || line.back() != '\n') line += '\n';
   std::fputs(line.c_str(), stderr);
   return IDOK;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  try {
+    return ShowMessageBox(text, caption);
+  } catch (...) {
+    // Without memory for a box, the message still reaches the user, as it stands.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    return IDOK;
+  }
 }
