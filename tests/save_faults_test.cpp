@@ -121,8 +121,8 @@ TEST_F(SaveFaultsTest, TwoProcessesSavingAtOnceLoseNoKeyAndTheFileIsAlwaysWhole)
 
 TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValuesSetOfTwoProcesses) {
   constexpr int kRounds = 1000;
-  int stale = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  int stale = 0, round = 0;
+  for (; round < kRounds && stale <= 5; ++round) {  // more would only repeat it
     // Each process sets its own key twice; whoever saves last must save both last values.
     const int first = 2 * round, last = 2 * round + 1;
     pid_t a = StartChild([&] { return OZ_SetD0(first) == 1 && OZ_SetD0(last) == 1 ? 0 : 1; });
@@ -135,16 +135,15 @@ TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValuesSetOfTwoProcesses) {
                        SavedValue(text, "ClickStill") == std::to_string(last);
     stale += !fresh;
     EXPECT_TRUE(fresh) << "round " << round << ":\n" << text;
-    if (stale > 5) break;  // the rounds that follow would only repeat it
   }
   EXPECT_EQ(stale, 0);
-  std::printf("%d rounds of two processes setting twice each; stale files: %d\n", kRounds, stale);
+  std::printf("%d rounds of two processes setting twice each; stale files: %d\n", round, stale);
 }
 
 TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValueSetOfTwoThreadsOnOneKey) {
   constexpr int kRounds = 1000;
-  int stale = 0;
-  for (int round = 0; round < kRounds && stale <= 5; ++round) {
+  int stale = 0, round = 0;
+  for (; round < kRounds && stale <= 5; ++round) {
     std::thread first([round] { OZ_SetD0(2 * round); });
     std::thread second([round] { OZ_SetD0(2 * round + 1); });
     first.join();
@@ -156,7 +155,7 @@ TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValueSetOfTwoThreadsOnOneKey) {
     EXPECT_TRUE(fresh) << "round " << round << ": block " << OZ_GetD0() << ", file " << saved;
   }
   EXPECT_EQ(stale, 0);
-  std::printf("%d rounds of two threads setting one key; stale files: %d\n", kRounds, stale);
+  std::printf("%d rounds of two threads setting one key; stale files: %d\n", round, stale);
 }
 
 // A small disk of its own for the profile folder, in a mount namespace of this test's
