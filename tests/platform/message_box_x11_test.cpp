@@ -68,12 +68,12 @@ class MessageBoxX11Test : public DisplayTest {
   // The middle of the box's OK button on the screen.
   static POINT OkButton(HWND box) {
     RECT button{};
-    GetWindowRect(GetDlgItem(box, IDOK), &button);
+    button = ozmira::testing::WindowScreenRect(GetDlgItem(box, IDOK));
     return POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
   }
   static POINT Middle(HWND box) {
     RECT outer{};
-    GetWindowRect(box, &outer);
+    outer = ozmira::testing::WindowScreenRect(box);
     return POINT{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
   }
 
@@ -115,26 +115,28 @@ TEST_F(MessageBoxX11Test, ShowsCaptionTextAndOkAndClosesAsTheUserDoes) {
 TEST_F(MessageBoxX11Test, TheBoxIsCentredWithItsTextAndButtonOnTheScreen) {
   platform::Surface shot;
   RECT outer{}, button{};
-  char title[32] = {};
+  std::string title;
   ShowAndClose([&](HWND box, unsigned long id) {
     shot = client_->Screenshot();
-    GetWindowRect(box, &outer);
-    GetWindowRect(GetDlgItem(box, IDOK), &button);
-    SendMessageA(box, WM_GETTEXT, sizeof title, reinterpret_cast<LPARAM>(title));
+    outer = ozmira::testing::WindowScreenRect(box);
+    button = ozmira::testing::WindowScreenRect(GetDlgItem(box, IDOK));
+    title = ozmira::testing::WindowText(box);
     client_->RequestClose(id);
   });
   ASSERT_GT(shot.width, 0);
   WritePng(OZMIRA_BINARY_DIR "/tests/message_box_x11_test.png", shot.width, shot.height,
            shot.pixels);
-  EXPECT_STREQ(title, kCaption);
+  EXPECT_EQ(title, kCaption);
   EXPECT_NEAR((outer.left + outer.right) / 2, 512, 1);
   EXPECT_NEAR((outer.top + outer.bottom) / 2, 384, 1);
-  std::uint32_t window = At(shot, outer.left + 2, outer.top + 2);
+  // The client area starts inside the title bar's frame (3 pixels, 22 at the top).
+  const POINT client{outer.left + 3, outer.top + 22};
+  std::uint32_t window = At(shot, client.x + 2, client.y + 2);
   EXPECT_EQ(window, 0xFFFFFFu);
   EXPECT_EQ(At(shot, button.left, (button.top + button.bottom) / 2), 0x0078D7u);  // its edge
   int text = 0;
-  for (LONG y = outer.top + 20; y < outer.top + 50; ++y)
-    for (LONG x = outer.left + 20; x < outer.right - 20; ++x) text += At(shot, x, y) < 0x606060;
+  for (LONG y = client.y + 20; y < client.y + 50; ++y)
+    for (LONG x = client.x + 20; x < outer.right - 23; ++x) text += At(shot, x, y) < 0x606060;
   EXPECT_GT(text, 100) << "the message is written in the box";
 }
 

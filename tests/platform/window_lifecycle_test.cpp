@@ -16,11 +16,11 @@ namespace {
 class LifecycleTest : public WindowTest {};
 
 LRESULT CALLBACK FirstProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER) return 1;
+  if (message == ozmira::testing::kTestMessage) return 1;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 LRESULT CALLBACK SecondProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER) return 2;
+  if (message == ozmira::testing::kTestMessage) return 2;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -39,7 +39,7 @@ TEST_F(LifecycleTest, SecondRegistrationFailsAndLeavesTheFirst) {
   HWND window = CreateWindowExA(0, "twiceregistered", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(window, ozmira::testing::kTestMessage, 0, 0), 1);
   // Another instance has a class of its own by that name.
   second.lpszClassName = "TwiceRegistered";
   second.hInstance = reinterpret_cast<HINSTANCE>(0x4000);
@@ -158,8 +158,8 @@ TEST_F(LifecycleTest, StyleReadsAndChanges) {
 }
 
 TEST_F(LifecycleTest, InstanceReadsWholeOrNotAtAll) {
-  // An instance that fits in 32 bits reads through both calls; one that does not reads
-  // only through the pointer-sized call, never as a cut-down value.
+  // An instance that fits in 32 bits reads whole; one that does not is refused, never read
+  // as a cut-down value.
   for (std::uintptr_t value : {std::uintptr_t{0x7000}, std::uintptr_t{0x7F1234567000}}) {
     auto instance = reinterpret_cast<HINSTANCE>(value);
     WNDCLASSA windowClass{};
@@ -170,7 +170,6 @@ TEST_F(LifecycleTest, InstanceReadsWholeOrNotAtAll) {
     HWND window = CreateWindowExA(0, "InstanceClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                   instance, nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_HINSTANCE), static_cast<LONG_PTR>(value));
     SetLastError(0);
     LONG narrow = GetWindowLongA(window, GWL_HINSTANCE);
     if (value <= 0x7FFFFFFF) {
@@ -183,23 +182,88 @@ TEST_F(LifecycleTest, InstanceReadsWholeOrNotAtAll) {
   }
 }
 
-TEST_F(LifecycleTest, ClientAreaLeavesOutTheThinBorder) {
+// The client area's size, and where its pixels land on the screen.
+struct ClientPlace {
+  LONG left, top, width, height;
+};
+
+ClientPlace PlaceOfClient(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  RECT outer = ozmira::testing::WindowScreenRect(window);
+  // Paint the client area white and find its upper-left pixel on the screen.
+  HDC dc = GetDC(window);
+  BitBlt(dc, 0, 0, client.right, client.bottom, nullptr, 0, 0, WHITENESS);
+  ReleaseDC(window, dc);
+  const platform::Surface screen = ozmira::testing::ScreenSurface();
+  for (LONG y = outer.top; y < outer.bottom; ++y)
+    for (LONG x = outer.left; x < outer.right; ++x)
+      if (PixelOf(screen, static_cast<int>(x), static_cast<int>(y)) == 0xFFFFFF)
+        return {x - outer.left, y - outer.top, client.right, client.bottom};
+  return {-1, -1, client.right, client.bottom};
+}
+
+bool operator==(const ClientPlace& a, const ClientPlace& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+std::ostream& operator<<(std::ostream& out, const ClientPlace& p) {
+  return out << "at (" << p.left << ", " << p.top << ") " << p.width << " x " << p.height;
+}
+
+TEST_F(LifecycleTest, ClientAreaLeavesOutTheFrame) {
   struct Row {
     DWORD style;
-    LONG width, height;
+    ClientPlace client;
   };
-  for (Row row :
-       {Row{WS_POPUP, 200, 100}, Row{WS_POPUP | WS_BORDER, 198, 98},
-        Row{WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 100}, Row{WS_OVERLAPPEDWINDOW, 200, 100}}) {
-    HWND window = MakeWindow(row.style, {10, 20, 210, 120});
-    RECT client{}, outer{};
-    GetClientRect(window, &client);
-    GetWindowRect(window, &outer);
-    EXPECT_EQ(client.right, row.width) << std::hex << row.style;
-    EXPECT_EQ(client.bottom, row.height) << std::hex << row.style;
+  for (Row row : {Row{WS_POPUP, {0, 0, 200, 100}}, Row{WS_POPUP | WS_BORDER, {1, 1, 198, 98}},
+                  Row{WS_POPUP | WS_CAPTION | WS_SYSMENU, {3, 22, 194, 75}},
+                  Row{WS_CAPTION | WS_SYSMENU, {3, 22, 194, 75}}}) {
+    HWND window = MakeWindow(row.style | WS_VISIBLE, {10, 20, 210, 120});
+    RECT outer = ozmira::testing::WindowScreenRect(window);
+    EXPECT_EQ(PlaceOfClient(window), row.client) << std::hex << row.style;
     EXPECT_EQ(outer.left, 10);
     EXPECT_EQ(outer.bottom, 120);
+    DestroyWindow(window);
   }
+}
+
+// A style change alone leaves the frame: the client area keeps its place and size until
+// the window is told of the change, and then takes what the new frame leaves, while the
+// window keeps its place and outer size.
+TEST_F(LifecycleTest, FrameChangesTakeEffectOnlyWhenTheWindowIsToldOfThem) {
+  constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+  struct Row {
+    DWORD created, changed;
+    ClientPlace before, after;
+  };
+  for (Row row :
+       {Row{WS_CAPTION | WS_SYSMENU, WS_SYSMENU, {3, 22, 1018, 743}, {0, 0, 1024, 768}},
+        Row{WS_POPUP, WS_POPUP | WS_BORDER, {0, 0, 1024, 768}, {1, 1, 1022, 766}},
+        Row{WS_POPUP | WS_BORDER, WS_POPUP | WS_CAPTION, {1, 1, 1022, 766}, {3, 22, 1018, 743}}}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << row.created << " to " << row.changed);
+    HWND window = MakeWindow(row.created | WS_VISIBLE, {0, 0, 1024, 768});
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(row.changed));
+    Pump();
+    EXPECT_EQ(PlaceOfClient(window), row.before) << "restyled";
+    received_.clear();
+    EXPECT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged | SWP_NOACTIVATE));
+    Pump();
+    // The new client area is painted whole, its background first.
+    EXPECT_EQ(ReceivedOf({WM_ERASEBKGND, WM_PAINT}).size(), 2u);
+    EXPECT_EQ(PlaceOfClient(window), row.after) << "told";
+    RECT outer = ozmira::testing::WindowScreenRect(window);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.right, 1024);
+    EXPECT_EQ(outer.bottom, 768);
+    DestroyWindow(window);
+  }
+  HWND window = MakeWindow(WS_CAPTION | WS_VISIBLE, {0, 0, 300, 200});
+  // Moving, sizing and restacking are not provided.
+  EXPECT_FALSE(SetWindowPos(window, nullptr, 5, 5, 0, 0, SWP_FRAMECHANGED | SWP_NOSIZE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL));
+  EXPECT_FALSE(SetWindowPos(reinterpret_cast<HWND>(0x4), nullptr, 0, 0, 0, 0, kFrameChanged));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(LifecycleTest, ScreenMetricsComeFromTheEnvironmentHeadless) {

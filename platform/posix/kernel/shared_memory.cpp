@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/posix/base/shared_memory_trust.h"
 #include "platform/posix/kernel/handle.h"
 #include "platform/posix/kernel/kernel.h"
 #include "platform/posix/kernel/no_exceptions.h"
@@ -22,14 +23,6 @@ struct MappingHandle : ozmira::platform::KernelObject {
   ~MappingHandle() override { close(fd); }
   int fd;
 };
-
-// The block carries the pointer and the buttons of the user's session, so a block that
-// someone else planted, or that others could rewrite, must not be trusted.
-bool IsTrustworthy(const struct stat& info) {
-  bool ownedByUsOrRoot = info.st_uid == geteuid() || info.st_uid == 0;
-  bool writableByOthers = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  return ownedByUsOrRoot && !writableByOthers;
-}
 
 // Every view mapped so far. Views are never unmapped, so an object keeps its identity
 // (device and inode) while it is listed, and a host that maps the same object again,
@@ -66,7 +59,7 @@ HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR name) {
       SetLastError(static_cast<DWORD>(code));
       return nullptr;
     }
-    if (!IsTrustworthy(info)) {
+    if (!IsTrustworthySharedMemory(info)) {
       close(fd);
       SetLastError(EACCES);
       return nullptr;

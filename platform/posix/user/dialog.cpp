@@ -82,8 +82,14 @@ struct DialogUnits {
   int Y(int units) const { return MulDiv(units, baseY, 8); }
 };
 
+// Where no font can be made at all (no FreeType or fontconfig installed), the dialog is
+// laid out in the base units of the platform's system font, 8 by 16 pixels: its
+// controls, pictures and timers work, only its texts are left out.
+constexpr DialogUnits kUnitsWithoutFont{8, 16};
+
 DialogUnits MeasureUnits(HFONT font) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  if (!font) return kUnitsWithoutFont;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICA metrics{};
@@ -166,8 +172,7 @@ HWND MakeDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, DL
   DWORD style = dialog.style & ~WS_VISIBLE;
   DWORD exStyle = dialog.exStyle | ((dialog.style & DS_SYSMODAL) ? WS_EX_TOPMOST : 0) |
                   ((dialog.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-  int frame = FrameWidth(style, exStyle);
-  SIZE size{units.X(dialog.cx) + 2 * frame, units.Y(dialog.cy) + 2 * frame};
+  SIZE size = WindowSizeFor(SIZE{units.X(dialog.cx), units.Y(dialog.cy)}, style, exStyle);
   POINT place = DialogPlace(dialog, units, size, owner);
   std::string title = ToWindows1252(dialog.title);
   HWND made = units.baseX > 0
