@@ -4,19 +4,33 @@
 
 #include <cstdlib>
 
+#include "tools/cli/XLibraries.h"
+
 namespace ozmira::cli {
 
 DisplayCheck CheckDisplay() {
   DisplayCheck check;
+  void* x11 = nullptr;
+  bool xtest = false;
+  for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
+    void* opened = OpenSystemLibrary(*library);
+    if (!opened) check.missingLibraries.push_back({library->fileName, library->without});
+    if (library == &platform::kX11Library) x11 = opened;
+    if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
+  }
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) return check;
   check.name = name;
-  Display* display = XOpenDisplay(name);
+  auto* open = XFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
+  auto* query = XFunction<decltype(XQueryExtension)>(x11, "XQueryExtension");
+  auto* close = XFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
+  if (!open || !query || !close) return check;
+  Display* display = open(name);
   if (!display) return check;
   check.reachable = true;
   int opcode = 0, event = 0, error = 0;
-  check.keyInjection = XQueryExtension(display, "XTEST", &opcode, &event, &error);
-  XCloseDisplay(display);
+  check.keyInjection = xtest && query(display, "XTEST", &opcode, &event, &error);
+  close(display);
   return check;
 }
 

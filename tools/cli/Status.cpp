@@ -126,9 +126,13 @@ std::string Text(const Findings& s) {
          "\n";
   out += std::string("key injection  ") +
          (d.keyInjection ? "available (XTest)"
-          : d.reachable  ? "unavailable: the display has no XTest extension"
+          : d.reachable  ? "unavailable: the display has no XTest extension, or no libXtst"
                          : "unavailable: no display") +
          "\n";
+  if (d.missingLibraries.empty())
+    out += "libraries      X11, XTest, FreeType and fontconfig installed\n";
+  for (const MissingLibrary& missing : d.missingLibraries)
+    out += "libraries      " + missing.fileName + " missing: " + missing.without + "\n";
   return out;
 }
 
@@ -148,6 +152,10 @@ std::string Json(const Findings& s) {
   out += ",\"display\":" + JsonString(s.display.name) +
          ",\"displayReachable\":" + (s.display.reachable ? "true" : "false") +
          ",\"keyInjection\":" + (s.display.keyInjection ? "true" : "false");
+  out += ",\"missingLibraries\":[";
+  for (std::size_t i = 0; i < s.display.missingLibraries.size(); ++i)
+    out += (i ? "," : "") + JsonString(s.display.missingLibraries[i].fileName);
+  out += "]";
   return out + Printf(",\"exitStatus\":%d}\n", ExitOf(s));
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/posix/present/scan_codes.h"
+#include "tools/cli/XLibraries.h"
 
 namespace ozmira::cli {
 namespace {
@@ -20,48 +21,66 @@ unsigned DisplayKeyCode(unsigned scanCode) {
 }  // namespace
 
 struct XKeyboard::Connection {
+  void* x11 = OpenSystemLibrary(platform::kX11Library);
+  void* xtest = OpenSystemLibrary(platform::kXTestLibrary);
+  decltype(XOpenDisplay)* open = XFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
+  decltype(XCloseDisplay)* close = XFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
+  decltype(XSync)* sync = XFunction<decltype(XSync)>(x11, "XSync");
+  decltype(XFree)* free = XFunction<decltype(XFree)>(x11, "XFree");
+  decltype(XDisplayKeycodes)* keycodes =
+      XFunction<decltype(XDisplayKeycodes)>(x11, "XDisplayKeycodes");
+  decltype(XGetKeyboardMapping)* mapping =
+      XFunction<decltype(XGetKeyboardMapping)>(x11, "XGetKeyboardMapping");
+  decltype(XTestQueryExtension)* query =
+      XFunction<decltype(XTestQueryExtension)>(xtest, "XTestQueryExtension");
+  decltype(XTestFakeKeyEvent)* fake =
+      XFunction<decltype(XTestFakeKeyEvent)>(xtest, "XTestFakeKeyEvent");
   Display* display = nullptr;
+
+  bool Loaded() const { return open && close && sync && free && keycodes && mapping; }
   ~Connection() {
-    if (display) XCloseDisplay(display);
+    if (display) close(display);
   }
 };
 
 XKeyboard::XKeyboard() : connection_(std::make_unique<Connection>()) {
+  Connection& x = *connection_;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
     problem_ = "no X display: DISPLAY is unset";
-    return;
-  }
-  connection_->display = XOpenDisplay(name);
-  if (!connection_->display) {
+  } else if (!x.Loaded()) {
+    problem_ = std::string("no X display: ") + platform::kX11Library.fileName + " is missing";
+  } else if (!(x.display = x.open(name))) {
     problem_ = std::string("cannot reach the X display ") + name;
-    return;
+  } else if (!x.query || !x.fake) {
+    problem_ = std::string("no key strokes: ") + platform::kXTestLibrary.fileName + " is missing";
+  } else {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!x.query(x.display, &event, &error, &major, &minor))
+      problem_ = std::string("the X display ") + name + " has no XTEST extension for key strokes";
   }
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(connection_->display, &event, &error, &major, &minor))
-    problem_ = std::string("the X display ") + name + " has no XTEST extension for key strokes";
 }
 
 XKeyboard::~XKeyboard() = default;
 
 bool XKeyboard::HasKey(unsigned scanCode) const {
+  const Connection& x = *connection_;
   const unsigned code = DisplayKeyCode(scanCode);
-  Display* display = connection_->display;
   int low = 0, high = 0;
-  XDisplayKeycodes(display, &low, &high);
+  x.keycodes(x.display, &low, &high);
   if (!code || static_cast<int>(code) < low || static_cast<int>(code) > high) return false;
   int perCode = 0;
-  KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(code), 1, &perCode);
+  KeySym* symbols = x.mapping(x.display, static_cast<KeyCode>(code), 1, &perCode);
   bool some = false;
   for (int i = 0; symbols && i < perCode; ++i) some |= symbols[i] != NoSymbol;
-  if (symbols) XFree(symbols);
+  if (symbols) x.free(symbols);
   return some;
 }
 
 void XKeyboard::Send(unsigned scanCode, bool press) {
-  XTestFakeKeyEvent(connection_->display, DisplayKeyCode(scanCode), press ? True : False,
-                    CurrentTime);
-  XSync(connection_->display, False);
+  const Connection& x = *connection_;
+  x.fake(x.display, DisplayKeyCode(scanCode), press ? True : False, CurrentTime);
+  x.sync(x.display, False);
 }
 
 }  // namespace ozmira::cli

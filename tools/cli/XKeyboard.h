@@ -2,7 +2,8 @@
 // by its PC scan code and mapped to the display's key code exactly as the library's
 // OZ_SendKeyEvent maps it. The tool needs a press without its release (--down, and a
 // combination held while its last key is struck) and a release at any moment (Ctrl-C
-// during --hold), which the library's one stroke does not give.
+// during --hold), which the library's one stroke does not give. libX11 and libXtst are
+// opened as the library opens them (XLibraries.h).
 #pragma once
 
 #include <memory>
