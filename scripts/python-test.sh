@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Python package as a user would (`pip install ./python`, into a fresh
+# Checks the Python code with pyflakes, installs the package as a user would (`pip install ./python`, into a fresh
 # virtual environment, from no package index) and runs its tests against the normal
 # build's library and a real ozmira-driver: build/ or $OZMIRA_BUILD_DIR, built first by
 # scripts/build.sh or scripts/test.sh. The tests import the installed package, not the
@@ -15,6 +15,7 @@ if ! "$python" -c 'import pytest' 2>/dev/null; then
   echo "python-test: $python has no pytest (scripts/setup.sh installs python3-pytest)" >&2
   exit 1
 fi
+"$python" -m pyflakes "$root/python" "$root/examples/position.py"
 rm -rf "$venv"
 "$python" -m venv --system-site-packages "$venv"
 "$venv/bin/pip" install --quiet --no-index --disable-pip-version-check "$root/python"
