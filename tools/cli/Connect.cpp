@@ -1,12 +1,8 @@
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "OzmiraDev.h"
-#include "platform/posix/base/shared_memory_name.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/Console.h"
 
 namespace ozmira::cli {
 namespace {
@@ -16,12 +12,10 @@ SharedData* connectedBlock = nullptr;
 bool ConnectToDriver() {
   // Look first, so that a missing driver is one line here rather than the library's
   // message box.
-  int fd = shm_open(PosixSharedMemoryName("OZ_SharedData").c_str(), O_RDONLY, 0);
-  if (fd < 0) {
+  if (!DriverBlockExists()) {
     std::fputs("ozmira: no driver is running (start ozmira-driver first)\n", stderr);
     return false;
   }
-  close(fd);
   connectedBlock = static_cast<SharedData*>(OZ_Initialize());
   return connectedBlock != nullptr;
 }
