@@ -129,12 +129,14 @@ TEST_F(MessageBoxX11Test, TheBoxIsCentredWithItsTextAndButtonOnTheScreen) {
   EXPECT_STREQ(title, kCaption);
   EXPECT_NEAR((outer.left + outer.right) / 2, 512, 1);
   EXPECT_NEAR((outer.top + outer.bottom) / 2, 384, 1);
-  std::uint32_t window = At(shot, outer.left + 2, outer.top + 2);
+  // The client area starts inside the title bar's frame (3 pixels, 22 at the top).
+  const POINT client{outer.left + 3, outer.top + 22};
+  std::uint32_t window = At(shot, client.x + 2, client.y + 2);
   EXPECT_EQ(window, 0xFFFFFFu);
   EXPECT_EQ(At(shot, button.left, (button.top + button.bottom) / 2), 0x0078D7u);  // its edge
   int text = 0;
-  for (LONG y = outer.top + 20; y < outer.top + 50; ++y)
-    for (LONG x = outer.left + 20; x < outer.right - 20; ++x) text += At(shot, x, y) < 0x606060;
+  for (LONG y = client.y + 20; y < client.y + 50; ++y)
+    for (LONG x = client.x + 20; x < outer.right - 23; ++x) text += At(shot, x, y) < 0x606060;
   EXPECT_GT(text, 100) << "the message is written in the box";
 }
 

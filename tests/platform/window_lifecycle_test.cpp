@@ -183,23 +183,90 @@ TEST_F(LifecycleTest, InstanceReadsWholeOrNotAtAll) {
   }
 }
 
-TEST_F(LifecycleTest, ClientAreaLeavesOutTheThinBorder) {
+// The client area's size, and where its pixels land on the screen.
+struct ClientPlace {
+  LONG left, top, width, height;
+};
+
+ClientPlace PlaceOfClient(HWND window) {
+  RECT client{}, outer{};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &outer);
+  // Paint the client area white and find its upper-left pixel on the screen.
+  HDC dc = GetDC(window);
+  PatBlt(dc, 0, 0, client.right, client.bottom, WHITENESS);
+  ReleaseDC(window, dc);
+  const platform::Surface screen = ozmira::testing::ScreenSurface();
+  for (LONG y = outer.top; y < outer.bottom; ++y)
+    for (LONG x = outer.left; x < outer.right; ++x)
+      if (PixelOf(screen, static_cast<int>(x), static_cast<int>(y)) == 0xFFFFFF)
+        return {x - outer.left, y - outer.top, client.right, client.bottom};
+  return {-1, -1, client.right, client.bottom};
+}
+
+bool operator==(const ClientPlace& a, const ClientPlace& b) {
+  return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
+}
+std::ostream& operator<<(std::ostream& out, const ClientPlace& p) {
+  return out << "at (" << p.left << ", " << p.top << ") " << p.width << " x " << p.height;
+}
+
+TEST_F(LifecycleTest, ClientAreaLeavesOutTheFrame) {
   struct Row {
     DWORD style;
-    LONG width, height;
+    ClientPlace client;
   };
-  for (Row row :
-       {Row{WS_POPUP, 200, 100}, Row{WS_POPUP | WS_BORDER, 198, 98},
-        Row{WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 100}, Row{WS_OVERLAPPEDWINDOW, 200, 100}}) {
-    HWND window = MakeWindow(row.style, {10, 20, 210, 120});
-    RECT client{}, outer{};
-    GetClientRect(window, &client);
+  for (Row row : {Row{WS_POPUP, {0, 0, 200, 100}}, Row{WS_POPUP | WS_BORDER, {1, 1, 198, 98}},
+                  Row{WS_POPUP | WS_CAPTION | WS_SYSMENU, {3, 22, 194, 75}},
+                  Row{WS_CAPTION | WS_SYSMENU, {3, 22, 194, 75}}}) {
+    HWND window = MakeWindow(row.style | WS_VISIBLE, {10, 20, 210, 120});
+    RECT outer{};
     GetWindowRect(window, &outer);
-    EXPECT_EQ(client.right, row.width) << std::hex << row.style;
-    EXPECT_EQ(client.bottom, row.height) << std::hex << row.style;
+    EXPECT_EQ(PlaceOfClient(window), row.client) << std::hex << row.style;
     EXPECT_EQ(outer.left, 10);
     EXPECT_EQ(outer.bottom, 120);
+    DestroyWindow(window);
   }
+}
+
+// A style change alone leaves the frame: the client area keeps its place and size until
+// the window is told of the change, and then takes what the new frame leaves, while the
+// window keeps its place and outer size.
+TEST_F(LifecycleTest, FrameChangesTakeEffectOnlyWhenTheWindowIsToldOfThem) {
+  constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+  struct Row {
+    DWORD created, changed;
+    ClientPlace before, after;
+  };
+  for (Row row :
+       {Row{WS_CAPTION | WS_SYSMENU, WS_SYSMENU, {3, 22, 1018, 743}, {0, 0, 1024, 768}},
+        Row{WS_POPUP, WS_POPUP | WS_BORDER, {0, 0, 1024, 768}, {1, 1, 1022, 766}},
+        Row{WS_POPUP | WS_BORDER, WS_POPUP | WS_CAPTION, {1, 1, 1022, 766}, {3, 22, 1018, 743}}}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << row.created << " to " << row.changed);
+    HWND window = MakeWindow(row.created | WS_VISIBLE, {0, 0, 1024, 768});
+    SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(row.changed));
+    Pump();
+    EXPECT_EQ(PlaceOfClient(window), row.before) << "restyled";
+    received_.clear();
+    EXPECT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged | SWP_NOACTIVATE));
+    Pump();
+    // The new client area is painted whole, its background first.
+    EXPECT_EQ(ReceivedOf({WM_ERASEBKGND, WM_PAINT}).size(), 2u);
+    EXPECT_EQ(PlaceOfClient(window), row.after) << "told";
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_EQ(outer.left, 0);
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(outer.right, 1024);
+    EXPECT_EQ(outer.bottom, 768);
+    DestroyWindow(window);
+  }
+  HWND window = MakeWindow(WS_CAPTION | WS_VISIBLE, {0, 0, 300, 200});
+  // Moving, sizing and restacking are not provided.
+  EXPECT_FALSE(SetWindowPos(window, nullptr, 5, 5, 0, 0, SWP_FRAMECHANGED | SWP_NOSIZE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL));
+  EXPECT_FALSE(SetWindowPos(reinterpret_cast<HWND>(0x4), nullptr, 0, 0, 0, 0, kFrameChanged));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
 TEST_F(LifecycleTest, ScreenMetricsComeFromTheEnvironmentHeadless) {

@@ -1,6 +1,6 @@
 // Windows on a real X server (a private Xvfb): painted pixels on the screen as the server
-// shows them, decoration and stacking after the styles, the window manager's close
-// request, exposure, and input coming back as messages.
+// shows them, the frame and its decoration after a frame change, stacking after the
+// styles, the window manager's close request, exposure, and input coming back as messages.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -131,14 +131,42 @@ TEST_F(WindowX11Test, APaintedWindowIsOnTheScreenAsItsPixelsAre) {
   EXPECT_GT(light, 40) << "the word is drawn in the middle";
 }
 
-TEST_F(WindowX11Test, DecorationAndStackingFollowTheStyles) {
-  HWND captioned = Make("captioned", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100});
+TEST_F(WindowX11Test, TheFrameFollowsTheStylesOnlyOnceToldOfTheChange) {
+  HWND window = Make("captioned", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100});
+  unsigned long id = client_->WaitForWindow("captioned");
+  ASSERT_NE(id, 0u);
+  // Where the window's green square stands on the screen, and whether it is decorated.
+  auto look = [&](const char* when, long decorations, int squareLeft, int squareTop) {
+    SCOPED_TRACE(when);
+    seen.clear();
+    InvalidateRect(window, nullptr, TRUE);
+    PumpUntil([] { return CountOf(WM_PAINT) > 0; });
+    PumpUntil([] { return false; }, 50);
+    platform::Surface shot = client_->Screenshot();
+    EXPECT_EQ(client_->Decorations(id), decorations);
+    EXPECT_EQ(At(shot, squareLeft, squareTop), Rgb(kGreen));
+    EXPECT_NE(At(shot, squareLeft - 1, squareTop - 1), Rgb(kGreen));
+  };
+  // The title bar's frame is the window manager's; the client area stands inside it.
+  look("created with a title bar", 1, 3 + 20, 22 + 20);
+  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_CAPTION);
+  look("title bar style removed", 1, 3 + 20, 22 + 20);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 194);
+  EXPECT_EQ(client.bottom, 75);
+  EXPECT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                           SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER));
+  look("told of the frame change", 0, 20, 20);
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 100);
+}
+
+TEST_F(WindowX11Test, StackingFollowsTheStyles) {
+  Make("captioned", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, {0, 0, 200, 100});
   unsigned long captionedId = client_->WaitForWindow("captioned");
   ASSERT_NE(captionedId, 0u);
-  EXPECT_EQ(client_->Decorations(captionedId), 1);
-  SetWindowLongA(captioned, GWL_STYLE, GetWindowLongA(captioned, GWL_STYLE) & ~WS_CAPTION);
-  PumpUntil([] { return false; }, 50);
-  EXPECT_EQ(client_->Decorations(captionedId), 0);
 
   Make("topmost", WS_POPUP | WS_VISIBLE, {50, 50, 250, 150}, WS_EX_TOPMOST);
   unsigned long topmostId = client_->WaitForWindow("topmost");

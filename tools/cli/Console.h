@@ -1,17 +1,17 @@
-// What the tool needs of its console beyond standard C: whether the driver's block
-// exists, whether the output is a terminal, and single keys without Enter. Each
-// platform has its own file (posix/, win32/).
+// What the tool needs of its console and session beyond standard C: cursor controls,
+// single keys without Enter, and keeping the library's boxes off the screen while it
+// connects. Each platform has its own file (posix/, win32/).
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace ozmira::cli {
 
-// Whether a driver's block exists, looked up without connecting to it.
-bool DriverBlockExists();
-
-// Whether standard output is a terminal that takes the monitor's cursor controls.
-bool OutputIsTerminal();
+// Whether standard output is a terminal that takes the monitor's cursor controls (on
+// POSIX one whose TERM is set and not dumb).
+bool RedrawInPlace();
 
 // Puts the console into single-key mode for the life of the object, so that 'q' works
 // without Enter; restores it however the monitor ends.
@@ -28,6 +28,22 @@ class KeyMode {
  private:
   struct Saved;  // the console's mode of before, when it was changed
   std::unique_ptr<Saved> saved_;
+};
+
+// For as long as the object lives, a failed OZ_Initialize writes its message instead of
+// waiting in a modal box until someone clicks it. On POSIX, DISPLAY is set aside (the
+// library opens the display only at its first window, so a command that goes on to use
+// one still finds it). Windows boxes always show; there the block probe has ruled out
+// what would fail.
+class LibraryBoxesHidden {
+ public:
+  LibraryBoxesHidden();
+  ~LibraryBoxesHidden();
+  LibraryBoxesHidden(const LibraryBoxesHidden&) = delete;
+  LibraryBoxesHidden& operator=(const LibraryBoxesHidden&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
 };
 
 }  // namespace ozmira::cli

@@ -34,7 +34,8 @@ void FillOnto(Surface& onto, const RECT& area, std::uint32_t colour) {
 void ComposeChildren(Surface& onto, const Window& parent, POINT at) {
   for (const std::shared_ptr<Window>& child : ChildrenOf(parent.handle)) {
     if (!child->IsVisible()) continue;
-    POINT client{at.x + child->origin.x + child->frame, at.y + child->origin.y + child->frame};
+    POINT client{at.x + child->origin.x + child->frame.left,
+                 at.y + child->origin.y + child->frame.top};
     CopyOnto(onto, *child->surface, static_cast<int>(client.x), static_cast<int>(client.y));
     ComposeChildren(onto, *child, client);
   }
@@ -74,9 +75,9 @@ Surface ComposeScreen() {
     if (!IsShown(*window)) continue;
     RECT frame{window->origin.x, window->origin.y, window->origin.x + window->Width(),
                window->origin.y + window->Height()};
-    if (window->frame) FillOnto(screen, frame, kFrameColour);
-    CopyOnto(screen, ComposeClient(*window), static_cast<int>(frame.left) + window->frame,
-             static_cast<int>(frame.top) + window->frame);
+    if (window->frame != Frame{}) FillOnto(screen, frame, kFrameColour);
+    CopyOnto(screen, ComposeClient(*window), static_cast<int>(frame.left) + window->frame.left,
+             static_cast<int>(frame.top) + window->frame.top);
   }
   return screen;
 }

@@ -166,8 +166,7 @@ HWND MakeDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, DL
   DWORD style = dialog.style & ~WS_VISIBLE;
   DWORD exStyle = dialog.exStyle | ((dialog.style & DS_SYSMODAL) ? WS_EX_TOPMOST : 0) |
                   ((dialog.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
-  int frame = FrameWidth(style, exStyle);
-  SIZE size{units.X(dialog.cx) + 2 * frame, units.Y(dialog.cy) + 2 * frame};
+  SIZE size = WindowSizeFor(SIZE{units.X(dialog.cx), units.Y(dialog.cy)}, style, exStyle);
   POINT place = DialogPlace(dialog, units, size, owner);
   std::string title = ToWindows1252(dialog.title);
   HWND made = units.baseX > 0

@@ -108,11 +108,14 @@ int ShowMessageBoxWindow(const std::string& caption, const std::string& text) {
   int width = std::max({static_cast<int>(textSize.cx) + 2 * kMargin,
                         static_cast<int>(kButton.cx) + 2 * kMargin, kNarrowestBox});
   int height = kMargin + static_cast<int>(textSize.cy) + kMargin + kButton.cy + kMargin / 2;
+  constexpr DWORD kBoxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   SIZE screen = ScreenSize();
-  HWND box = CreateWindowExA(0, kClassName, caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                             std::max(0, static_cast<int>(screen.cx - width) / 2),
-                             std::max(0, static_cast<int>(screen.cy - height) / 2), width, height,
-                             nullptr, nullptr, nullptr, nullptr);
+  SIZE outer = WindowSizeFor(SIZE{width, height}, kBoxStyle, 0);
+  HWND box = CreateWindowExA(0, kClassName, caption.c_str(), kBoxStyle,
+                             std::max(0, static_cast<int>(screen.cx - outer.cx) / 2),
+                             std::max(0, static_cast<int>(screen.cy - outer.cy) / 2),
+                             static_cast<int>(outer.cx), static_cast<int>(outer.cy), nullptr,
+                             nullptr, nullptr, nullptr);
   std::shared_ptr<Window> window = box ? WindowOf(box) : nullptr;
   if (!window) {
     DeleteObject(font);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "platform/posix/kernel/kernel.h"
 #include "platform/posix/present/present.h"
@@ -20,6 +21,22 @@ constexpr int kMaxWindowSide = 16384;
 
 int Side(int requested) { return std::clamp(requested, 0, kMaxWindowSide); }
 
+// Gives the client area what `frame` leaves of a window `width` x `height`, all
+// unpainted; leaves it as it was when its pixels do not fit in memory.
+bool SizeClientArea(Surface& surface, const Frame& frame, int width, int height) {
+  const int clientWidth = std::max(0, width - frame.left - frame.right);
+  const int clientHeight = std::max(0, height - frame.top - frame.bottom);
+  try {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
+    surface.pixels.swap(pixels);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  surface.width = clientWidth;
+  surface.height = clientHeight;
+  return true;
+}
+
 // Gives the window its place and its pixels from what CreateWindowExA was asked.
 bool PlaceWindow(Window& window, int x, int y, int width, int height) {
   if (!window.IsChild()) {
@@ -31,16 +48,8 @@ bool PlaceWindow(Window& window, int x, int y, int width, int height) {
     }
   }
   window.origin = POINT{x, y};
-  window.frame = FrameWidth(window.style, window.exStyle);
-  Surface& surface = *window.surface;
-  surface.width = std::max(0, Side(width) - 2 * window.frame);
-  surface.height = std::max(0, Side(height) - 2 * window.frame);
-  try {
-    surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, 0);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
+  window.frame = window.IsChild() ? Frame{} : FrameOf(window.style, window.exStyle);
+  return SizeClientArea(*window.surface, window.frame, Side(width), Side(height));
 }
 
 // Destroys the window and what hangs on it, inside the call. `created` is false for a
@@ -134,12 +143,17 @@ LONG ToLong(int index, LONG_PTR value) {
 
 }  // namespace
 
-int FrameWidth(DWORD style, DWORD exStyle) {
-  if (style & WS_CHILD) return 0;
-  if ((style & WS_CAPTION) == WS_CAPTION) return 0;
+Frame FrameOf(DWORD style, DWORD exStyle) {
+  if (style & WS_CHILD) return {};
+  if ((style & WS_CAPTION) == WS_CAPTION) return {3, 3 + 19, 3, 3, true};
   bool framed = (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0 ||
                 (exStyle & WS_EX_DLGMODALFRAME) != 0;
-  return framed ? 1 : 0;
+  return framed ? Frame{1, 1, 1, 1} : Frame{};
+}
+
+SIZE WindowSizeFor(SIZE client, DWORD style, DWORD exStyle) {
+  Frame frame = FrameOf(style, exStyle);
+  return SIZE{client.cx + frame.left + frame.right, client.cy + frame.top + frame.bottom};
 }
 
 }  // namespace ozmira::platform
@@ -319,7 +333,34 @@ BOOL GetWindowRect(HWND handle, LPRECT rect) {
   std::shared_ptr<Window> window = LiveWindow(handle);
   if (!window || !rect) return FALSE;
   POINT client = ClientOriginOnScreen(*window);
-  LONG left = client.x - window->frame, top = client.y - window->frame;
+  LONG left = client.x - window->frame.left, top = client.y - window->frame.top;
   *rect = RECT{left, top, left + window->Width(), top + window->Height()};
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  (void)insertAfter, (void)x, (void)y, (void)width, (void)height;
+  constexpr UINT kKeepsPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return FALSE;
+  if ((flags & kKeepsPlace) != kKeepsPlace) {
+    SetLastError(EINVAL);
+    return FALSE;
+  }
+  if (!(flags & SWP_FRAMECHANGED) || window->IsChild()) return TRUE;
+  {
+    std::lock_guard lock(WindowLock());
+    Frame frame = FrameOf(window->style, window->exStyle);
+    if (frame == window->frame) return TRUE;
+    if (!SizeClientArea(*window->surface, frame, window->Width(), window->Height())) {
+      SetLastError(ENOMEM);
+      return FALSE;
+    }
+    window->frame = frame;
+    DropUpdate(*window);
+  }
+  Presentation().placeWindow(*window);
+  // The client area is new: all of it waits to be painted, its background first.
+  InvalidateRect(handle, nullptr, TRUE);
   return TRUE;
 }

@@ -4,11 +4,14 @@
 // thread that created it, and its messages, paints and timers are retrieved there. On a
 // display every top-level window is an X window painted from the window's own pixels;
 // headless the same windows exist and paint into memory only (platform/testing.h reads
-// them). The client area of a window is all of its pixels: a title bar and its frame,
-// where the style asks for one, are the window manager's, drawn outside; only a thin
-// border without a title bar (WS_BORDER, WS_DLGFRAME or WS_THICKFRAME without WS_CAPTION)
-// is the window's own, one pixel wide around the client area. A child window always
-// shows above its parent's pixels (as if the parent had WS_CLIPCHILDREN).
+// them). A top-level window's client area lies inside its frame, as on the platform: a
+// window with a title bar (WS_CAPTION) keeps 3 pixels at the sides and the bottom and 22
+// at the top for it (the platform's fixed frame and caption height), which the window
+// manager decorates on a display; a thin border without a title bar (WS_BORDER,
+// WS_DLGFRAME or WS_THICKFRAME without WS_CAPTION) is the window's own, one pixel wide
+// around the client area. The frame follows a style change only when the window is told
+// of it (SetWindowPos with SWP_FRAMECHANGED). A child window always shows above its
+// parent's pixels (as if the parent had WS_CLIPCHILDREN).
 #pragma once
 
 #include <cerrno>
@@ -160,6 +163,13 @@ struct PAINTSTRUCT {
 #define GWLP_ID GWL_ID
 #define GWLP_USERDATA GWL_USERDATA
 
+// SetWindowPos flags.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
+
 // PeekMessageA options.
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
@@ -295,8 +305,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsWindow(HWND window);
 
 // GWL_STYLE, GWL_EXSTYLE, GWL_HINSTANCE, GWL_ID, GWL_USERDATA, GWL_WNDPROC. Set returns
-// the value before. A new GWL_STYLE takes effect at once on the display: without
-// WS_CAPTION the window manager draws no decoration. The 32-bit forms cannot carry an
+// the value before. A new style changes the frame (its size, the client area's place and
+// size, the window manager's decoration) only at SetWindowPos with SWP_FRAMECHANGED;
+// WS_EX_TOPMOST and the title take effect at once. The 32-bit forms cannot carry an
 // address of a 64-bit process: GetWindowLongA returns 0 with the last error EOVERFLOW
 // for an instance or procedure that does not fit, never a cut-down value; the Ptr forms
 // carry any value. 0 with ERROR_INVALID_WINDOW_HANDLE (or EINVAL for another index).
@@ -304,6 +315,15 @@ LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+
+// Tells a top-level window that its frame styles changed: with SWP_FRAMECHANGED the
+// frame is worked out afresh from the styles, the window keeps its place and outer size,
+// and the client area takes what the new frame leaves, all of it to be painted with
+// erase. Moving, sizing and restacking are not provided: the call must carry
+// SWP_NOMOVE, SWP_NOSIZE and SWP_NOZORDER (else FALSE, EINVAL), and `insertAfter`, x, y,
+// width and height are not read. No message is sent. TRUE, or FALSE
+// (ERROR_INVALID_WINDOW_HANDLE) for a window that does not exist.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 // The client area: left and top 0, right and bottom its width and height.
 BOOL GetClientRect(HWND window, LPRECT rect);

@@ -99,7 +99,7 @@ bool IsShown(const Window& window) {
 
 POINT ClientOriginOnScreen(const Window& window) {
   std::lock_guard lock(WindowLock());
-  POINT origin{window.origin.x + window.frame, window.origin.y + window.frame};
+  POINT origin{window.origin.x + window.frame.left, window.origin.y + window.frame.top};
   if (window.IsChild()) {
     if (std::shared_ptr<Window> parent = WindowOf(window.parent)) {
       POINT parentOrigin = ClientOriginOnScreen(*parent);
@@ -116,7 +116,7 @@ std::shared_ptr<Window> WindowAt(const std::shared_ptr<Window>& top, POINT point
   // The last child made lies on top.
   for (auto child = children.rbegin(); child != children.rend(); ++child) {
     const Window& c = **child;
-    LONG left = c.origin.x + c.frame, upper = c.origin.y + c.frame;
+    LONG left = c.origin.x + c.frame.left, upper = c.origin.y + c.frame.top;
     if (!c.IsVisible() || point.x < left || point.y < upper || point.x >= left + c.surface->width ||
         point.y >= upper + c.surface->height)
       continue;

@@ -35,6 +35,18 @@ struct WindowExtension {
   virtual ~WindowExtension() = default;
 };
 
+// A top-level window's own frame around its client area: how far the client area stands
+// in from each edge of the window. It is worked out from the styles when the window is
+// made and again only when it is told of a frame change (SetWindowPos with
+// SWP_FRAMECHANGED): a style change alone leaves the frame, and with it the client area,
+// as it was.
+struct Frame {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool captioned = false;  // a title bar, in the top band: the window manager's to draw
+
+  bool operator==(const Frame&) const = default;
+};
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<const WindowClass> windowClass;
@@ -48,7 +60,7 @@ struct Window {
   LONG_PTR id = 0;
   LONG_PTR userData = 0;
   POINT origin{};  // of the window's frame: on the screen, or in its parent's client area
-  int frame = 0;   // width of the window's own border, 0 or 1
+  Frame frame;
   std::string text;
   std::shared_ptr<Surface> surface = std::make_shared<Surface>();  // the client area
   HRGN update = nullptr;  // null when nothing waits to be painted
@@ -59,16 +71,22 @@ struct Window {
 
   bool IsChild() const { return (style & WS_CHILD) != 0; }
   bool IsVisible() const { return (style & WS_VISIBLE) != 0; }
-  int Width() const { return surface->width + 2 * frame; }
-  int Height() const { return surface->height + 2 * frame; }
+  int Width() const { return surface->width + frame.left + frame.right; }
+  int Height() const { return surface->height + frame.top + frame.bottom; }
 };
 
-// The colour (0x00RRGGBB) of a window's own thin border.
+// The colour (0x00RRGGBB) of a window's frame in the screen's picture, and of its own thin
+// border on a display.
 inline constexpr std::uint32_t kFrameColour = 0x646464;
 
-// Width of a top-level window's own border: 1 for a thin border without a title bar, else
-// 0 (a title bar and its frame are the window manager's, outside the window's pixels).
-int FrameWidth(DWORD style, DWORD exStyle);
+// The frame that the styles give a top-level window. A title bar (WS_CAPTION) comes with
+// the platform's fixed dialog frame: 3 pixels at the sides and the bottom, 3 + 19 at the
+// top; a thin border without a title bar (WS_BORDER, WS_DLGFRAME, WS_THICKFRAME or
+// WS_EX_DLGMODALFRAME) is 1 pixel all round; child windows and bare pop-ups have none.
+Frame FrameOf(DWORD style, DWORD exStyle);
+
+// The size of a window of these styles whose client area is `client`.
+SIZE WindowSizeFor(SIZE client, DWORD style, DWORD exStyle);
 
 // Serialises every change of the window system's state: windows, classes, queues,
 // timers. Recursive; window procedures are never called with it held.

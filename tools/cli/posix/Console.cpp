@@ -1,23 +1,18 @@
 #include "tools/cli/Console.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/posix/base/shared_memory_name.h"
+#include <cstdlib>
+#include <cstring>
 
 namespace ozmira::cli {
 
-bool DriverBlockExists() {
-  int fd = shm_open(PosixSharedMemoryName("OZ_SharedData").c_str(), O_RDONLY, 0);
-  if (fd < 0) return false;
-  close(fd);
-  return true;
+bool RedrawInPlace() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
 }
-
-bool OutputIsTerminal() { return isatty(STDOUT_FILENO); }
 
 struct KeyMode::Saved {
   termios mode{};
@@ -46,6 +41,15 @@ bool KeyMode::QuitPressed(int milliseconds) const {
   if (poll(&input, 1, milliseconds) <= 0) return false;
   char key = 0;
   return read(STDIN_FILENO, &key, 1) == 1 && (key == 'q' || key == 'Q');
+}
+
+LibraryBoxesHidden::LibraryBoxesHidden() {
+  if (const char* display = std::getenv("DISPLAY")) saved_ = display;
+  unsetenv("DISPLAY");
+}
+
+LibraryBoxesHidden::~LibraryBoxesHidden() {
+  if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
 }
 
 }  // namespace ozmira::cli

@@ -5,17 +5,9 @@
 
 namespace ozmira::cli {
 
-bool DriverBlockExists() {
-  // The name the library opens, in the session's namespace.
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_READ, FALSE, "OZ_SharedData");
-  if (!mapping) return false;
-  CloseHandle(mapping);
-  return true;
-}
-
 // A console (not a file or a pipe) that interprets the cursor controls, which consoles
 // do once asked to.
-bool OutputIsTerminal() {
+bool RedrawInPlace() {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   return GetConsoleMode(output, &mode) &&
@@ -58,5 +50,8 @@ bool KeyMode::QuitPressed(int milliseconds) const {
   }
   return false;
 }
+
+LibraryBoxesHidden::LibraryBoxesHidden() = default;
+LibraryBoxesHidden::~LibraryBoxesHidden() = default;
 
 }  // namespace ozmira::cli
