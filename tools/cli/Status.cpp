@@ -72,11 +72,15 @@ std::string Text(const Findings& s) {
          (d.name.empty() ? std::string("none (DISPLAY unset): windows stay in memory")
                          : d.name + (d.reachable ? " reachable" : " not reachable: headless")) +
          "\n";
-  out += std::string("key injection  ") +
-         (d.keyInjection ? "available (" + d.keyInjectionBy + ")"
-          : d.reachable  ? std::string("unavailable: the display has no XTest extension")
-                         : "unavailable: no display") +
-         "\n";
+  out +=
+      std::string("key injection  ") +
+      (d.keyInjection ? "available (" + d.keyInjectionBy + ")"
+       : d.reachable ? std::string("unavailable: the display has no XTest extension, or no libXtst")
+                     : "unavailable: no display") +
+      "\n";
+  if (d.missingLibraries.empty()) out += "libraries      " + d.librariesPresent + "\n";
+  for (const MissingLibrary& missing : d.missingLibraries)
+    out += "libraries      " + missing.fileName + " missing: " + missing.without + "\n";
   return out;
 }
 
@@ -96,6 +100,10 @@ std::string Json(const Findings& s) {
   out += ",\"display\":" + JsonString(s.display.name) +
          ",\"displayReachable\":" + (s.display.reachable ? "true" : "false") +
          ",\"keyInjection\":" + (s.display.keyInjection ? "true" : "false");
+  out += ",\"missingLibraries\":[";
+  for (std::size_t i = 0; i < s.display.missingLibraries.size(); ++i)
+    out += (i ? "," : "") + JsonString(s.display.missingLibraries[i].fileName);
+  out += "]";
   return out + Printf(",\"exitStatus\":%d}\n", ExitOf(s));
 }
 

@@ -10,18 +10,30 @@
 
 #include "platform/posix/module/system_library.h"
 
-#define OZ_FREETYPE_FUNCTIONS(F)                                                     \
-  F(FT_Done_Face)                                                                    \
-  F(FT_Get_Char_Index)                                                               \
-  F(FT_Get_Sfnt_Table) F(FT_GlyphSlot_Embolden) F(FT_Init_FreeType) F(FT_Load_Glyph) \
-      F(FT_New_Face) F(FT_Render_Glyph) F(FT_Set_Pixel_Sizes)
+#define OZ_FREETYPE_FUNCTIONS(F) \
+  F(FT_Done_Face)                \
+  F(FT_Get_Char_Index)           \
+  F(FT_Get_Sfnt_Table)           \
+  F(FT_GlyphSlot_Embolden)       \
+  F(FT_Init_FreeType)            \
+  F(FT_Load_Glyph)               \
+  F(FT_New_Face)                 \
+  F(FT_Render_Glyph)             \
+  F(FT_Set_Pixel_Sizes)
 
-#define OZ_FONTCONFIG_FUNCTIONS(F)                                                      \
-  F(FcConfigSubstitute)                                                                 \
-  F(FcDefaultSubstitute)                                                                \
-  F(FcFontMatch) F(FcPatternAddBool) F(FcPatternAddInteger) F(FcPatternAddString)       \
-      F(FcPatternCreate) F(FcPatternDestroy) F(FcPatternGetBool) F(FcPatternGetInteger) \
-          F(FcPatternGetString) F(FcWeightFromOpenType)
+#define OZ_FONTCONFIG_FUNCTIONS(F) \
+  F(FcConfigSubstitute)            \
+  F(FcDefaultSubstitute)           \
+  F(FcFontMatch)                   \
+  F(FcPatternAddBool)              \
+  F(FcPatternAddInteger)           \
+  F(FcPatternAddString)            \
+  F(FcPatternCreate)               \
+  F(FcPatternDestroy)              \
+  F(FcPatternGetBool)              \
+  F(FcPatternGetInteger)           \
+  F(FcPatternGetString)            \
+  F(FcWeightFromOpenType)
 
 namespace ozmira::platform::gdi {
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/posix/base/system_libraries.h"
+
 namespace ozmira::platform {
 
 // One library, opened by its file name (a soname such as "libX11.so.6") and never
@@ -53,12 +55,12 @@ void ReportMissingLibrary(const std::string& failure, const char* without);
 // The table of a library, filled by `lookUp` (which calls Find for every entry), or
 // nothing when anything is missing, which is then reported.
 template <typename Table, typename LookUp>
-std::optional<Table> LoadFunctionTable(const char* fileName, const char* without, LookUp lookUp) {
-  SystemLibrary library(fileName);
+std::optional<Table> LoadFunctionTable(const OptionalLibrary& which, LookUp lookUp) {
+  SystemLibrary library(which.fileName);
   Table table{};
   lookUp(library, table);
   if (library.failure().empty()) return table;
-  ReportMissingLibrary(library.failure(), without);
+  ReportMissingLibrary(library.failure(), which.without);
   return std::nullopt;
 }
 

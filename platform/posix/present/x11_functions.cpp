@@ -4,14 +4,14 @@ namespace ozmira::platform {
 
 const XlibFunctions* Xlib() {
   static const std::optional<XlibFunctions> loaded = LoadFunctionTable<XlibFunctions>(
-      "libX11.so.6", "running headless whatever DISPLAY says",
+      kX11Library,
       [](SystemLibrary& library, XlibFunctions& table) { OZ_XLIB_FUNCTIONS(OZ_LOOK_UP_FUNCTION) });
   return loaded ? &*loaded : nullptr;
 }
 
 const XTestFunctions* XTest() {
   static const std::optional<XTestFunctions> loaded = LoadFunctionTable<XTestFunctions>(
-      "libXtst.so.6", "key strokes are refused", [](SystemLibrary& library, XTestFunctions& table) {
+      kXTestLibrary, [](SystemLibrary& library, XTestFunctions& table) {
         OZ_XTEST_FUNCTIONS(OZ_LOOK_UP_FUNCTION)
       });
   return loaded ? &*loaded : nullptr;

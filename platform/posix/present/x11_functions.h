@@ -9,19 +9,46 @@
 
 #include "platform/posix/module/system_library.h"
 
-#define OZ_XLIB_FUNCTIONS(F)                                                                       \
-  F(XAllocSizeHints)                                                                               \
-  F(XBell)                                                                                         \
-  F(XChangeProperty)                                                                               \
-  F(XCreateFontCursor) F(XCreateImage) F(XCreateWindow) F(XDefineCursor) F(XDeleteProperty)        \
-      F(XDestroyWindow) F(XDisplayKeycodes) F(XFlush) F(XFree) F(XGetKeyboardMapping)              \
-          F(XInitThreads) F(XInternAtom) F(XLookupKeysym) F(XMapWindow) F(XMoveResizeWindow)       \
-              F(XNextEvent) F(XOpenDisplay) F(XPending) F(XPutImage) F(XRaiseWindow) F(XSendEvent) \
-                  F(XSetErrorHandler) F(XSetInputFocus) F(XSetWMNormalHints) F(XSetWMProtocols)    \
-                      F(XSetWindowBorderWidth) F(XStoreName) F(XSync) F(XUnmapWindow)              \
-                          F(XkbFreeKeyboard) F(XkbGetMap) F(XkbGetNames)
+#define OZ_XLIB_FUNCTIONS(F) \
+  F(XAllocSizeHints)         \
+  F(XBell)                   \
+  F(XChangeProperty)         \
+  F(XCreateFontCursor)       \
+  F(XCreateImage)            \
+  F(XCreateWindow)           \
+  F(XDefineCursor)           \
+  F(XDeleteProperty)         \
+  F(XDestroyWindow)          \
+  F(XDisplayKeycodes)        \
+  F(XFlush)                  \
+  F(XFree)                   \
+  F(XGetKeyboardMapping)     \
+  F(XInitThreads)            \
+  F(XInternAtom)             \
+  F(XLookupKeysym)           \
+  F(XMapWindow)              \
+  F(XMoveResizeWindow)       \
+  F(XNextEvent)              \
+  F(XOpenDisplay)            \
+  F(XPending)                \
+  F(XPutImage)               \
+  F(XRaiseWindow)            \
+  F(XSendEvent)              \
+  F(XSetErrorHandler)        \
+  F(XSetInputFocus)          \
+  F(XSetWMNormalHints)       \
+  F(XSetWMProtocols)         \
+  F(XSetWindowBorderWidth)   \
+  F(XStoreName)              \
+  F(XSync)                   \
+  F(XUnmapWindow)            \
+  F(XkbFreeKeyboard)         \
+  F(XkbGetMap)               \
+  F(XkbGetNames)
 
-#define OZ_XTEST_FUNCTIONS(F) F(XTestFakeKeyEvent) F(XTestQueryExtension)
+#define OZ_XTEST_FUNCTIONS(F) \
+  F(XTestFakeKeyEvent)        \
+  F(XTestQueryExtension)
 
 namespace ozmira::platform {
 

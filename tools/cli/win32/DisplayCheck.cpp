@@ -14,6 +14,7 @@ DisplayCheck CheckDisplay() {
   if (desktop) CloseDesktop(desktop);
   check.keyInjection = check.reachable;
   check.keyInjectionBy = "SendInput";
+  check.librariesPresent = "system DLLs only (kernel32, user32, gdi32, msvcrt)";
   return check;
 }
 
