@@ -7,7 +7,7 @@
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
-#include "calibration/Procedure.h"
+#include "calibration/Mapping.h"
 #include "shared/FieldAccess.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/SameBitsTable.h"
