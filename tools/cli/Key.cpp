@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "tools/cli/Commands.h"
+#include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/KeyInjector.h"
 #include "tools/cli/KeyNames.h"
-#include "tools/cli/XKeyboard.h"
 #include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
@@ -23,7 +24,8 @@ constexpr int kNoSuchKey = 3;
 const char kUsage[] =
     "usage: ozmira key [--hold MS | --down | --up] KEY...\n"
     "       ozmira key --list\n"
-    "Strikes each KEY in turn on the X11 display of DISPLAY: presses its keys in order,\n"
+    "Strikes each KEY in turn on the X11 display of DISPLAY (on Windows the desktop): presses its "
+    "keys in order,\n"
     "holds them, releases them in reverse order. Needs no driver.\n"
     "KEY is a key name (a, 5, Return, F5, shift, ctrl, alt, KP_Add, any case), a PC scan\n"
     "code of set 1 (0x1e, 30), or a combination of them joined by '+': ctrl+a, shift+F5.\n"
@@ -69,7 +71,7 @@ std::string CodesText(const std::vector<unsigned>& codes) {
 }
 
 // Presses, holds and releases; whatever happens, no key of the stroke is left down.
-bool Strike(XKeyboard& keyboard, const Stroke& stroke, int hold) {
+bool Strike(KeyInjector& keyboard, const Stroke& stroke, int hold) {
   std::vector<unsigned> pressed;
   for (unsigned code : stroke.codes) {
     if (stopSignal) break;
@@ -118,7 +120,7 @@ int RunKey(const Arguments& arguments) {
   if (mode != Mode::Stroke && holdGiven)
     return ArgumentError("key", "--hold goes with a whole stroke, not with --down or --up");
 
-  XKeyboard keyboard;
+  KeyInjector keyboard;
   if (!keyboard.problem().empty()) {
     std::fprintf(stderr, "ozmira key: %s\n", keyboard.problem().c_str());
     return 1;
@@ -132,9 +134,7 @@ int RunKey(const Arguments& arguments) {
         return kNoSuchKey;
       }
 
-  std::signal(SIGINT, Stop);
-  std::signal(SIGTERM, Stop);
-  std::signal(SIGHUP, Stop);
+  OnStopSignals(Stop);
   for (const Stroke& stroke : strokes) {
     if (mode == Mode::Down) {
       for (unsigned code : stroke.codes) keyboard.Send(code, true);

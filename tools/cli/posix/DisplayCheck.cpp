@@ -4,12 +4,13 @@
 
 #include <cstdlib>
 
-#include "tools/cli/XLibraries.h"
+#include "tools/cli/posix/XLibraries.h"
 
 namespace ozmira::cli {
 
 DisplayCheck CheckDisplay() {
   DisplayCheck check;
+  check.librariesPresent = "X11, XTest, FreeType and fontconfig installed";
   void* x11 = nullptr;
   bool xtest = false;
   for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
@@ -30,6 +31,7 @@ DisplayCheck CheckDisplay() {
   check.reachable = true;
   int opcode = 0, event = 0, error = 0;
   check.keyInjection = xtest && query(display, "XTEST", &opcode, &event, &error);
+  check.keyInjectionBy = "XTest";
   close(display);
   return check;
 }

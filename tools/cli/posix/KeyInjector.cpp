@@ -1,4 +1,4 @@
-#include "tools/cli/XKeyboard.h"
+#include "tools/cli/KeyInjector.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/posix/present/scan_codes.h"
-#include "tools/cli/XLibraries.h"
+#include "tools/cli/posix/XLibraries.h"
 
 namespace ozmira::cli {
 namespace {
@@ -20,7 +20,7 @@ unsigned DisplayKeyCode(unsigned scanCode) {
 
 }  // namespace
 
-struct XKeyboard::Connection {
+struct KeyInjector::Connection {
   void* x11 = OpenSystemLibrary(platform::kX11Library);
   void* xtest = OpenSystemLibrary(platform::kXTestLibrary);
   decltype(XOpenDisplay)* open = XFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
@@ -43,7 +43,7 @@ struct XKeyboard::Connection {
   }
 };
 
-XKeyboard::XKeyboard() : connection_(std::make_unique<Connection>()) {
+KeyInjector::KeyInjector() : connection_(std::make_unique<Connection>()) {
   Connection& x = *connection_;
   const char* name = std::getenv("DISPLAY");
   if (!name || !*name) {
@@ -61,9 +61,9 @@ XKeyboard::XKeyboard() : connection_(std::make_unique<Connection>()) {
   }
 }
 
-XKeyboard::~XKeyboard() = default;
+KeyInjector::~KeyInjector() = default;
 
-bool XKeyboard::HasKey(unsigned scanCode) const {
+bool KeyInjector::HasKey(unsigned scanCode) const {
   const Connection& x = *connection_;
   const unsigned code = DisplayKeyCode(scanCode);
   int low = 0, high = 0;
@@ -77,7 +77,7 @@ bool XKeyboard::HasKey(unsigned scanCode) const {
   return some;
 }
 
-void XKeyboard::Send(unsigned scanCode, bool press) {
+void KeyInjector::Send(unsigned scanCode, bool press) {
   const Connection& x = *connection_;
   x.fake(x.display, DisplayKeyCode(scanCode), press ? True : False, CurrentTime);
   x.sync(x.display, False);
