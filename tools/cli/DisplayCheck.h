@@ -15,7 +15,8 @@ struct MissingLibrary {
 };
 
 struct DisplayCheck {
-  std::string name;  // DISPLAY, "" when unset
+  bool headlessAsked = false;  // OZMIRA_HEADLESS=1: the library uses no display at all
+  std::string name;            // DISPLAY, "" when unset (or when headless is asked)
   bool reachable = false;
   bool keyInjection = false;  // libXtst is there and the display has the XTest extension
   std::vector<MissingLibrary> missingLibraries;
