@@ -162,9 +162,9 @@ TEST_F(DialogTest, ControlsStandAtTheirPixelsInTheCentredDialog) {
       return TRUE;
     });
     OnDialog(WM_TIMER, [&](HWND dialog, WPARAM, LPARAM) -> INT_PTR {
-      GetWindowRect(dialog, &dialogRect);
-      GetWindowRect(GetDlgItem(dialog, 1001), &textRect);
-      GetWindowRect(GetDlgItem(dialog, -1), &pictureRect);
+      dialogRect = ozmira::testing::WindowScreenRect(dialog);
+      textRect = ozmira::testing::WindowScreenRect(GetDlgItem(dialog, 1001));
+      pictureRect = ozmira::testing::WindowScreenRect(GetDlgItem(dialog, -1));
       pixels = WindowPixels(dialog);
       EndDialog(dialog, 5);
       return TRUE;
@@ -218,8 +218,8 @@ TEST_F(DialogTest, TheLibrarysKeepDialogTemplateMakesItsDialog) {
   });
   OnDialog(WM_TIMER, [&](HWND dialog, WPARAM, LPARAM) -> INT_PTR {
     pixels = WindowPixels(dialog);
-    GetWindowRect(dialog, &dialogRect);
-    GetWindowRect(GetDlgItem(dialog, -1), &pictureRect);
+    dialogRect = ozmira::testing::WindowScreenRect(dialog);
+    pictureRect = ozmira::testing::WindowScreenRect(GetDlgItem(dialog, -1));
     exStyle = static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE));
     for (int id : {1001, 1002, 1003}) EXPECT_NE(GetDlgItem(dialog, id), nullptr) << id;
     EndDialog(dialog, 1);
@@ -347,10 +347,7 @@ TEST_F(DialogTest, SetDlgItemTextRepaintsTheControl) {
       EXPECT_FALSE(SetDlgItemTextA(dialog, 4242, "no such control"));
     } else {
       after = WindowPixels(GetDlgItem(dialog, 1001));
-      char text[64] = {};
-      SendMessageA(GetDlgItem(dialog, 1001), WM_GETTEXT, sizeof text,
-                   reinterpret_cast<LPARAM>(text));
-      EXPECT_STREQ(text, "WITHIN THE NEXT 9 SECONDS");
+      EXPECT_EQ(ozmira::testing::WindowText(GetDlgItem(dialog, 1001)), "WITHIN THE NEXT 9 SECONDS");
       EndDialog(dialog, 1);
     }
     return TRUE;

@@ -207,9 +207,6 @@ TEST(DeviceDependentBitmap, CreateBitmapTakesPaddedRows) {
 
 TEST(DeviceContext, MemoryContextDefaultsAndOldValues) {
   HDC dc = CreateCompatibleDC(nullptr);
-  EXPECT_EQ(GetBkColor(dc), kWhite);
-  EXPECT_EQ(GetTextColor(dc), kBlack);
-  EXPECT_EQ(GetBkMode(dc), OPAQUE);
   EXPECT_EQ(GetPixel(dc, 0, 0), kBlack);  // the 1×1 monochrome bitmap it starts with
   EXPECT_EQ(GetPixel(dc, 1, 0), CLR_INVALID);
   EXPECT_EQ(SetBkColor(dc, RGB(1, 2, 3)), kWhite);
@@ -217,7 +214,7 @@ TEST(DeviceContext, MemoryContextDefaultsAndOldValues) {
   EXPECT_EQ(SetTextColor(dc, RGB(4, 5, 6)), kBlack);
   EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
   EXPECT_EQ(SetBkMode(dc, 7), 0);
-  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+  EXPECT_EQ(SetBkMode(dc, OPAQUE), TRANSPARENT);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 96);
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 96);
   EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 32);
@@ -237,12 +234,13 @@ TEST(DeviceContext, SelectionRules) {
   ASSERT_NE(original, nullptr);
   EXPECT_EQ(SelectObject(second, bitmap), nullptr) << "already selected elsewhere";
   EXPECT_FALSE(DeleteObject(bitmap)) << "deleted while selected";
-  // A memory context takes the depth of its bitmap.
-  HBITMAP compatible = CreateCompatibleBitmap(first, 1, 1);
+  // A memory context takes the depth of its bitmap, and gives it to the bitmaps made for it.
+  BITMAPINFOHEADER header{sizeof header, 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  HBITMAP compatible = CreateDIBitmap(first, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
   BITMAP size{};
   GetObjectA(compatible, sizeof size, &size);
   EXPECT_EQ(size.bmBitsPixel, 32);
-  HBITMAP monochrome = CreateCompatibleBitmap(second, 1, 1);
+  HBITMAP monochrome = CreateDIBitmap(second, &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
   GetObjectA(monochrome, sizeof size, &size);
   EXPECT_EQ(size.bmBitsPixel, 1);
   EXPECT_EQ(SelectObject(first, original), bitmap);
@@ -265,7 +263,7 @@ TEST(DeviceContext, SelectionRules) {
   DeleteDC(second);
 
   Canvas screen(2, 2);
-  HBITMAP another = CreateCompatibleBitmap(screen.dc(), 1, 1);
+  HBITMAP another = CreateBitmap(1, 1, 1, 32, nullptr);
   EXPECT_EQ(SelectObject(screen.dc(), another), nullptr) << "bitmaps go to memory contexts only";
   DeleteObject(another);
 }

@@ -148,9 +148,8 @@ TEST(IconImage, MaskLeavesTheScreenAndColourCovers) {
   EXPECT_EQ(canvas.At(20, 4), RGB(255, 0, 0));  // opaque half: the image's red
   EXPECT_EQ(canvas.At(35, 35), RGB(255, 0, 0));
   EXPECT_EQ(canvas.At(36, 20), green);  // 32 × 32, not more
-  EXPECT_TRUE(DestroyIcon(icon));
-  EXPECT_FALSE(DestroyIcon(icon));
-  EXPECT_FALSE(DrawIcon(canvas.dc(), 0, 0, icon));
+  ozmira::testing::ReleaseIcon(icon);
+  EXPECT_FALSE(DrawIcon(canvas.dc(), 0, 0, icon)) << "a released handle is refused";
 }
 
 TEST(IconImage, ThirtyTwoBitImagesBlendByAlpha) {
@@ -166,7 +165,6 @@ TEST(IconImage, ThirtyTwoBitImagesBlendByAlpha) {
   EXPECT_NEAR(GetRValue(half), 128, 1);
   EXPECT_EQ(GetGValue(half), 0);
   EXPECT_NEAR(GetBValue(half), 100, 1);
-  DestroyIcon(icon);
 
   // Alpha all zero: an old image that relies on its mask.
   Canvas second(32, 32, blue);
@@ -175,7 +173,6 @@ TEST(IconImage, ThirtyTwoBitImagesBlendByAlpha) {
   ASSERT_TRUE(DrawIcon(second.dc(), 0, 0, masked));
   EXPECT_EQ(second.At(0, 0), RGB(0, 255, 0));
   EXPECT_EQ(second.At(8, 0), blue);
-  DestroyIcon(masked);
 }
 
 // The platform blends the colour premultiplied by its alpha with what lies under it by
@@ -205,7 +202,6 @@ TEST(IconImage, SmallerImagesAreDrawnAtThirtyTwo) {
   ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
   EXPECT_EQ(canvas.At(1, 31), RGB(0, 0, 0));  // source column 0 covers two columns
   EXPECT_EQ(canvas.At(2, 31), RGB(255, 0, 0));
-  DestroyIcon(icon);
 }
 
 TEST(IconImage, MalformedImagesAreRefused) {
@@ -242,8 +238,6 @@ TEST(LoadIcon, ApplicationIconIsSharedAndDrawn) {
   ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
   EXPECT_EQ(canvas.At(0, 0), grey);  // a transparent corner
   EXPECT_NE(canvas.At(16, 16), grey);
-  EXPECT_TRUE(DestroyIcon(icon));  // shared: still there
-  EXPECT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
 }
 
 TEST(LoadIcon, TakesTheGroupsStandardSizeImageFromTheModule) {
@@ -281,7 +275,6 @@ TEST(LoadIcon, MissingIconsFailHarmlessly) {
   EXPECT_EQ(LoadIconA(reinterpret_cast<HINSTANCE>(0x1000), MAKEINTRESOURCEA(131)), nullptr);
   Canvas canvas(2, 2);
   EXPECT_FALSE(DrawIcon(canvas.dc(), 0, 0, nullptr));
-  EXPECT_FALSE(DestroyIcon(nullptr));
 }
 
 }  // namespace

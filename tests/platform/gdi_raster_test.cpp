@@ -10,6 +10,7 @@
 #include "calibration/Pictures.h"
 #include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/raster.h"
+#include "platform/testing.h"
 #include "tests/support/GdiCanvas.h"
 
 namespace ozmira::test {
@@ -153,7 +154,7 @@ TEST(RasterOperation, TransparentPictureLeavesTheKeyColourOut) {
   {
     Picture drawn(pictureBitmap, /*own=*/false);
     const COLORREF pixels[] = {navy, orange, navy, dark, navy, kWhite};
-    for (int i = 0; i < 6; ++i) SetPixel(drawn.dc(), i % 3, i / 3, pixels[i]);
+    for (int i = 0; i < 6; ++i) ozmira::testing::DrawPixel(drawn.dc(), i % 3, i / 3, pixels[i]);
   }
 
   // The key is the picture's top-left pixel, read through a memory context.
@@ -230,7 +231,6 @@ TEST(RasterOperation, RefusesWhatItCannotDo) {
   EXPECT_FALSE(BitBlt(nullptr, 0, 0, 1, 1, canvas.dc(), 0, 0, SRCCOPY));
   EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 1, 1, nullptr, 0, 0, WHITENESS));
   EXPECT_EQ(canvas.At(0, 0), kWhite);
-  EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 1, 1, SRCCOPY));
 }
 
 }  // namespace

@@ -68,12 +68,12 @@ class MessageBoxX11Test : public DisplayTest {
   // The middle of the box's OK button on the screen.
   static POINT OkButton(HWND box) {
     RECT button{};
-    GetWindowRect(GetDlgItem(box, IDOK), &button);
+    button = ozmira::testing::WindowScreenRect(GetDlgItem(box, IDOK));
     return POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
   }
   static POINT Middle(HWND box) {
     RECT outer{};
-    GetWindowRect(box, &outer);
+    outer = ozmira::testing::WindowScreenRect(box);
     return POINT{(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
   }
 
@@ -115,18 +115,18 @@ TEST_F(MessageBoxX11Test, ShowsCaptionTextAndOkAndClosesAsTheUserDoes) {
 TEST_F(MessageBoxX11Test, TheBoxIsCentredWithItsTextAndButtonOnTheScreen) {
   platform::Surface shot;
   RECT outer{}, button{};
-  char title[32] = {};
+  std::string title;
   ShowAndClose([&](HWND box, unsigned long id) {
     shot = client_->Screenshot();
-    GetWindowRect(box, &outer);
-    GetWindowRect(GetDlgItem(box, IDOK), &button);
-    SendMessageA(box, WM_GETTEXT, sizeof title, reinterpret_cast<LPARAM>(title));
+    outer = ozmira::testing::WindowScreenRect(box);
+    button = ozmira::testing::WindowScreenRect(GetDlgItem(box, IDOK));
+    title = ozmira::testing::WindowText(box);
     client_->RequestClose(id);
   });
   ASSERT_GT(shot.width, 0);
   WritePng(OZMIRA_BINARY_DIR "/tests/message_box_x11_test.png", shot.width, shot.height,
            shot.pixels);
-  EXPECT_STREQ(title, kCaption);
+  EXPECT_EQ(title, kCaption);
   EXPECT_NEAR((outer.left + outer.right) / 2, 512, 1);
   EXPECT_NEAR((outer.top + outer.bottom) / 2, 384, 1);
   // The client area starts inside the title bar's frame (3 pixels, 22 at the top).

@@ -37,22 +37,14 @@ std::string Format(const char* format, auto... arguments) {
   return buffer;
 }
 
-TEST(WsprintfTest, ConversionsOfThePlatformFormatter) {
+TEST(WsprintfTest, FormatsTheSystemsTextsAndCopiesOtherConversionsBare) {
   EXPECT_EQ(Format("%s failed with error %d: %s", "Open", 2, "Gone\n"),
             "Open failed with error 2: Gone\n");
-  EXPECT_EQ(Format("%#x", 255), "0xff");
-  EXPECT_EQ(Format("%08X", 0xBEEF), "0000BEEF");
-  EXPECT_EQ(Format("%-5d|", 42), "42   |");
-  EXPECT_EQ(Format("%5d|", -42), "  -42|");
-  EXPECT_EQ(Format("%05d", -42), "-0042");
-  EXPECT_EQ(Format("%.3s", "abcdef"), "abc");
-  EXPECT_EQ(Format("%u", 0xFFFFFFFFu), "4294967295");
+  EXPECT_EQ(Format("WITHIN THE NEXT %d SECONDS", 10), "WITHIN THE NEXT 10 SECONDS");
   EXPECT_EQ(Format("%d", INT_MIN), "-2147483648");
-  EXPECT_EQ(Format("%.4d", 7), "0007");
-  EXPECT_EQ(Format("%c%c", 'o', 'k'), "ok");
-  EXPECT_EQ(Format("%hd", 65535), "-1");
-  EXPECT_EQ(Format("%ld", 12), "12");
+  EXPECT_EQ(Format("%s", static_cast<const char*>(nullptr)), "(null)");
   EXPECT_EQ(Format("%f %%", 1), "f %");  // no floating point
+  EXPECT_EQ(Format("100%"), "100");
 }
 
 TEST(WsprintfTest, OutputIsCutAtTheBufferLimit) {

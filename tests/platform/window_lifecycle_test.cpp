@@ -16,11 +16,11 @@ namespace {
 class LifecycleTest : public WindowTest {};
 
 LRESULT CALLBACK FirstProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER) return 1;
+  if (message == ozmira::testing::kTestMessage) return 1;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 LRESULT CALLBACK SecondProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_USER) return 2;
+  if (message == ozmira::testing::kTestMessage) return 2;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -39,7 +39,7 @@ TEST_F(LifecycleTest, SecondRegistrationFailsAndLeavesTheFirst) {
   HWND window = CreateWindowExA(0, "twiceregistered", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 nullptr, nullptr);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(SendMessageA(window, WM_USER, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(window, ozmira::testing::kTestMessage, 0, 0), 1);
   // Another instance has a class of its own by that name.
   second.lpszClassName = "TwiceRegistered";
   second.hInstance = reinterpret_cast<HINSTANCE>(0x4000);
@@ -158,8 +158,8 @@ TEST_F(LifecycleTest, StyleReadsAndChanges) {
 }
 
 TEST_F(LifecycleTest, InstanceReadsWholeOrNotAtAll) {
-  // An instance that fits in 32 bits reads through both calls; one that does not reads
-  // only through the pointer-sized call, never as a cut-down value.
+  // An instance that fits in 32 bits reads whole; one that does not is refused, never read
+  // as a cut-down value.
   for (std::uintptr_t value : {std::uintptr_t{0x7000}, std::uintptr_t{0x7F1234567000}}) {
     auto instance = reinterpret_cast<HINSTANCE>(value);
     WNDCLASSA windowClass{};
@@ -170,7 +170,6 @@ TEST_F(LifecycleTest, InstanceReadsWholeOrNotAtAll) {
     HWND window = CreateWindowExA(0, "InstanceClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                   instance, nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_HINSTANCE), static_cast<LONG_PTR>(value));
     SetLastError(0);
     LONG narrow = GetWindowLongA(window, GWL_HINSTANCE);
     if (value <= 0x7FFFFFFF) {
@@ -189,12 +188,12 @@ struct ClientPlace {
 };
 
 ClientPlace PlaceOfClient(HWND window) {
-  RECT client{}, outer{};
+  RECT client{};
   GetClientRect(window, &client);
-  GetWindowRect(window, &outer);
+  RECT outer = ozmira::testing::WindowScreenRect(window);
   // Paint the client area white and find its upper-left pixel on the screen.
   HDC dc = GetDC(window);
-  PatBlt(dc, 0, 0, client.right, client.bottom, WHITENESS);
+  BitBlt(dc, 0, 0, client.right, client.bottom, nullptr, 0, 0, WHITENESS);
   ReleaseDC(window, dc);
   const platform::Surface screen = ozmira::testing::ScreenSurface();
   for (LONG y = outer.top; y < outer.bottom; ++y)
@@ -220,8 +219,7 @@ TEST_F(LifecycleTest, ClientAreaLeavesOutTheFrame) {
                   Row{WS_POPUP | WS_CAPTION | WS_SYSMENU, {3, 22, 194, 75}},
                   Row{WS_CAPTION | WS_SYSMENU, {3, 22, 194, 75}}}) {
     HWND window = MakeWindow(row.style | WS_VISIBLE, {10, 20, 210, 120});
-    RECT outer{};
-    GetWindowRect(window, &outer);
+    RECT outer = ozmira::testing::WindowScreenRect(window);
     EXPECT_EQ(PlaceOfClient(window), row.client) << std::hex << row.style;
     EXPECT_EQ(outer.left, 10);
     EXPECT_EQ(outer.bottom, 120);
@@ -283,8 +281,7 @@ TEST_F(LifecycleTest, FrameChangesTakeEffectOnlyWhenTheWindowIsToldOfThem) {
     EXPECT_EQ(painted.top, 40 - row.after.top);
     EXPECT_EQ(painted.right - painted.left, 10);
     EXPECT_EQ(PlaceOfClient(window), row.after) << "told";
-    RECT outer{};
-    GetWindowRect(window, &outer);
+    RECT outer = ozmira::testing::WindowScreenRect(window);
     EXPECT_EQ(outer.left, 0);
     EXPECT_EQ(outer.top, 0);
     EXPECT_EQ(outer.right, 1024);

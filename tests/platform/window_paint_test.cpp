@@ -174,7 +174,7 @@ TEST_F(PaintTest, ThinBorderAndChildWindowsShowOnTheScreen) {
   EXPECT_EQ(ScreenPixel(11 + 5, 11 + 5), 0xFFFFFFu);    // the child at (5,5) of the client
   EXPECT_EQ(ScreenPixel(11 + 25, 11 + 5), Rgb(RGB(255, 0, 0)));
   RECT childOnScreen{};
-  GetWindowRect(child, &childOnScreen);
+  childOnScreen = ozmira::testing::WindowScreenRect(child);
   EXPECT_EQ(childOnScreen.left, 16);
   EXPECT_EQ(childOnScreen.top, 16);
 }

@@ -12,12 +12,13 @@
 namespace ozmira::test {
 namespace {
 
+using ozmira::testing::kTestMessage;
 using ozmira::testing::ScheduleAt;
 using ozmira::testing::VirtualNow;
 
 class QueueTest : public WindowTest {};
 
-TEST_F(QueueTest, RetrievesSentPostedInputQuitPaintThenTimers) {
+TEST_F(QueueTest, RetrievesPostedInputQuitPaintThenTimers) {
   HWND window = MakeWindow(WS_POPUP | WS_VISIBLE);
   Pump();  // the first paint
   SetTimer(window, 7, 100, nullptr);
@@ -25,7 +26,7 @@ TEST_F(QueueTest, RetrievesSentPostedInputQuitPaintThenTimers) {
   InvalidateRect(window, nullptr, FALSE);
   PostQuitMessage(3);
   ozmira::testing::DeliverInput(window, WM_KEYDOWN, 'A', 0);
-  PostMessageA(window, WM_USER + 1, 0, 0);  // posted after the quit, retrieved before it
+  PostMessageA(window, kTestMessage + 1, 0, 0);  // posted after the quit, retrieved before it
 
   MSG message;
   std::vector<UINT> order;
@@ -34,10 +35,9 @@ TEST_F(QueueTest, RetrievesSentPostedInputQuitPaintThenTimers) {
     if (message.message == WM_QUIT) {
       EXPECT_EQ(message.wParam, 3u);
     }
-    if (message.message == WM_TIMER) KillTimer(window, 7);
     DispatchMessageA(&message);
   }
-  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
+  EXPECT_EQ(order, (std::vector<UINT>{kTestMessage + 1, WM_KEYDOWN, WM_QUIT, WM_PAINT, WM_TIMER}));
 }
 
 TEST_F(QueueTest, QuitComesOnceWithTheLatestCodeAndPeekWithoutRemoveKeepsIt) {
@@ -87,14 +87,10 @@ TEST_F(QueueTest, PeriodsAreClampedAndSettingAgainRestartsTheCount) {
   EXPECT_EQ(VirtualNow(), 190u);
 }
 
-TEST_F(QueueTest, KillTimerAndDestroyWindowEndTicks) {
+TEST_F(QueueTest, DestroyWindowEndsItsTicks) {
   HWND window = MakeWindow();
-  HWND other = MakeWindow();
   SetTimer(window, 1, 10, nullptr);
-  SetTimer(other, 1, 10, nullptr);
-  EXPECT_TRUE(KillTimer(window, 1));
-  EXPECT_FALSE(KillTimer(window, 1));
-  DestroyWindow(other);
+  DestroyWindow(window);
   Sleep(100);
   EXPECT_TRUE(Pump().empty());
 }
@@ -116,8 +112,7 @@ TEST_F(QueueTest, ThreadTimerCallsItsProcedureAndForgedTicksCallNothing) {
   DispatchMessageA(&tick);
   EXPECT_EQ(ticks, 1);
   // A posted WM_TIMER naming a procedure of no live timer must not run it.
-  KillTimer(nullptr, id);
-  MSG forged{nullptr, WM_TIMER, id, reinterpret_cast<LPARAM>(&CountTick), 0, {}};
+  MSG forged{nullptr, WM_TIMER, id + 100, reinterpret_cast<LPARAM>(&CountTick), 0, {}};
   DispatchMessageA(&forged);
   EXPECT_EQ(ticks, 1);
 }
@@ -125,17 +120,16 @@ TEST_F(QueueTest, ThreadTimerCallsItsProcedureAndForgedTicksCallNothing) {
 TEST_F(QueueTest, WaitingOnTheTestClockJumpsToTheNextTimerOrEvent) {
   HWND window = MakeWindow();
   SetTimer(window, 1, 1000, nullptr);
-  ScheduleAt(400, [window] { PostMessageA(window, WM_USER, 0, 0); });
+  ScheduleAt(400, [window] { PostMessageA(window, kTestMessage, 0, 0); });
   bool slept = false;
   ScheduleAt(1200, [&slept] { slept = true; });
   MSG message;
   GetMessageA(&message, nullptr, 0, 0);
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(message.message, static_cast<UINT>(kTestMessage));
   EXPECT_EQ(VirtualNow(), 400u);
   GetMessageA(&message, nullptr, 0, 0);
   EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
   EXPECT_EQ(VirtualNow(), 1000u);
-  EXPECT_EQ(GetTickCount(), 1000u);
   Sleep(500);  // the event at 1200 runs inside the sleep, at its moment
   EXPECT_TRUE(slept);
   EXPECT_EQ(VirtualNow(), 1500u);
@@ -144,41 +138,49 @@ TEST_F(QueueTest, WaitingOnTheTestClockJumpsToTheNextTimerOrEvent) {
 TEST_F(QueueTest, FiltersTakeOnlyTheirMessages) {
   HWND window = MakeWindow();
   HWND other = MakeWindow();
-  PostMessageA(other, WM_USER + 2, 0, 0);
-  PostMessageA(nullptr, WM_USER + 3, 0, 0);
-  PostMessageA(window, WM_USER + 1, 0, 0);
+  PostMessageA(other, kTestMessage + 2, 0, 0);
+  PostMessageA(nullptr, kTestMessage + 3, 0, 0);
+  PostMessageA(window, kTestMessage + 1, 0, 0);
   MSG message;
   ASSERT_TRUE(PeekMessageA(&message, window, 0, 0, PM_REMOVE));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 1));
+  EXPECT_EQ(message.message, static_cast<UINT>(kTestMessage + 1));
   ASSERT_TRUE(PeekMessageA(&message, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 3));
-  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_USER + 3, WM_USER + 9, PM_REMOVE));
-  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_USER, WM_USER + 2, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(kTestMessage + 3));
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, kTestMessage + 3, kTestMessage + 9, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, kTestMessage, kTestMessage + 2, PM_REMOVE));
   EXPECT_EQ(message.hwnd, other);
   DestroyWindow(other);
   EXPECT_EQ(GetMessageA(&message, other, 0, 0), -1);
 }
 
-TEST_F(QueueTest, MessagesFromAnotherThreadWakeTheWaitingLoop) {
+TEST_F(QueueTest, PostsFromAnotherThreadWakeTheWaitingLoopAndSendsAreRefused) {
   ozmira::testing::UseRealClock();
   HWND window = MakeWindow();
-  On(WM_USER + 5, [](HWND, WPARAM wParam, LPARAM) -> LRESULT { return wParam * 2; });
-  LRESULT answer = 0;
+  bool called = false;
+  On(kTestMessage + 5, [&called](HWND, WPARAM, LPARAM) -> LRESULT {
+    called = true;
+    return 1;
+  });
+  LRESULT answer = -1;
+  DWORD error = 0;
   std::thread other([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    answer = SendMessageA(window, WM_USER + 5, 21, 0);  // handled inside the wait below
-    PostMessageA(window, WM_USER + 6, 0, 0);
+    answer = SendMessageA(window, kTestMessage + 5, 21, 0);
+    error = GetLastError();
+    PostMessageA(window, kTestMessage + 6, 0, 0);
   });
   MSG message;
   ASSERT_EQ(GetMessageA(&message, nullptr, 0, 0), 1);
   other.join();
-  EXPECT_EQ(message.message, static_cast<UINT>(WM_USER + 6));
-  EXPECT_EQ(answer, 42);
+  EXPECT_EQ(message.message, static_cast<UINT>(kTestMessage + 6));
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(called);
 }
 
 TEST_F(QueueTest, TranslateMessagePostsTheCharacterNext) {
   HWND window = MakeWindow();
-  PostMessageA(window, WM_USER, 0, 0);
+  PostMessageA(window, kTestMessage, 0, 0);
   MSG key{window, WM_KEYDOWN, 'Q', 0, 0, {}};
   EXPECT_TRUE(TranslateMessage(&key));
   MSG message;

@@ -1,6 +1,5 @@
 #include "platform/posix/files/profile_location.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,24 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/posix/files/profile_folder.h"
+
 namespace ozmira::platform {
 namespace {
-
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
-
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (IsAbsolute(home)) return home;
-  const passwd* account = getpwuid(getuid());
-  return account && IsAbsolute(account->pw_dir) ? account->pw_dir : "";
-}
-
-std::string ProfileFolder() {
-  for (const char* variable : {"OZMIRA_PROFILE_DIR", "XDG_CONFIG_HOME"})
-    if (const char* folder = std::getenv(variable); IsAbsolute(folder)) return folder;
-  std::string home = HomeFolder();
-  return home.empty() ? "" : home + "/.config";
-}
 
 // mkdir -p with owner-only access for the folders it makes; 0 or the failing code.
 int MakeFolders(const std::string& folder) {
@@ -51,7 +36,7 @@ std::string ProfilePath(const char* fileName, int& error) {
   std::string_view name = fileName;
   if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string_view::npos)
     return "";
-  if (IsAbsolute(fileName)) {
+  if (IsAbsolutePath(fileName)) {
     if (name.back() == '/') return "";
     error = 0;
     return fileName;

@@ -1,7 +1,5 @@
 // Where the stand-in keeps profile files. Never in the current directory: a bare file
-// name lives in the profile folder, the first of these that is set to an absolute path:
-//   $OZMIRA_PROFILE_DIR, $XDG_CONFIG_HOME, $HOME/.config, the account's home + /.config
-// (relative values are ignored, as the XDG rules ask).
+// name lives in the profile folder (profile_folder.h).
 #pragma once
 
 #include <string>

@@ -32,8 +32,9 @@ BOOL DeleteDC(HDC dc);
 // context. A memory context takes the depth of the bitmap selected into it.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Releases a bitmap, brush, font or region. FALSE, and the object kept, while it is
-// selected into a context, for a bad handle, and for contexts and icons (DeleteDC and
-// DestroyIcon release those). Stock objects are never released (TRUE, nothing happens).
+// selected into a context, for a bad handle, and for contexts and icons (DeleteDC releases
+// a context; icons live as long as the process). Stock objects are never released (TRUE, nothing
+// happens).
 BOOL DeleteObject(HGDIOBJ object);
 
 #define WHITE_BRUSH 0
@@ -50,19 +51,13 @@ HGDIOBJ GetStockObject(int index);
 
 // Old value on success; CLR_INVALID (colours) or 0 (mode) for a bad context or mode.
 COLORREF SetBkColor(HDC dc, COLORREF colour);
-COLORREF GetBkColor(HDC dc);
 int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
 COLORREF SetTextColor(HDC dc, COLORREF colour);
-COLORREF GetTextColor(HDC dc);
 
 // The pixel's colour; CLR_INVALID outside the context's surface or clip region, or with
 // no bitmap (a memory context reads its 1×1 default bitmap). Monochrome pixels read as
 // black or white.
 COLORREF GetPixel(HDC dc, int x, int y);
-// Sets a pixel (monochrome: white when the colour is nearer white) and returns the colour
-// actually set, or CLR_INVALID outside the surface or clip.
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 
 #define HORZRES 8
 #define VERTRES 10
@@ -129,10 +124,8 @@ struct BITMAPINFO {
 // significant bit leftmost, 1 = white; colour: B, G, R, unused); else the bitmap is
 // black.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-// A black bitmap of the context's depth: colour for a surface context, the depth of the
-// selected bitmap for a memory context (monochrome for a fresh one).
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-// A bitmap of the context's depth (as CreateCompatibleBitmap) of the header's size; with
+// A bitmap of the context's depth (colour for a surface context, the depth of the selected
+// bitmap for a memory context, monochrome for a fresh one) of the header's size; with
 // CBM_INIT filled from the device-independent rows `bits` described by `info` (header and
 // colour table). Accepted: BI_RGB at 1, 4 and 8 bits per pixel with a colour table, 24
 // and 32 bits per pixel; bottom-up (positive height) and top-down rows; DIB_RGB_COLORS.
@@ -181,8 +174,6 @@ int GetObjectA(HGDIOBJ object, int bufferSize, LPVOID buffer);
 // for a bad context, a missing needed source, or a negative size.
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
-// BitBlt of the pattern and destination alone.
-BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 
 // ---- Brushes ---------------------------------------------------------------------------
 
@@ -218,8 +209,6 @@ HBRUSH GetSysColorBrush(int index);
 // brush. The brush may also be a system colour index plus one, (HBRUSH)(COLOR_x + 1).
 // Nonzero on success; 0 for a bad context or brush.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-// Fills the region (in the context's coordinates), within the clip region.
-BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
 
 // ---- Regions ---------------------------------------------------------------------------
 
@@ -238,20 +227,11 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
 // The rectangle from (left, top) to (right, bottom), right and bottom exclusive; the
 // corners are put in order first; an empty rectangle gives an empty region.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateRectRgnIndirect(const RECT* rect);
 // destination := first `mode` second (RGN_COPY: first alone). The destination may be one
 // of the sources. Returns the kind of the result, RGN_ERROR for a bad handle or mode.
 int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
 // The smallest rectangle around the region (all zero when empty); returns its kind.
 int GetRgnBox(HRGN region, LPRECT box);
-// Makes the region the rectangle (as CreateRectRgn).
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
-// Moves the region; returns its kind.
-int OffsetRgn(HRGN region, int dx, int dy);
-BOOL PtInRegion(HRGN region, int x, int y);
-// TRUE when some pixel of the rectangle lies in the region.
-BOOL RectInRegion(HRGN region, const RECT* rect);
-BOOL EqualRgn(HRGN first, HRGN second);
 
 // ---- Icons -----------------------------------------------------------------------------
 
@@ -269,8 +249,6 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 // image has another size): 32-bit images by their alpha, others through their AND mask
 // (1 = transparent) and colour image. FALSE for a bad context or icon.
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
-// TRUE for a valid icon; shared icons are not released.
-BOOL DestroyIcon(HICON icon);
 
 // ---- Fonts and text --------------------------------------------------------------------
 
@@ -355,9 +333,6 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics);
 // The advance width of the first `count` bytes of `text` and the cell height. Text is
 // Windows-1252.
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE* size);
-// Draws the text with its cell's top-left corner at (x, y), in the text colour; in OPAQUE
-// mode the cell is filled with the background colour first.
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
 
 #define DT_TOP 0x00000000
 #define DT_LEFT 0x00000000

@@ -1,5 +1,5 @@
 // Icons: the stand-in's own application icon, icons from a module's icon groups,
-// DrawIcon and DestroyIcon.
+// DrawIcon.
 #include "platform/posix/gdi/icon.h"
 
 #include <map>
@@ -8,6 +8,7 @@
 #include "platform/posix/gdi/dc.h"
 #include "platform/posix/gdi/gdi.h"
 #include "platform/posix/module/module.h"
+#include "platform/testing.h"
 
 namespace ozmira::platform::gdi {
 namespace {
@@ -138,10 +139,12 @@ BOOL DrawIcon(HDC handle, int x, int y, HICON icon) {
   return TRUE;
 }
 
-BOOL DestroyIcon(HICON icon) {
+namespace ozmira::testing {
+
+void ReleaseIcon(HICON icon) {
   std::lock_guard guard(Lock());
   auto* found = Find<Icon>(icon);
-  if (!found) return FALSE;
-  if (!found->stock) Release(icon);
-  return TRUE;
+  if (found && !found->stock) Release(icon);
 }
+
+}  // namespace ozmira::testing

@@ -49,8 +49,6 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
 
 void Sleep(DWORD milliseconds) { ozmira::platform::SleepMilliseconds(milliseconds); }
 
-DWORD GetTickCount() { return static_cast<DWORD>(ozmira::platform::NowMilliseconds()); }
-
 void OutputDebugStringA(LPCSTR text) {
   if (!text) return;
   ozmira::platform::RecordDebugText(text);

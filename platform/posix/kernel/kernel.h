@@ -37,19 +37,14 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL LocalFree(HLOCAL memory);
 
-// Formats like the platform's wsprintfA: the conversions c d i s u x X p, the flags
-// '-', '0', '#', a width and a precision, the size prefixes h and l; no floating point,
-// no '*'. Any other character after '%' is copied bare ("%%" gives "%"). Writes at most
-// 1024 bytes including the terminating NUL and returns the characters stored.
+// Formats like the platform's wsprintfA, for the conversions the system uses: "%d" (an
+// int) and "%s" (a text; null prints "(null)"), without flags, width or precision. Any
+// other character after '%' is copied bare ("%%" gives "%"). Writes at most 1024 bytes
+// including the terminating NUL and returns the characters stored.
 int wsprintfA(LPSTR buffer, LPCSTR format, ...);
-int wvsprintfA(LPSTR buffer, LPCSTR format, va_list arguments);
 
 // Suspends the calling thread for `milliseconds` (on the test clock when one is set).
 void Sleep(DWORD milliseconds);
-
-// Milliseconds since an arbitrary moment (the test clock's time when one is set), in 32
-// bits: it wraps around after about 49.7 days.
-DWORD GetTickCount();
 
 // Writes the text to standard error when OZMIRA_DEBUG is 1, else nowhere.
 void OutputDebugStringA(LPCSTR text);

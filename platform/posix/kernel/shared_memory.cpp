@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/base/shared_memory_trust.h"
 #include "platform/posix/kernel/kernel.h"
 
 namespace {
@@ -16,14 +17,6 @@ namespace {
 struct MappingHandle {
   int fd;
 };
-
-// The block carries the pointer and the buttons of the user's session, so a block that
-// someone else planted, or that others could rewrite, must not be trusted.
-bool IsTrustworthy(const struct stat& info) {
-  bool ownedByUsOrRoot = info.st_uid == geteuid() || info.st_uid == 0;
-  bool writableByOthers = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-  return ownedByUsOrRoot && !writableByOthers;
-}
 
 }  // namespace
 
@@ -45,7 +38,7 @@ HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR name) {
     SetLastError(static_cast<DWORD>(code));
     return nullptr;
   }
-  if (!IsTrustworthy(info)) {
+  if (!IsTrustworthySharedMemory(info)) {
     close(fd);
     SetLastError(EACCES);
     return nullptr;

@@ -1,14 +1,14 @@
-// The process's connection to the X11 display: presentation, message boxes, key
-// injection and the bell all share it.
+// The X11 backend's connection to the display: its windows, key injection and the bell
+// share it. Only the X11 backend includes this header.
 #pragma once
 
-#include <X11/Xlib.h>
+#include "platform/posix/present/x11_functions.h"
 
 namespace ozmira::platform {
 
 // The display named by $DISPLAY, opened on first use and kept for the life of the
-// process; null when DISPLAY is unset or names no reachable display (the platform is
-// then headless). The answer is decided once.
+// process; null when libX11 cannot be loaded, DISPLAY is unset, or it names no reachable
+// display. The answer is decided once.
 Display* OpenedDisplay();
 
 }  // namespace ozmira::platform

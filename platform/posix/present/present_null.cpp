@@ -1,9 +1,12 @@
 // The headless backend: no screen to show windows on. Windows still paint into their
-// own pixels, which tests read through platform/testing.h.
+// own pixels, which tests read through platform/testing.h; there is no keyboard to send
+// keys to and no bell; message boxes go to standard error.
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/posix/present/present.h"
+#include "platform/posix/user/message_box_window.h"
 
 namespace ozmira::platform {
 namespace {
@@ -32,17 +35,21 @@ SIZE HeadlessScreenSize() {
   return size;
 }
 
+bool AlwaysThere() { return true; }
 void Nothing(Window&) {}
 void NothingShown(Window&, bool) {}
 void NothingPresented(Window&, const Surface&, const RECT&) {}
 int NoDescriptor() { return -1; }
 bool NoEvents() { return false; }
+DWORD NoKeyboard(int, bool) { return ENXIO; }
+void NoBell() {}
 
 }  // namespace
 
 const PresentationBackend kHeadlessPresentation = {
     .name = "headless",
     .onScreen = false,
+    .connect = AlwaysThere,
     .screenSize = HeadlessScreenSize,
     .createWindow = Nothing,
     .destroyWindow = Nothing,
@@ -52,6 +59,9 @@ const PresentationBackend kHeadlessPresentation = {
     .present = NothingPresented,
     .eventDescriptor = NoDescriptor,
     .dispatchEvents = NoEvents,
+    .sendKey = NoKeyboard,
+    .ringBell = NoBell,
+    .showMessageBox = PrintMessageBox,
 };
 
 }  // namespace ozmira::platform

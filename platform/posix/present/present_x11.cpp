@@ -4,8 +4,6 @@
 // pixels with XPutImage and again on exposure. The window manager's close request, keys
 // and the left mouse button come back as the platform's input messages.
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
@@ -15,6 +13,9 @@
 
 #include "platform/posix/present/display.h"
 #include "platform/posix/present/present.h"
+#include "platform/posix/present/x11_keyboard.h"
+#include "platform/posix/user/message_box.h"
+#include "platform/posix/user/message_box_window.h"
 #include "platform/posix/user/message_queue.h"
 #include "platform/posix/user/window_registry.h"
 
@@ -30,19 +31,18 @@ struct Atoms {
   Atom protocols, deleteWindow, motifHints, state, stateAbove;
 };
 
-// A failed request (a window gone at the server meanwhile, a focus on a window not yet
-// viewable) must not end the process, as the library's default handler would.
-int IgnoreError(::Display*, XErrorEvent*) { return 0; }
-
 struct Connection {
+  // Set up only once the selection has connected the backend, so both are there.
+  const XlibFunctions& xlib = *Xlib();
   ::Display* display = OpenedDisplay();
   int screen = DefaultScreen(display);
   ::Window root = RootWindow(display, screen);
-  Atoms atoms{
-      XInternAtom(display, "WM_PROTOCOLS", False), XInternAtom(display, "WM_DELETE_WINDOW", False),
-      XInternAtom(display, "_MOTIF_WM_HINTS", False), XInternAtom(display, "_NET_WM_STATE", False),
-      XInternAtom(display, "_NET_WM_STATE_ABOVE", False)};
-  Cursor arrow = XCreateFontCursor(display, XC_left_ptr);
+  Atoms atoms{xlib.XInternAtom(display, "WM_PROTOCOLS", False),
+              xlib.XInternAtom(display, "WM_DELETE_WINDOW", False),
+              xlib.XInternAtom(display, "_MOTIF_WM_HINTS", False),
+              xlib.XInternAtom(display, "_NET_WM_STATE", False),
+              xlib.XInternAtom(display, "_NET_WM_STATE_ABOVE", False)};
+  Cursor arrow = xlib.XCreateFontCursor(display, XC_left_ptr);
   // The windows' pixels are 0x00RRGGBB words, which only a 24-bit true-colour visual
   // takes as they are.
   bool showsPixels = [this] {
@@ -52,8 +52,6 @@ struct Connection {
            visual->blue_mask == 0xFF;
   }();
   std::map<::Window, HWND> windows;  // guarded by WindowLock()
-
-  Connection() { XSetErrorHandler(IgnoreError); }
 };
 
 Connection& X() {
@@ -62,6 +60,8 @@ Connection& X() {
 }
 
 X11Window* RecordOf(const Window& window) { return static_cast<X11Window*>(window.presentation); }
+
+bool ConnectX11() { return OpenedDisplay() != nullptr; }
 
 SIZE X11ScreenSize() {
   Connection& x = X();
@@ -83,14 +83,15 @@ unsigned XBorder(const Window& window) {
 void SetSizeHints(::Window id, const Window& window) {
   POINT origin = XOrigin(window);
   int width = std::max(1, window.surface->width), height = std::max(1, window.surface->height);
-  XSizeHints* size = XAllocSizeHints();
+  Connection& x = X();
+  XSizeHints* size = x.xlib.XAllocSizeHints();
   size->flags = USPosition | USSize | PMinSize | PMaxSize;
   size->x = static_cast<int>(origin.x);
   size->y = static_cast<int>(origin.y);
   size->width = size->min_width = size->max_width = width;
   size->height = size->min_height = size->max_height = height;
-  XSetWMNormalHints(X().display, id, size);
-  XFree(size);
+  x.xlib.XSetWMNormalHints(x.display, id, size);
+  x.xlib.XFree(size);
 }
 bool IsTopmost(const Window& window) { return (window.exStyle & WS_EX_TOPMOST) != 0; }
 
@@ -101,8 +102,8 @@ void SetDecoration(::Window id, bool decorated) {
     unsigned long status;
   } hints{2 /* decorations given */, 0, decorated ? 1ul : 0ul, 0, 0};
   Connection& x = X();
-  XChangeProperty(x.display, id, x.atoms.motifHints, x.atoms.motifHints, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&hints), 5);
+  x.xlib.XChangeProperty(x.display, id, x.atoms.motifHints, x.atoms.motifHints, 32, PropModeReplace,
+                         reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
 void SetAbove(const X11Window& record, bool above) {
@@ -110,10 +111,10 @@ void SetAbove(const X11Window& record, bool above) {
   if (!record.mapped) {
     // Before mapping the state is a property the window manager reads.
     if (above)
-      XChangeProperty(x.display, record.id, x.atoms.state, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(&x.atoms.stateAbove), 1);
+      x.xlib.XChangeProperty(x.display, record.id, x.atoms.state, XA_ATOM, 32, PropModeReplace,
+                             reinterpret_cast<const unsigned char*>(&x.atoms.stateAbove), 1);
     else
-      XDeleteProperty(x.display, record.id, x.atoms.state);
+      x.xlib.XDeleteProperty(x.display, record.id, x.atoms.state);
     return;
   }
   XEvent request{};
@@ -124,7 +125,8 @@ void SetAbove(const X11Window& record, bool above) {
   request.xclient.data.l[0] = above ? 1 : 0;  // add or remove
   request.xclient.data.l[1] = static_cast<long>(x.atoms.stateAbove);
   request.xclient.data.l[3] = 1;  // asked by an application
-  XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  x.xlib.XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                    &request);
 }
 
 // Stacks the X windows as ZOrder() has them: without a window manager nobody else keeps
@@ -133,13 +135,13 @@ void Restack() {
   Connection& x = X();
   for (const std::shared_ptr<Window>& window : ZOrder())
     if (X11Window* record = RecordOf(*window); record && record->mapped)
-      XRaiseWindow(x.display, record->id);
+      x.xlib.XRaiseWindow(x.display, record->id);
 }
 
 void TakeAttributes(Window& window) {
   Connection& x = X();
   X11Window* record = RecordOf(window);
-  XStoreName(x.display, record->id, window.text.c_str());
+  x.xlib.XStoreName(x.display, record->id, window.text.c_str());
   SetDecoration(record->id, window.frame.captioned);
   SetAbove(*record, IsTopmost(window));
 }
@@ -154,20 +156,21 @@ void CreateX11Window(Window& window) {
   auto width = static_cast<unsigned>(std::max(1, window.surface->width));
   auto height = static_cast<unsigned>(std::max(1, window.surface->height));
   POINT origin = XOrigin(window);
-  ::Window id =
-      XCreateWindow(x.display, x.root, static_cast<int>(origin.x), static_cast<int>(origin.y),
-                    width, height, XBorder(window), CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+  ::Window id = x.xlib.XCreateWindow(x.display, x.root, static_cast<int>(origin.x),
+                                     static_cast<int>(origin.y), width, height, XBorder(window),
+                                     CopyFromParent, InputOutput, CopyFromParent,
+                                     CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
   SetSizeHints(id, window);
-  XSetWMProtocols(x.display, id, &x.atoms.deleteWindow, 1);
-  if (window.windowClass && window.windowClass->cursor) XDefineCursor(x.display, id, x.arrow);
+  x.xlib.XSetWMProtocols(x.display, id, &x.atoms.deleteWindow, 1);
+  if (window.windowClass && window.windowClass->cursor)
+    x.xlib.XDefineCursor(x.display, id, x.arrow);
   window.presentation = new X11Window{id, false};
   {
     std::lock_guard lock(WindowLock());
     x.windows[id] = window.handle;
   }
   TakeAttributes(window);
-  XFlush(x.display);
+  x.xlib.XFlush(x.display);
 }
 
 void DestroyX11Window(Window& window) {
@@ -178,8 +181,8 @@ void DestroyX11Window(Window& window) {
     std::lock_guard lock(WindowLock());
     x.windows.erase(record->id);
   }
-  XDestroyWindow(x.display, record->id);
-  XFlush(x.display);
+  x.xlib.XDestroyWindow(x.display, record->id);
+  x.xlib.XFlush(x.display);
   delete record;
   window.presentation = nullptr;
 }
@@ -188,18 +191,19 @@ void ShowX11Window(Window& window, bool shown) {
   X11Window* record = RecordOf(window);
   if (!record) return;
   Connection& x = X();
-  if (shown && !record->mapped) XMapWindow(x.display, record->id);
-  if (!shown && record->mapped) XUnmapWindow(x.display, record->id);
+  if (shown && !record->mapped) x.xlib.XMapWindow(x.display, record->id);
+  if (!shown && record->mapped) x.xlib.XUnmapWindow(x.display, record->id);
   record->mapped = shown;
   if (shown) Restack();
-  XFlush(x.display);
+  x.xlib.XFlush(x.display);
 }
 
 void UpdateX11Window(Window& window) {
   if (!RecordOf(window)) return;
   TakeAttributes(window);
   Restack();
-  XFlush(X().display);
+  Connection& x = X();
+  x.xlib.XFlush(x.display);
 }
 
 void PlaceX11Window(Window& window) {
@@ -209,11 +213,12 @@ void PlaceX11Window(Window& window) {
   POINT origin = XOrigin(window);
   SetSizeHints(record->id, window);
   SetDecoration(record->id, window.frame.captioned);
-  XSetWindowBorderWidth(x.display, record->id, XBorder(window));
-  XMoveResizeWindow(x.display, record->id, static_cast<int>(origin.x), static_cast<int>(origin.y),
-                    static_cast<unsigned>(std::max(1, window.surface->width)),
-                    static_cast<unsigned>(std::max(1, window.surface->height)));
-  XFlush(x.display);
+  x.xlib.XSetWindowBorderWidth(x.display, record->id, XBorder(window));
+  x.xlib.XMoveResizeWindow(x.display, record->id, static_cast<int>(origin.x),
+                           static_cast<int>(origin.y),
+                           static_cast<unsigned>(std::max(1, window.surface->width)),
+                           static_cast<unsigned>(std::max(1, window.surface->height)));
+  x.xlib.XFlush(x.display);
 }
 
 void PresentX11Window(Window& window, const Surface& pixels, const RECT& area) {
@@ -223,19 +228,20 @@ void PresentX11Window(Window& window, const Surface& pixels, const RECT& area) {
              std::min<LONG>(area.right, pixels.width), std::min<LONG>(area.bottom, pixels.height)};
   if (!record || !x.showsPixels || shown.right <= shown.left || shown.bottom <= shown.top) return;
   XImage* image =
-      XCreateImage(x.display, DefaultVisual(x.display, x.screen), 24, ZPixmap, 0,
-                   reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.pixels.data())),
-                   static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height), 32,
-                   pixels.width * 4);
+      x.xlib.XCreateImage(x.display, DefaultVisual(x.display, x.screen), 24, ZPixmap, 0,
+                          reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.pixels.data())),
+                          static_cast<unsigned>(pixels.width), static_cast<unsigned>(pixels.height),
+                          32, pixels.width * 4);
   if (!image) return;
   // The words are in this machine's byte order; the server converts as it needs.
   image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-  XPutImage(x.display, record->id, DefaultGC(x.display, x.screen), image, shown.left, shown.top,
-            shown.left, shown.top, static_cast<unsigned>(shown.right - shown.left),
-            static_cast<unsigned>(shown.bottom - shown.top));
+  x.xlib.XPutImage(x.display, record->id, DefaultGC(x.display, x.screen), image, shown.left,
+                   shown.top, shown.left, shown.top,
+                   static_cast<unsigned>(shown.right - shown.left),
+                   static_cast<unsigned>(shown.bottom - shown.top));
   image->data = nullptr;  // the pixels stay the window's
   XDestroyImage(image);
-  XFlush(x.display);
+  x.xlib.XFlush(x.display);
 }
 
 int X11EventDescriptor() { return ConnectionNumber(X().display); }
@@ -272,7 +278,7 @@ WPARAM VirtualKey(KeySym key) {
 
 // Keys go to the top-level window that has the focus.
 void QueueKey(HWND window, XKeyEvent& event) {
-  WPARAM key = VirtualKey(XLookupKeysym(&event, 0));
+  WPARAM key = VirtualKey(X().xlib.XLookupKeysym(&event, 0));
   if (!key) return;
   bool released = event.type == KeyRelease, alt = (event.state & Mod1Mask) != 0;
   UINT message =
@@ -308,7 +314,7 @@ void Handle(XEvent& event) {
       break;
     case MapNotify:
       // A shown window is the active one and takes the keys.
-      XSetInputFocus(x.display, event.xmap.window, RevertToParent, CurrentTime);
+      x.xlib.XSetInputFocus(x.display, event.xmap.window, RevertToParent, CurrentTime);
       break;
     case ClientMessage:
       if (event.xclient.message_type == x.atoms.protocols &&
@@ -331,13 +337,18 @@ void Handle(XEvent& event) {
 bool DispatchX11Events() {
   Connection& x = X();
   bool any = false;
-  while (XPending(x.display) > 0) {
+  while (x.xlib.XPending(x.display) > 0) {
     XEvent event;
-    XNextEvent(x.display, &event);
+    x.xlib.XNextEvent(x.display, &event);
     Handle(event);
     any = true;
   }
   return any;
+}
+
+// A box that cannot be made (no font to write its text in) still reaches the user.
+void ShowX11MessageBox(const std::string& caption, const std::string& text) {
+  if (ShowMessageBoxWindow(caption, text) != IDOK) PrintMessageBox(caption, text);
 }
 
 }  // namespace
@@ -345,6 +356,7 @@ bool DispatchX11Events() {
 const PresentationBackend kX11Presentation = {
     .name = "x11",
     .onScreen = true,
+    .connect = ConnectX11,
     .screenSize = X11ScreenSize,
     .createWindow = CreateX11Window,
     .destroyWindow = DestroyX11Window,
@@ -354,6 +366,9 @@ const PresentationBackend kX11Presentation = {
     .present = PresentX11Window,
     .eventDescriptor = X11EventDescriptor,
     .dispatchEvents = DispatchX11Events,
+    .sendKey = SendX11Key,
+    .ringBell = RingX11Bell,
+    .showMessageBox = ShowX11MessageBox,
 };
 
 }  // namespace ozmira::platform

@@ -70,9 +70,6 @@ bool HandleControlMessage(HWND control, UINT message, WPARAM wParam, LPARAM lPar
       (*state)->font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(control, nullptr, TRUE);
       return true;
-    case WM_GETFONT:
-      *result = reinterpret_cast<LRESULT>((*state)->font);
-      return true;
     case WM_SETTEXT:
       *result = DefWindowProcA(control, message, wParam, lParam);
       InvalidateRect(control, nullptr, TRUE);

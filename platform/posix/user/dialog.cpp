@@ -82,8 +82,14 @@ struct DialogUnits {
   int Y(int units) const { return MulDiv(units, baseY, 8); }
 };
 
+// Where no font can be made at all (no FreeType or fontconfig installed), the dialog is
+// laid out in the base units of the platform's system font, 8 by 16 pixels: its
+// controls, pictures and timers work, only its texts are left out.
+constexpr DialogUnits kUnitsWithoutFont{8, 16};
+
 DialogUnits MeasureUnits(HFONT font) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  if (!font) return kUnitsWithoutFont;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICA metrics{};

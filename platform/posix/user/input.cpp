@@ -1,22 +1,16 @@
 #include "platform/posix/user/input.h"
 
-#include <X11/extensions/XTest.h>
-
 #include <atomic>
 #include <cerrno>
 
 #include "platform/posix/base/clock.h"
 #include "platform/posix/kernel/kernel.h"
 #include "platform/posix/kernel/record.h"
-#include "platform/posix/present/display.h"
+#include "platform/posix/present/present.h"
 #include "platform/posix/present/scan_codes.h"
 #include "platform/testing.h"
 
 namespace {
-
-// X11 key codes are the evdev codes shifted by 8, on every server that uses the evdev
-// keymap (Xorg, Xvfb, Xwayland).
-constexpr int kEvdevToX11Keycode = 8;
 
 // Events a test still lets through; negative while nothing is refused.
 std::atomic<int> eventsBeforeRefusal{-1};
@@ -28,24 +22,8 @@ bool RefusedByTest() {
   return left == 0;
 }
 
-bool HasXTest(Display* display) {
-  static const bool present = [display] {
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    return XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor) != 0;
-  }();
-  return present;
-}
-
-// The display's key code for an evdev key, 0 when the display has no such key code.
-unsigned KeycodeOnDisplay(Display* display, int evdev) {
-  int lowest = 0, highest = 0;
-  XDisplayKeycodes(display, &lowest, &highest);
-  int keycode = evdev + kEvdevToX11Keycode;
-  return keycode >= lowest && keycode <= highest ? static_cast<unsigned>(keycode) : 0;
-}
-
-// One event: checked, then faked on the display and synchronised, so that it has
-// reached the server when SendInput returns. Sets the last error when refused.
+// One event: checked, then handed to the screen's keyboard, which has it when this
+// returns. Sets the last error when refused.
 bool InsertKeyEvent(const INPUT& input) {
   const DWORD flags = input.ki.dwFlags;
   if (input.type != INPUT_KEYBOARD || (flags & ~DWORD{KEYEVENTF_KEYUP}) != KEYEVENTF_SCANCODE) {
@@ -61,19 +39,11 @@ bool InsertKeyEvent(const INPUT& input) {
     SetLastError(EACCES);
     return false;
   }
-  Display* display = ozmira::platform::OpenedDisplay();
-  if (!display || !HasXTest(display)) {
-    SetLastError(ENXIO);
+  const bool press = (flags & KEYEVENTF_KEYUP) == 0;
+  if (DWORD error = ozmira::platform::Presentation().sendKey(evdev, press)) {
+    SetLastError(error);
     return false;
   }
-  unsigned keycode = KeycodeOnDisplay(display, evdev);
-  if (keycode == 0) {
-    SetLastError(EINVAL);
-    return false;
-  }
-  bool press = (flags & KEYEVENTF_KEYUP) == 0;
-  XTestFakeKeyEvent(display, keycode, press ? True : False, CurrentTime);
-  XSync(display, False);
   return true;
 }
 
@@ -101,10 +71,7 @@ UINT SendInput(UINT count, LPINPUT inputs, int size) {
 
 BOOL MessageBeep(UINT type) {
   ozmira::platform::RecordBeep(type);
-  if (Display* display = ozmira::platform::OpenedDisplay()) {
-    XBell(display, 0);
-    XFlush(display);
-  }
+  ozmira::platform::Presentation().ringBell();
   return TRUE;
 }
 

@@ -1,8 +1,10 @@
 // Input injection and the beep: SendInput, MessageBeep.
 //
-// Key strokes go to the X11 display through XTest. A key is named by its scan code
-// (PC scan code set 1, make codes), which is turned into the display's key code for
-// that key. With no display there is nowhere for an event to go: it is refused.
+// Key strokes go to the keyboard of the presentation backend (present.h): on an X11
+// display through XTest. A key is named by its scan code (PC scan code set 1, make
+// codes, scan_codes.h), which is turned into the Linux input key code of that key and
+// from there into the display's key code. Headless there is nowhere for an event to go:
+// it is refused.
 #pragma once
 
 #include <cstddef>
@@ -63,13 +65,14 @@ static_assert(sizeof(INPUT) == (sizeof(void*) == 8 ? 40 : 28));
 // with the last error set:
 //   size != sizeof(INPUT), a null array, or a count of 0: EINVAL, nothing inserted;
 //   an event of another kind or with other flags: EINVAL;
-//   a scan code with no key (0x00, 0x55, 0x59 and above), or one whose key code the
-//   display does not have: EINVAL;
-//   no X11 display reachable, or one without the XTEST extension: ENXIO.
+//   a scan code with no key (EvdevKeyOfScanCode gives 0), or one whose key the
+//   display's keymap does not have: EINVAL;
+//   headless (no X11 display reachable, libX11 or libXtst missing, OZMIRA_HEADLESS=1),
+//   or a display without the XTEST extension: ENXIO.
 // Events that went in are on the display (flushed) when the call returns.
 UINT SendInput(UINT count, LPINPUT inputs, int size);
 
-// `type` names a sound, such as MB_ICONASTERISK (message_box.h). Rings the display's
+// `type` names a sound, such as MB_ICONASTERISK (message_box.h). Rings the backend's
 // bell without waiting for it (nothing headless) and returns nonzero. Every call is
 // recorded for tests, with its type.
 BOOL MessageBeep(UINT type);

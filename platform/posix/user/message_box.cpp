@@ -7,16 +7,20 @@
 #include "platform/posix/present/present.h"
 #include "platform/posix/user/message_box_window.h"
 
+namespace ozmira::platform {
+
+void PrintMessageBox(const std::string& caption, const std::string& text) {
+  std::string line = caption + ": " + text;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace ozmira::platform
+
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   std::string shownCaption = caption ? caption : "Error";
   std::string shownText = text ? text : "";
   ozmira::platform::RecordMessageBox(shownCaption, shownText);
-  if (ozmira::platform::Presentation().onScreen &&
-      ozmira::platform::ShowMessageBoxWindow(shownCaption, shownText) == IDOK)
-    return IDOK;
-  // Headless, or when no box could be made: the message still reaches the user.
-  std::string line = shownCaption + ": " + shownText;
-  if (line.empty() || line.back() != '\n') line += '\n';
-  std::fputs(line.c_str(), stderr);
+  ozmira::platform::Presentation().showMessageBox(shownCaption, shownText);
   return IDOK;
 }

@@ -19,11 +19,6 @@ namespace ozmira::platform {
 MessageQueue::MessageQueue() : wakeDescriptor(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 MessageQueue::~MessageQueue() {
-  // A thread that ends with messages sent to it must not leave their senders waiting.
-  for (const std::shared_ptr<SentMessage>& pending : sent) {
-    pending->done = true;
-    pending->sender->Wake();
-  }
   if (wakeDescriptor >= 0) close(wakeDescriptor);
 }
 
@@ -60,26 +55,6 @@ void Deliver(const std::shared_ptr<Window>& window, std::deque<MSG> MessageQueue
 
 DWORD MessageTime() { return static_cast<DWORD>(NowMilliseconds()); }
 
-// Calls the procedures of the messages other threads sent to this one, in their order.
-void HandleSentMessages(MessageQueue& queue) {
-  for (;;) {
-    std::shared_ptr<SentMessage> next;
-    {
-      std::lock_guard lock(WindowLock());
-      if (queue.sent.empty()) return;
-      next = queue.sent.front();
-      queue.sent.pop_front();
-    }
-    const MSG& m = next->message;
-    std::shared_ptr<Window> window = WindowOf(m.hwnd);
-    LRESULT result = window ? CallProcedure(window, m.message, m.wParam, m.lParam) : 0;
-    std::lock_guard lock(WindowLock());
-    next->result = result;
-    next->done = true;
-    next->sender->Wake();
-  }
-}
-
 void PresentExposedWindows(MessageQueue& queue) {
   std::vector<HWND> exposed;
   {
@@ -113,7 +88,6 @@ bool TakePaint(const MessageQueue& queue, const MessageFilter& filter, MSG* out)
 // One look at everything that waits, in the order of retrieval.
 bool Retrieve(MessageQueue& queue, const MessageFilter& filter, bool remove, MSG* out) {
   Presentation().dispatchEvents();
-  HandleSentMessages(queue);
   PresentExposedWindows(queue);
   std::lock_guard lock(WindowLock());
   bool found =
@@ -282,26 +256,11 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<Window> target = LiveWindow(window);
   if (!target) return 0;
-  const std::shared_ptr<MessageQueue>& mine = ThisThreadQueue();
-  if (target->queue == mine) return CallProcedure(target, message, wParam, lParam);
-  auto sent = std::make_shared<SentMessage>();
-  sent->message = MSG{window, message, wParam, lParam, MessageTime(), {}};
-  sent->sender = mine;
-  {
-    std::lock_guard lock(WindowLock());
-    target->queue->sent.push_back(sent);
-    target->queue->Wake();
+  if (target->queue != ThisThreadQueue()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
   }
-  for (;;) {
-    HandleSentMessages(*mine);
-    {
-      std::lock_guard lock(WindowLock());
-      if (sent->done) return sent->result;
-    }
-    pollfd wake{mine->wakeDescriptor, POLLIN, 0};
-    poll(&wake, 1, -1);
-    mine->Drain();
-  }
+  return CallProcedure(target, message, wParam, lParam);
 }
 
 namespace ozmira::testing {

@@ -21,14 +21,6 @@ struct Timer {
   std::uint64_t due = 0;  // on the clock of the thread that set it
 };
 
-// A message sent from another thread, waiting for this thread to call the procedure.
-struct SentMessage {
-  MSG message{};
-  LRESULT result = 0;
-  bool done = false;
-  std::shared_ptr<struct MessageQueue> sender;
-};
-
 struct MessageQueue {
   MessageQueue();
   ~MessageQueue();
@@ -40,7 +32,6 @@ struct MessageQueue {
   // Clears the wake-ups that have come.
   void Drain() const;
 
-  std::deque<std::shared_ptr<SentMessage>> sent;
   std::deque<MSG> posted;
   std::deque<MSG> input;
   std::vector<HWND> exposed;  // top-level windows whose pixels the display lost

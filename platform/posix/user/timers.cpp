@@ -92,16 +92,3 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure) {
   queue->Wake();
   return id ? id : 1;
 }
-
-BOOL KillTimer(HWND window, UINT_PTR id) {
-  std::shared_ptr<MessageQueue> queue = QueueFor(window);
-  if (!queue) return FALSE;
-  std::lock_guard lock(WindowLock());
-  auto existing = FindTimer(*queue, window, id);
-  if (existing == queue->timers.end()) {
-    SetLastError(EINVAL);
-    return FALSE;
-  }
-  queue->timers.erase(existing);
-  return TRUE;
-}

@@ -10,6 +10,7 @@
 #include "platform/posix/user/message_queue.h"
 #include "platform/posix/user/painting.h"
 #include "platform/posix/user/window_registry.h"
+#include "platform/testing.h"
 
 namespace ozmira::platform {
 namespace {
@@ -116,7 +117,7 @@ LONG_PTR WindowValue(HWND handle, int index, LONG_PTR value, bool change) {
     if (!AccessValue(*window, index, &value, change)) return 0;
   }
   bool restyled = change && (index == GWL_STYLE || index == GWL_EXSTYLE) &&
-                  GetWindowLongPtrA(handle, index) != value;
+                  WindowValue(handle, index, 0, false) != value;
   if (restyled && !window->IsChild()) Presentation().updateAttributes(*window);
   return value;
 }
@@ -281,36 +282,17 @@ LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) 
       if (!window->IsChild()) Presentation().updateAttributes(*window);
       return TRUE;
     }
-    case WM_GETTEXT: {
-      auto* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || wParam == 0) return 0;
-      std::lock_guard lock(WindowLock());
-      std::size_t length = std::min<std::size_t>(window->text.size(), wParam - 1);
-      std::memcpy(buffer, window->text.data(), length);
-      buffer[length] = '\0';
-      return static_cast<LRESULT>(length);
-    }
-    case WM_GETTEXTLENGTH: {
-      std::lock_guard lock(WindowLock());
-      return static_cast<LRESULT>(window->text.size());
-    }
     default:
       return 0;
   }
 }
 
-LONG_PTR GetWindowLongPtrA(HWND window, int index) { return WindowValue(window, index, 0, false); }
-
-LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
-  return WindowValue(window, index, value, true);
-}
-
 LONG GetWindowLongA(HWND window, int index) {
-  return ToLong(index, GetWindowLongPtrA(window, index));
+  return ToLong(index, WindowValue(window, index, 0, false));
 }
 
 LONG SetWindowLongA(HWND window, int index, LONG value) {
-  return ToLong(index, SetWindowLongPtrA(window, index, value));
+  return ToLong(index, WindowValue(window, index, value, true));
 }
 
 BOOL GetClientRect(HWND handle, LPRECT rect) {
@@ -320,14 +302,29 @@ BOOL GetClientRect(HWND handle, LPRECT rect) {
   return TRUE;
 }
 
-BOOL GetWindowRect(HWND handle, LPRECT rect) {
+namespace ozmira::testing {
+
+RECT WindowScreenRect(HWND handle) {
   std::shared_ptr<Window> window = LiveWindow(handle);
-  if (!window || !rect) return FALSE;
+  if (!window) return RECT{0, 0, 0, 0};
   POINT client = ClientOriginOnScreen(*window);
   LONG left = client.x - window->frame.left, top = client.y - window->frame.top;
-  *rect = RECT{left, top, left + window->Width(), top + window->Height()};
-  return TRUE;
+  return RECT{left, top, left + window->Width(), top + window->Height()};
 }
+
+std::string WindowText(HWND handle) {
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return "";
+  std::lock_guard lock(WindowLock());
+  return window->text;
+}
+
+WNDPROC ReplaceWindowProcedure(HWND window, WNDPROC procedure) {
+  return reinterpret_cast<WNDPROC>(
+      WindowValue(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(procedure), true));
+}
+
+}  // namespace ozmira::testing
 
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
   (void)insertAfter, (void)x, (void)y, (void)width, (void)height;

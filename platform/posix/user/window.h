@@ -79,14 +79,11 @@ struct PAINTSTRUCT {
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002
 #define WM_SETTEXT 0x000C
-#define WM_GETTEXT 0x000D
-#define WM_GETTEXTLENGTH 0x000E
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
 #define WM_ERASEBKGND 0x0014
 #define WM_SETFONT 0x0030
-#define WM_GETFONT 0x0031
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_KEYDOWN 0x0100
@@ -98,11 +95,8 @@ struct PAINTSTRUCT {
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
-#define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
-#define WM_USER 0x0400
-#define WM_APP 0x8000
 
 #define SC_CLOSE 0xF060
 #define BN_CLICKED 0
@@ -151,17 +145,13 @@ struct PAINTSTRUCT {
 #define SW_SHOWNA 8
 #define SW_SHOWDEFAULT 10
 
-// Window values for GetWindowLongA / GetWindowLongPtrA.
+// Window values for GetWindowLongA / SetWindowLongA.
 #define GWL_WNDPROC (-4)
 #define GWL_HINSTANCE (-6)
 #define GWL_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWL_USERDATA (-21)
-#define GWLP_WNDPROC GWL_WNDPROC
-#define GWLP_HINSTANCE GWL_HINSTANCE
-#define GWLP_ID GWL_ID
-#define GWLP_USERDATA GWL_USERDATA
 
 // SetWindowPos flags.
 #define SWP_NOSIZE 0x0001
@@ -196,9 +186,8 @@ struct PAINTSTRUCT {
 
 // ---- The message queue -----------------------------------------------------------------
 
-// Waits for the next message of the calling thread and stores it. Retrieval order: sent
-// messages of other threads are handled first (their window procedures are called inside
-// the wait); then posted messages; then input (keys, buttons, window-manager close
+// Waits for the next message of the calling thread and stores it. Retrieval order: posted
+// messages first; then input (keys, buttons, window-manager close
 // requests); then the quit message, once no posted message waits; then WM_PAINT for a
 // window with a non-empty update region (the earliest created first; it stays until the
 // region is validated); timer messages last, one per due timer however many periods it
@@ -254,9 +243,6 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // window that does not exist.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 
-// Removes the timer and any tick of it not yet retrieved. FALSE when there is none.
-BOOL KillTimer(HWND window, UINT_PTR id);
-
 // ---- Classes and windows ---------------------------------------------------------------
 
 // Registers an application class, named without regard to case, for its instance.
@@ -297,8 +283,8 @@ BOOL DestroyWindow(HWND window);
 // The platform's default handling: WM_NCCREATE succeeds; WM_CLOSE destroys the window;
 // WM_SYSCOMMAND with SC_CLOSE (the window manager's close, Alt+F4) sends WM_CLOSE;
 // WM_ERASEBKGND fills the area to paint with the class brush (1) or, without one, leaves
-// it (0); WM_PAINT validates the update region; WM_SETTEXT / WM_GETTEXT /
-// WM_GETTEXTLENGTH keep the window's text. Never posts a quit message. Anything else: 0.
+// it (0); WM_PAINT validates the update region; WM_SETTEXT keeps the window's
+// text. Never posts a quit message. Anything else: 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // TRUE while the window exists (until DestroyWindow has finished with it).
@@ -309,12 +295,10 @@ BOOL IsWindow(HWND window);
 // size, the window manager's decoration) only at SetWindowPos with SWP_FRAMECHANGED;
 // WS_EX_TOPMOST and the title take effect at once. The 32-bit forms cannot carry an
 // address of a 64-bit process: GetWindowLongA returns 0 with the last error EOVERFLOW
-// for an instance or procedure that does not fit, never a cut-down value; the Ptr forms
-// carry any value. 0 with ERROR_INVALID_WINDOW_HANDLE (or EINVAL for another index).
+// for an instance or procedure that does not fit, never a cut-down value. 0 with
+// ERROR_INVALID_WINDOW_HANDLE (or EINVAL for another index).
 LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
-LONG_PTR GetWindowLongPtrA(HWND window, int index);
-LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 
 // Tells a top-level window that its frame styles changed: with SWP_FRAMECHANGED the
 // frame is worked out afresh from the styles, the window keeps its place and outer size,
@@ -329,8 +313,6 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
 
 // The client area: left and top 0, right and bottom its width and height.
 BOOL GetClientRect(HWND window, LPRECT rect);
-// The window with its own frame, in screen coordinates.
-BOOL GetWindowRect(HWND window, LPRECT rect);
 
 // ---- Painting --------------------------------------------------------------------------
 
