@@ -192,7 +192,7 @@ TEST(IconImage, AlphaBlendingRoundsEachTermAsThePlatformDoes) {
     ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
     EXPECT_EQ(GetBValue(canvas.At(5, 5)), row.blended)
         << int{row.over} << " at alpha " << int{row.alpha} << " over " << int{row.under};
-    DestroyIcon(icon);
+    ozmira::testing::ReleaseIcon(icon);
   }
 }
 

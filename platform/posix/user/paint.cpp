@@ -121,6 +121,20 @@ bool ResizeKeepingPixels(Surface& surface, int width, int height, int dx, int dy
   return true;
 }
 
+// `region` moved by (dx, dy) and cut to a client area `width` x `height`.
+HRGN MovedRegion(HRGN region, int dx, int dy, int width, int height) {
+  HRGN moved = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : RegionRectangles(region)) {
+    HRGN part = CreateRectRgn(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+    CombineRgn(moved, moved, part, RGN_OR);
+    DeleteObject(part);
+  }
+  HRGN client = CreateRectRgn(0, 0, width, height);
+  CombineRgn(moved, moved, client, RGN_AND);
+  DeleteObject(client);
+  return moved;
+}
+
 }  // namespace
 
 bool ChangeFrame(const std::shared_ptr<Window>& window, const Frame& frame) {
@@ -142,10 +156,9 @@ bool ChangeFrame(const std::shared_ptr<Window>& window, const Frame& frame) {
     }
     window->frame = frame;
     if (window->update) {
-      OffsetRgn(window->update, dx, dy);
-      HRGN client = CreateRectRgn(0, 0, width, height);
-      CombineRgn(window->update, window->update, client, RGN_AND);
-      DeleteObject(client);
+      HRGN moved = MovedRegion(window->update, dx, dy, width, height);
+      DeleteObject(window->update);
+      window->update = moved;
     }
   }
   RECT box{};
