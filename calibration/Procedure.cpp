@@ -117,8 +117,15 @@ using namespace ozmira;
 extern "C" int OZ_Calibration() {
   // CalibrationState serves one calibration at a time.
   if (CalibrationState.Running.exchange(true)) return 0;
-  Sleep(300);
-  int code = ResetCalibration() ? RunCalibrationWindow() : 0;
+  int code = 0;
+  // The calibration's window, pictures and dialog need memory at every step; without it
+  // the calibration ends, as a closed window does, and nothing reaches the host.
+  try {
+    Sleep(300);
+    code = ResetCalibration() ? RunCalibrationWindow() : 0;
+  } catch (...) {
+    code = 0;
+  }
   CalibrationState.Running = false;
   return code;
 }
