@@ -11,8 +11,8 @@ packages=(
   libx11-dev libxtst-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev xvfb x11-utils locales
-  # image output of the command-line tool
-  zlib1g-dev
+  # PNG files: the tool's camera image, the resource previews, the tests' screenshots
+  libpng-dev
   # fuzzing and sanitizers
   clang libclang-rt-dev
   # the 32-bit Windows build and its check
