@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "tools/cli/posix/XLibraries.h"
 
@@ -19,8 +20,10 @@ DisplayCheck CheckDisplay() {
     if (library == &platform::kX11Library) x11 = opened;
     if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
   }
+  const char* headless = std::getenv("OZMIRA_HEADLESS");
+  check.headlessAsked = headless && std::strcmp(headless, "1") == 0;
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return check;
+  if (check.headlessAsked || !name || !*name) return check;
   check.name = name;
   auto* open = XFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
   auto* query = XFunction<decltype(XQueryExtension)>(x11, "XQueryExtension");
