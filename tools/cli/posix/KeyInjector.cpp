@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/posix/base/headless_switch.h"
 #include "platform/posix/present/scan_codes.h"
 #include "tools/cli/posix/XLibraries.h"
 
@@ -46,7 +47,9 @@ struct KeyInjector::Connection {
 KeyInjector::KeyInjector() : connection_(std::make_unique<Connection>()) {
   Connection& x = *connection_;
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) {
+  if (platform::HeadlessAsked()) {
+    problem_ = "no X display: OZMIRA_HEADLESS=1 asks for none";
+  } else if (!name || !*name) {
     problem_ = "no X display: DISPLAY is unset";
   } else if (!x.Loaded()) {
     problem_ = std::string("no X display: ") + platform::kX11Library.fileName + " is missing";
