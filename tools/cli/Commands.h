@@ -28,6 +28,9 @@ int RunInfraredCode(const Arguments& arguments);
 int RunImage(const Arguments& arguments);
 int RunKey(const Arguments& arguments);
 int RunCalibrate(const Arguments& arguments);
+int RunEvents(const Arguments& arguments);
+int RunQuery(const Arguments& arguments);
+int RunRecord(const Arguments& arguments);
 
 // Connects to the running driver's block through the library. When no driver runs,
 // prints one line saying so and returns false (the caller exits non-zero).

@@ -9,6 +9,9 @@ namespace ozmira::cli {
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"monitor", "live table of the four handsets", RunMonitor},
+      {"events", "what happens, one line per event", RunEvents},
+      {"query", "is a button pressed? (the exit status says)", RunQuery},
+      {"record", "record the driver's updates into a file", RunRecord},
       {"info", "the driver's ten information replies", RunInfo},
       {"settings", "list, get and set the tuning settings", RunSettings},
       {"request", "ask the driver to act, or set a mode switch", RunRequest},
