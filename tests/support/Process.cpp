@@ -62,8 +62,8 @@ int Decode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + 
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& environment,
-                           const std::string& stderrPath)
-    : pid_(Spawn(argv, environment, "/dev/null", stderrPath)) {}
+                           const std::string& stderrPath, const std::string& stdoutPath)
+    : pid_(Spawn(argv, environment, stdoutPath, stderrPath)) {}
 
 ChildProcess::~ChildProcess() {
   if (pid_ > 0) Stop(SIGKILL);
