@@ -3,11 +3,12 @@
 // instruction line) against the floor: a plain copy of the same finished frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "bench/support/RatioTable.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 #include "platform/win32.h"
 
 namespace {
@@ -23,14 +24,16 @@ struct Arrow {
   HBITMAP mask = nullptr;
 
   explicit Arrow(bool pointsUpLeft) {
-    picture = CreateBitmap(kArrow, kArrow, 1, 32, nullptr);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, picture);
+    // Rows of B, G, R, unused bytes, as CreateBitmap takes them at 32 bits per pixel.
+    std::vector<std::uint32_t> pixels;
     for (int y = 0; y < kArrow; ++y)
       for (int x = 0; x < kArrow; ++x) {
         const bool body = pointsUpLeft ? x + y < kArrow : x + y >= kArrow;
-        SetPixel(dc, x, y, body ? RGB(255, 120 + x, 0) : RGB(0, 0, 128));
+        pixels.push_back(body ? 0xFF0000u | static_cast<std::uint32_t>(120 + x) << 8 : 0x000080u);
       }
+    picture = CreateBitmap(kArrow, kArrow, 1, 32, pixels.data());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, picture);
     mask = CreateBitmap(kArrow, kArrow, 1, 1, nullptr);
     HDC maskDc = CreateCompatibleDC(nullptr);
     HGDIOBJ maskPrevious = SelectObject(maskDc, mask);

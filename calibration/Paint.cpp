@@ -98,8 +98,15 @@ void DrawInstruction(HWND window, HDC dc, const char* text) {
 
 void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
   const CalibrationVariables& s = CalibrationState;
-  // The window covers the whole screen without a title bar; the system menu stays.
-  SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) & ~WS_CAPTION);
+  // The window covers the whole screen without a title bar; the system menu stays. The
+  // platform keeps a window's frame, and with it the client area inside the title bar and
+  // border, until it is told that the frame changed: without that the arrows would stand
+  // off the corners and the lower-right one would run off the screen.
+  const LONG style = GetWindowLongA(window, GWL_STYLE);
+  SetWindowLongA(window, GWL_STYLE, style & ~WS_CAPTION);
+  if (style & WS_CAPTION)
+    SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);
   const int width = GetSystemMetrics(SM_CXSCREEN);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/gdi.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/posix/dialog_template.h"
+#include "platform/posix/user/dialog_template.h"
 #include "platform/win32.h"
 #include "tests/support/DialogTemplateWriter.h"
 

@@ -13,9 +13,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/icon.h"
 #include "platform/posix/gdi/icon_format.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -56,13 +57,13 @@ void CheckImage(const std::vector<std::uint8_t>& bytes) {
         "a decoded image lacks pixels");
   HICON icon = CreateIconFromImage(std::move(*image));
   HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP canvas = CreateCompatibleBitmap(nullptr, 40, 40);
+  HBITMAP canvas = CreateBitmap(40, 40, 1, 32, nullptr);
   HGDIOBJ old = SelectObject(dc, canvas);
   Check(DrawIcon(dc, 4, 4, icon) && DrawIcon(dc, -20, 30, icon), "a decoded image does not draw");
   SelectObject(dc, old);
   DeleteObject(canvas);
   DeleteDC(dc);
-  DestroyIcon(icon);
+  ozmira::testing::ReleaseIcon(icon);
 }
 
 }  // namespace

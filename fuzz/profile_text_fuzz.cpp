@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/profile_text.h"
+#include "platform/posix/files/profile_text.h"
 
 namespace {
 

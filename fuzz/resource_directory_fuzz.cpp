@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/resource_directory.h"
+#include "platform/posix/base/resource_directory.h"
 
 namespace {
 

@@ -27,6 +27,11 @@
 #ifndef OZMIRADEV_H
 #define OZMIRADEV_H
 
+/* The library's version; CMake's project version is read from these three lines. */
+#define OZMIRADEV_VERSION_MAJOR 1
+#define OZMIRADEV_VERSION_MINOR 0
+#define OZMIRADEV_VERSION_PATCH 0
+
 #if defined(_WIN32)
 #if defined(OZMIRADEV_BUILDING)
 /* The DLL's module-definition file, written from OzmiraDev.exports, names its exports. */
@@ -83,7 +88,7 @@ OZ_API int OZ_GetLastError(void);     /* error code kept by the driver process *
 /* Each getter returns its field as the block holds it; 0 (0.0) while unconnected.
  * Each setter stores its value and then saves: it rewrites all nineteen keys of section
  * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key
- * read just before it is written (README, "Settings and the profile file"). Exceptions:
+ * read just before it is written (docs/profile-file.md). Exceptions:
  * OZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the
  * nineteen all the same).
  * Returns 1, always: also when the file cannot be written (the value is stored all the
@@ -217,7 +222,7 @@ OZ_API int OZ_SetDrawBitmaps(int value);
 
 /* ---- Data transfers and information queries ------------------------------------ */
 /* The bytes are the driver's, passed through unchanged (the simulated driver's formats
- * are in README.md). Every length, from the block or from the caller, is clamped to its
+ * are in docs/driver.md). Every length, from the block or from the caller, is clamped to its
  * area and read once: a negative length copies nothing, one beyond the area copies the
  * whole area and no more, so a buffer of the documented size is never overrun whatever
  * the driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at
@@ -266,12 +271,23 @@ OZ_API int OZ_Image(int* value1, int* value2, int* length, unsigned char* buffer
 /* Presses the key with the scan code in the low 16 bits of scanCode (PC scan code set 1,
  * never as an extended key), holds it for holdMilliseconds (a negative hold counts as
  * 0) and releases it. On Linux the stroke goes to the X11 display of DISPLAY through
- * XTest. Works without OZ_Initialize and without a driver. Returns:
+ * XTest, as the key the scan code names:
+ *   0x01-0x53, 0x56-0x58  the keys of the 84- and 102-key layouts (Esc to keypad full
+ *                         stop; the key left of Z, F11, F12); 0x54 is SysRq;
+ *   0x59 keypad =, 0x64-0x6E F13-F23, 0x76 F24;
+ *   0x70 Katakana/Hiragana (Kana), 0x77 Hiragana, 0x78 Katakana, 0x79 Henkan,
+ *   0x7B Muhenkan, 0x7D Yen, 0x5C keypad comma (Japanese); 0x73 Ro and 0x7E keypad
+ *   comma (Brazilian);
+ * each sent when the display's keymap has that key (whatever the layout puts on it).
+ * Refused: every other code (0x00, 0x55, the rest of 0x5A-0x7F, 0x80 and above), and a
+ * key the display's keymap lacks. Works without OZ_Initialize and without a driver.
+ * Returns:
  *    0  both the press and the release went in;
  *   -1  the system refused the press (then nothing else is tried: no hold, no release)
  *       or the release (after the full hold; the press is not withdrawn), for instance
- *       when no display is reachable or no key has that scan code. The system's
- *       asterisk beep sounds once first: the display's bell, or nothing headless. */
+ *       when no display is reachable (DISPLAY unset, OZMIRA_HEADLESS=1, libX11 or
+ *       libXtst not installed) or no key has that scan code. The system's asterisk beep
+ *       sounds once first: the display's bell, or nothing headless. */
 OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
 
 /* ---- Calibration ---------------------------------------------------------------- */
@@ -312,10 +328,20 @@ OZ_API int OZ_Calibration(void);
 
 /* Asks the driver to stop the motor: raises the motor request alone, leaving the
  * command and value of the last OZ_StartMotor in the block (how a driver tells the two
- * apart is its own; the simulated driver's way is in README.md). Unconnected, stores
+ * apart is its own; the simulated driver's way is in docs/driver.md). Unconnected, stores
  * nothing. Returns 1. Exported with C++ linkage, under its signature-encoding name
- * (_Z12OZ_StopMotorv with g++), so it is not available from C. */
+ * (_Z12OZ_StopMotorv with g++; ?OZ_StopMotor@@YAHXZ in the Windows DLL). */
 OZ_API int OZ_StopMotor();
+#elif defined(__GNUC__)
+/* The same function for C code built with GCC or Clang: the declaration is bound to the
+ * exported C++ symbol, so C calls OZ_StopMotor() by its usual name. The 32-bit Windows
+ * compiler puts an underscore before every symbol, and its import library serves g++'s
+ * symbol too. */
+#if defined(_WIN32)
+OZ_API int OZ_StopMotor(void) __asm__("__Z12OZ_StopMotorv");
+#else
+OZ_API int OZ_StopMotor(void) __asm__("_Z12OZ_StopMotorv");
+#endif
 #endif
 
 #endif /* OZMIRADEV_H */

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 #include "platform/win32.h"
 
 namespace ozmira::testing {
@@ -67,7 +67,7 @@ int LibraryReferences();
 void SetLibraryLoadable(bool loadable);
 
 // The test clock of the calling thread. UseVirtualClock starts it at 0 (dropping any
-// earlier test clock and its events); from then on Sleep, GetTickCount, timers and the
+// earlier test clock and its events); from then on Sleep, timers and the
 // waiting of GetMessageA on this thread use it: Sleep moves it on at once, and a message
 // loop with nothing to do jumps to the next timer or scheduled event instead of waiting.
 // Switch before the thread sets its timers. UseRealClock goes back to the system clock.
@@ -94,6 +94,25 @@ Surface WindowPixels(HWND window);
 
 // The visible top-level windows of the process, bottom of the z-order first.
 std::vector<HWND> TopLevelWindows();
+
+// A window's rectangle with its own frame, in screen coordinates; all zero for no window.
+RECT WindowScreenRect(HWND window);
+// The text of a window (a top-level window's title, a control's text); empty for no window.
+std::string WindowText(HWND window);
+// Puts `procedure` in place of the window's procedure and returns the one before (null for
+// no window), so that a test can watch the messages a window of the system gets.
+WNDPROC ReplaceWindowProcedure(HWND window, WNDPROC procedure);
+
+// Sets one pixel of what the context draws into, clipped as the context is: for test
+// pictures made pixel by pixel.
+void DrawPixel(HDC dc, int x, int y, COLORREF colour);
+
+// Releases an icon a test made of its own image (shared and stock icons stay), so that a
+// harness making one per input does not keep them all.
+void ReleaseIcon(HICON icon);
+
+// Message numbers free for a test's own messages.
+constexpr UINT kTestMessage = 0x0400;
 
 // Gives `window`'s thread an input message as if the user had made it (WM_KEYDOWN,
 // WM_LBUTTONDOWN with client coordinates in lParam, ...): it is queued with the input, in

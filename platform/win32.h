@@ -8,14 +8,14 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
-#include "platform/posix/dialog.h"
-#include "platform/posix/gdi.h"
-#include "platform/posix/input.h"
-#include "platform/posix/kernel.h"
-#include "platform/posix/message_box.h"
-#include "platform/posix/module.h"
-#include "platform/posix/profile.h"
-#include "platform/posix/shared_memory.h"
+#include "platform/posix/files/profile.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/kernel/kernel.h"
+#include "platform/posix/kernel/shared_memory.h"
+#include "platform/posix/module/module.h"
 #include "platform/posix/types.h"
-#include "platform/posix/window.h"
+#include "platform/posix/user/dialog.h"
+#include "platform/posix/user/input.h"
+#include "platform/posix/user/message_box.h"
+#include "platform/posix/user/window.h"
 #endif

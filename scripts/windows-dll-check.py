@@ -5,7 +5,9 @@
   exports   the export table: exactly the names of include/OzmiraDev.exports, bare,
             except OZ_StopMotor under the platform compiler's decorated name; the name
             table in the byte order the loader's binary search needs
-  imports   the DLLs it imports: system DLLs only
+  imports   the DLLs it imports: system DLLs only; from user32 and gdi32 exactly the
+            calls platform/win32.calls names as the system's, from kernel32 at least those
+            (the compiler's runtime imports more of kernel32)
   import    the import library's symbols for callers built with the platform's own
             compiler, and the import table of a program that g++ linked against it:
             every export imported from OzmiraDev.dll under its exported name
@@ -16,10 +18,14 @@ Prints one line per difference and exits 1 when there is any.
 """
 import argparse
 import functools
+import pathlib
 import re
 import struct
 import subprocess
 import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import platform_calls  # noqa: E402
 
 DECORATED_STOP_MOTOR = "?OZ_StopMotor@@YAHXZ"
 DLL_NAME = "OzmiraDev.dll"
@@ -97,12 +103,23 @@ def check_exports(objdump, dll, exports_file, report):
     print(f"exports: {len(names)} names, {len(bare)} bare, and " + ", ".join(decorated))
 
 
-def check_imports(objdump, dll, report):
-    dlls = sorted(imported(objdump, dll))
-    for name in dlls:
-        if name.lower() not in SYSTEM_DLLS:
+def check_imports(objdump, dll, calls_file, report):
+    imports = {name.lower(): names for name, names in imported(objdump, dll).items()}
+    for name in sorted(imports):
+        if name not in SYSTEM_DLLS:
             report(f"imports {name}, which is not a system DLL")
-    print("imports: " + ", ".join(dlls))
+    calls = [call for call in platform_calls.read_list(calls_file)
+             if call.where != "message" and not call.own]
+    for where in ("kernel32", "user32", "gdi32"):
+        expected = {call.name for call in calls if call.where == where}
+        found = set(imports.get(where + ".dll", []))
+        for name in sorted(expected - found):
+            report(f"{calls_file} names {name} of {where}, which the DLL does not import")
+        if where != "kernel32":
+            for name in sorted(found - expected):
+                report(f"imports {name} from {where}, which {calls_file} does not name")
+    print("imports: " + ", ".join(sorted(imports)) +
+          f"; the {len(calls)} calls of the system's list among them")
 
 
 def check_import_library(nm, library, exports_file, report):
@@ -268,6 +285,7 @@ def main():
     parser.add_argument("--objdump", required=True, help="the toolchain's objdump")
     parser.add_argument("--host-objdump", default="objdump")
     parser.add_argument("--exports", required=True, help="include/OzmiraDev.exports")
+    parser.add_argument("--calls", required=True, help="platform/win32.calls")
     parser.add_argument("--dll", required=True)
     parser.add_argument("--nm", help="the toolchain's nm, to read the import library")
     parser.add_argument("--import-library", help="OzmiraDev.lib")
@@ -284,7 +302,7 @@ def main():
 
     check_format(args.objdump, args.dll, report)
     check_exports(args.objdump, args.dll, args.exports, report)
-    check_imports(args.objdump, args.dll, report)
+    check_imports(args.objdump, args.dll, args.calls, report)
     if args.import_library:
         check_import_library(args.nm, args.import_library, args.exports, report)
     if args.consumer:

@@ -67,6 +67,6 @@ consumer=$build/import-library-consumer
   "$build/OzmiraDev.lib" -static
 
 python3 "$root/scripts/windows-dll-check.py" --objdump "$toolchain-objdump" \
-  --exports "$root/include/OzmiraDev.exports" --dll "$build/OzmiraDev.dll" \
+  --exports "$root/include/OzmiraDev.exports" --calls "$root/platform/win32.calls" --dll "$build/OzmiraDev.dll" \
   --nm "$toolchain-nm" --import-library "$build/OzmiraDev.lib" --consumer "$consumer.exe" \
   --linux-library "$linux_build/libOzmiraDev.so"

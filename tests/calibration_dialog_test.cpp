@@ -30,12 +30,6 @@ LRESULT CALLBACK WatchCountdown(HWND control, UINT message, WPARAM wParam, LPARA
   return countdownProc(control, message, wParam, lParam);
 }
 
-std::string TextOf(HWND control) {
-  char text[64] = "";
-  SendMessageA(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 class CalibrationDialogTest : public CalibrationTest {
  protected:
   void TearDown() override {
@@ -50,9 +44,8 @@ TEST_F(CalibrationDialogTest, CountdownRunsFromTenToZeroAndKeyboardCannotAnswer)
   std::string opening;
   At(kDialogOpens + 1, [&] {
     HWND control = GetDlgItem(KeepDialog(), kCountdownText);
-    opening = TextOf(control);
-    countdownProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchCountdown)));
+    opening = ozmira::testing::WindowText(control);
+    countdownProc = ozmira::testing::ReplaceWindowProcedure(control, WatchCountdown);
   });
   // Enter, Escape and a close request reach the dialog and change nothing.
   At(4000, [] { ozmira::testing::DeliverInput(KeepDialog(), WM_KEYDOWN, VK_RETURN, 0); });

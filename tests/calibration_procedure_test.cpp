@@ -192,7 +192,7 @@ LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wParam, LP
   static int* counter = nullptr;
   if (message == WM_CREATE)
     counter = static_cast<int*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
-  if (message == WM_APP && counter) ++*counter;
+  if (message == ozmira::testing::kTestMessage && counter) ++*counter;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -208,7 +208,7 @@ TEST_F(CalibrationProcedureTest, QuitPostedByTheApplicationEndsItAndComesBackWit
   ASSERT_NE(app, nullptr);
   PointAt(0, 100, 200);
   PressForTick(0);
-  At(1900, [app] { PostMessageA(app, WM_APP, 0, 0); });
+  At(1900, [app] { PostMessageA(app, ozmira::testing::kTestMessage, 0, 0); });
   At(2000, [] { PostQuitMessage(7); });
 
   EXPECT_EQ(OZ_Calibration(), 7);

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "OzmiraDev.h"
-#include "platform/posix/clock.h"
-#include "platform/posix/scan_codes.h"
+#include "platform/posix/base/clock.h"
+#include "platform/posix/present/scan_codes.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -101,9 +101,12 @@ struct ScanCodeCase {
 
 TEST(ScanCodes, SetOneMakeCodesMapToTheirEvdevKeys) {
   const ScanCodeCase cases[] = {
-      {0x00, 0}, {0x01, 1},  {0x1E, 30},  {0x39, 57},  {0x53, 83}, {0x54, 99},
-      {0x55, 0}, {0x56, 86}, {0x57, 87},  {0x58, 88},  {0x59, 0},  {0x7F, 0},
-      {0x80, 0}, {0x9E, 0},  {0xE01C, 0}, {0xFFFF, 0},
+      {0x00, 0},   {0x01, 1},  {0x1E, 30}, {0x39, 57},  {0x53, 83},  {0x54, 99},
+      {0x55, 0},   {0x56, 86}, {0x57, 87}, {0x58, 88},  {0x59, 117}, {0x5A, 0},
+      {0x5C, 95},  {0x5D, 0},  {0x63, 0},  {0x64, 183}, {0x69, 188}, {0x6E, 193},
+      {0x6F, 0},   {0x70, 93}, {0x71, 0},  {0x73, 89},  {0x76, 194}, {0x77, 91},
+      {0x78, 90},  {0x79, 92}, {0x7A, 0},  {0x7B, 94},  {0x7C, 0},   {0x7D, 124},
+      {0x7E, 121}, {0x7F, 0},  {0x80, 0},  {0x9E, 0},   {0xE01C, 0}, {0xFFFF, 0},
   };
   for (const ScanCodeCase& c : cases)
     EXPECT_EQ(platform::EvdevKeyOfScanCode(c.scanCode), c.evdev)

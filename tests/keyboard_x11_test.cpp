@@ -146,6 +146,42 @@ TEST_F(KeyboardX11Test, TheWindowReceivesThePressTheHoldAndTheRelease) {
   }
 }
 
+// The keys past the 84-key layout reach the window as the display's own key codes for
+// them, also those on which the server's US layout puts no symbol (Yen, Ro, F24): the
+// keyboard has them all the same.
+TEST_F(KeyboardX11Test, KeysOfTheExtendedLayoutsReachTheWindow) {
+  const struct {
+    int scanCode;
+    const char* key;
+    unsigned keycode;  // the evdev key code + 8
+  } cases[] = {
+      {0x59, "keypad =", 125},
+      {0x64, "F13", 191},
+      {0x6E, "F23", 201},
+      {0x76, "F24", 202},
+      {0x70, "Kana", 101},
+      {0x77, "Hiragana", 99},
+      {0x78, "Katakana", 98},
+      {0x79, "Henkan", 100},
+      {0x7B, "Muhenkan", 102},
+      {0x7D, "Yen", 132},
+      {0x5C, "JP comma", 103},
+      {0x73, "Ro", 97},
+      {0x7E, "keypad comma (Brazil)", 129},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(OZ_SendKeyEvent(c.scanCode, 0), 0);
+    Heard heard = client_->Collect();
+    ASSERT_EQ(heard.keys.size(), 2u);
+    EXPECT_TRUE(heard.keys[0].press);
+    EXPECT_FALSE(heard.keys[1].press);
+    EXPECT_EQ(heard.keys[0].keycode, c.keycode);
+    EXPECT_EQ(heard.keys[1].keycode, c.keycode);
+    EXPECT_EQ(heard.bells, 0);
+  }
+}
+
 TEST_F(KeyboardX11Test, ARefusedReleaseComesAfterTheFullHoldAndRingsTheBellOnce) {
   ozmira::testing::RefuseInputAfter(1);
   EXPECT_EQ(OZ_SendKeyEvent(0x1E, 120), -1);
@@ -165,12 +201,15 @@ TEST_F(KeyboardX11Test, ARefusedReleaseComesAfterTheFullHoldAndRingsTheBellOnce)
 }
 
 TEST_F(KeyboardX11Test, AScanCodeWithoutAKeyIsRefusedWithTheBellAndNothingPressed) {
-  EXPECT_EQ(OZ_SendKeyEvent(0x55, 50), -1);
-  Heard heard = client_->Collect();
-  EXPECT_TRUE(heard.keys.empty());
-  EXPECT_EQ(heard.bells, 1);
-  EXPECT_EQ(ozmira::testing::TakeBeeps(), std::vector<unsigned>{MB_ICONASTERISK});
-  EXPECT_EQ(ozmira::testing::TakeInputEvents().size(), 1u);
+  for (int scanCode : {0x55, 0x5A, 0x6F, 0x7F, 0x80, 0xE0}) {
+    SCOPED_TRACE("scan code " + std::to_string(scanCode));
+    EXPECT_EQ(OZ_SendKeyEvent(scanCode, 50), -1);
+    Heard heard = client_->Collect();
+    EXPECT_TRUE(heard.keys.empty());
+    EXPECT_EQ(heard.bells, 1);
+    EXPECT_EQ(ozmira::testing::TakeBeeps(), std::vector<unsigned>{MB_ICONASTERISK});
+    EXPECT_EQ(ozmira::testing::TakeInputEvents().size(), 1u);
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/little_endian.h"
+#include "platform/posix/base/little_endian.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/Process.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "OzmiraDev.h"
-#include "platform/posix/shared_memory_name.h"
+#include "platform/posix/base/shared_memory_name.h"
 
 namespace ozbench {
 

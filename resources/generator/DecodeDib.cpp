@@ -1,6 +1,6 @@
 #include "resources/generator/DecodeDib.h"
 
-#include "platform/posix/little_endian.h"
+#include "platform/posix/base/little_endian.h"
 
 namespace ozmira::resources {
 

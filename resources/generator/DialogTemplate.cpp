@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/posix/little_endian.h"
+#include "platform/posix/base/little_endian.h"
 #include "resources/ResourceIds.h"
 
 namespace ozmira::resources {

@@ -1,6 +1,6 @@
 #include "resources/generator/Dib.h"
 
-#include "platform/posix/little_endian.h"
+#include "platform/posix/base/little_endian.h"
 #include "resources/generator/Palette.h"
 
 namespace ozmira::resources {

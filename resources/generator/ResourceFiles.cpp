@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/posix/resource_directory.h"
+#include "platform/posix/base/resource_directory.h"
 
 namespace ozmira::resources {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/resource_directory.h"
+#include "platform/posix/base/resource_directory.h"
 #include "resources/ResourceIds.h"
 #include "resources/generator/DecodeDib.h"
 #include "resources/generator/DialogTemplate.h"

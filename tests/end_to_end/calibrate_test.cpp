@@ -68,7 +68,7 @@ TEST_F(CalibrateEndToEndTest, ShippedScenarioCalibratesAndKeepsTheWorkedExample)
 TEST_F(CalibrateEndToEndTest, MistakesAreOneLineEach) {
   RunResult noDriver = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
   EXPECT_EQ(noDriver.status, 1);
-  EXPECT_EQ(noDriver.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+  EXPECT_EQ(noDriver.err, NoDriverLine(space_));
 
   RunResult wrong = RunProgram({OZMIRA_CLI, "calibrate", "--bogus"}, environment_);
   EXPECT_EQ(wrong.status, 2);

@@ -87,7 +87,7 @@ TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot)
 TEST_F(DriverEndToEndTest, MonitorPrintsOneTableOrJsonAndFailsWithoutADriver) {
   RunResult missing = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+  EXPECT_EQ(missing.err, NoDriverLine(space_));
 
   auto driver = StartDriver();
   RunResult table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});

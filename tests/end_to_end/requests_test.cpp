@@ -247,7 +247,7 @@ TEST_F(CliRequestsTest, WithoutADriverRequestsFailWithOneLine) {
                                                     {"image", "--out", "x.png"}}) {
     RunResult result = Cli(arguments);
     EXPECT_EQ(result.status, 1) << arguments[0];
-    EXPECT_EQ(result.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+    EXPECT_EQ(result.err, NoDriverLine(space_));
   }
 }
 

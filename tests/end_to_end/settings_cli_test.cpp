@@ -122,7 +122,7 @@ TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
 TEST_F(SettingsCliTest, WithoutADriverSaysSoButStillChecksTheKeyFirst) {
   RunResult list = Cli({"list"});
   EXPECT_EQ(list.status, 1);
-  EXPECT_EQ(list.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+  EXPECT_EQ(list.err, NoDriverLine(space_));
   EXPECT_EQ(Cli({"set", "Foo", "1"}).status, 2);
   EXPECT_FALSE(std::filesystem::exists(profileDir_ / "Ozmira.ini"));
 }
@@ -138,14 +138,14 @@ TEST_F(SettingsCliTest, MonitorShowsDecodedButtonsAndTheWheel) {
     std::memcpy(block + 1400 + 4 * 1, &word, 4);
     table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, environment_).out;
     if (json.find("\"buttons\":" + std::to_string(word)) != std::string::npos &&
-        table.find("0000FCEF") != std::string::npos)
+        table.find("----#-#--#--") != std::string::npos)
       break;  // neither run met a driver update
   }
   EXPECT_NE(json.find("\"buttons\":64751,\"pressed\":[0,0,0,0,1,0,1,0,0,1,0,0],\"wheel\":48}"),
             std::string::npos)
       << json;
-  EXPECT_NE(table.find("0000FCEF  ----#-#--#--     48\n"), std::string::npos) << table;
-  EXPECT_NE(table.find("Pressed       Wheel"), std::string::npos) << table;
+  EXPECT_NE(table.find(" ----#-#--#-- 48\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("Pressed      Wh\n"), std::string::npos) << table;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "OzmiraDev.h"
-#include "platform/posix/shared_memory.h"
+#include "platform/posix/kernel/shared_memory.h"
 #include "platform/testing.h"
 #include "shared/SharedView.h"
 #include "tests/support/Process.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/posix/dialog_template.h"
+#include "platform/posix/user/dialog_template.h"
 
 namespace ozmira::test {
 

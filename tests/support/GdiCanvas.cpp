@@ -1,5 +1,7 @@
 #include "tests/support/GdiCanvas.h"
 
+#include "platform/testing.h"
+
 namespace ozmira::test {
 
 Canvas::Canvas(int width, int height, COLORREF fill) {
@@ -21,7 +23,8 @@ Picture::Picture(int width, std::initializer_list<COLORREF> pixels, bool monochr
                            nullptr)) {
   int i = 0;
   for (COLORREF pixel : pixels) {
-    SetPixel(dc_, i % width, i / width, monochrome && pixel ? RGB(255, 255, 255) : pixel);
+    ozmira::testing::DrawPixel(dc_, i % width, i / width,
+                               monochrome && pixel ? RGB(255, 255, 255) : pixel);
     ++i;
   }
 }

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/posix/gdi.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/gdi/surface.h"
 
 namespace ozmira::test {
 

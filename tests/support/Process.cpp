@@ -132,4 +132,20 @@ std::string ToolLeakRules() {
   return "LSAN_OPTIONS=suppressions=" OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
 }
 
+std::size_t WaitForText(const std::string& path, const std::string& text, int milliseconds,
+                        std::size_t from) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  do {
+    const std::string content = ReadWholeFile(path);
+    if (std::size_t at = content.find(text, from); at != std::string::npos) return at + text.size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::string::npos;
+}
+
+std::string NoDriverLine(const std::string& space) {
+  return "ozmira: no driver is running (no block " + SharedMemoryName(space) +
+         "; start ozmira-driver first)\n";
+}
+
 }  // namespace ozmira::test

@@ -46,8 +46,17 @@ bool WaitForSharedMemory(const std::string& posixName, int milliseconds);
 std::string SharedMemoryName(const std::string& space);
 bool SharedMemoryExists(const std::string& posixName);
 
+// The one line every ozmira command that needs the driver prints when there is no block
+// in the namespace `space`.
+std::string NoDriverLine(const std::string& space);
+
 // The whole content of a file, "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
+
+// Waits up to `milliseconds` until the file holds `text` at or after byte `from`; the
+// position just past it, or std::string::npos when it did not come.
+std::size_t WaitForText(const std::string& path, const std::string& text, int milliseconds,
+                        std::size_t from = 0);
 
 // An environment entry for the tools started by a test: in sanitized builds their text
 // drawing goes through fontconfig, whose own leak is let pass.

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/posix/message_queue.h"
-#include "platform/posix/window_registry.h"
+#include "platform/posix/user/message_queue.h"
+#include "platform/posix/user/window_registry.h"
 #include "platform/testing.h"
 
 namespace ozmira::test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 #include "platform/win32.h"
 
 namespace ozmira::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 
 struct _XDisplay;  // Xlib's Display
 

@@ -20,6 +20,7 @@ struct Command {
 
 const std::vector<Command>& AllCommands();
 
+int RunStatus(const Arguments& arguments);
 int RunMonitor(const Arguments& arguments);
 int RunInfo(const Arguments& arguments);
 int RunSettings(const Arguments& arguments);
@@ -32,9 +33,14 @@ int RunEvents(const Arguments& arguments);
 int RunQuery(const Arguments& arguments);
 int RunRecord(const Arguments& arguments);
 
-// Connects to the running driver's block through the library. When no driver runs,
-// prints one line saying so and returns false (the caller exits non-zero).
+// Connects to the running driver's block through the library, never through the
+// library's message box. When there is no block, or the library would refuse it, prints
+// one line naming the block and why, and returns false (the caller exits 1).
 bool ConnectToDriver();
+
+// Connects anew when the block under the name is now another one (a new driver's);
+// true when it did. The old view stays mapped and shows the old block.
+bool ReconnectIfReplaced();
 
 // The view OZ_Initialize returned to ConnectToDriver, through which the tool reads the
 // fields that have no getter (an application may keep and read that view); null before.

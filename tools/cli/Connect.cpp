@@ -1,29 +1,76 @@
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "OzmiraDev.h"
-#include "platform/posix/shared_memory_name.h"
+#include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
 
 namespace ozmira::cli {
 namespace {
+
 SharedData* connectedBlock = nullptr;
+BlockProbe connectedProbe;
+
+// Sets DISPLAY aside for as long as the object lives. On a display a failed
+// OZ_Initialize waits in a modal box until someone clicks it; headless the box is one
+// line on stderr and returns at once. The display is only opened at the first window,
+// so a command that goes on to use one still finds it.
+class DisplayHidden {
+ public:
+  DisplayHidden() {
+    if (const char* display = std::getenv("DISPLAY")) saved_ = display;
+    unsetenv("DISPLAY");
+  }
+  ~DisplayHidden() {
+    if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
+  }
+  DisplayHidden(const DisplayHidden&) = delete;
+  DisplayHidden& operator=(const DisplayHidden&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+bool Connect(const BlockProbe& probe) {
+  SharedData* block = nullptr;
+  {
+    DisplayHidden hidden;
+    block = static_cast<SharedData*>(OZ_Initialize());
+  }
+  if (!block) return false;
+  connectedBlock = block;
+  connectedProbe = probe;
+  return true;
 }
 
+}  // namespace
+
 bool ConnectToDriver() {
-  // Look first, so that a missing driver is one line here rather than the library's
-  // message box.
-  int fd = shm_open(PosixSharedMemoryName("OZ_SharedData").c_str(), O_RDONLY, 0);
-  if (fd < 0) {
-    std::fputs("ozmira: no driver is running (start ozmira-driver first)\n", stderr);
+  // Look first, so that a missing or refused block is one line naming it.
+  const BlockProbe probe = ProbeBlock();
+  if (!probe.exists) {
+    std::fprintf(stderr, "ozmira: no driver is running (no block %s; start ozmira-driver first)\n",
+                 probe.name.c_str());
     return false;
   }
-  close(fd);
-  connectedBlock = static_cast<SharedData*>(OZ_Initialize());
-  return connectedBlock != nullptr;
+  if (!probe.Acceptable()) {
+    std::fprintf(stderr, "ozmira: the library refuses the block %s: %s\n", probe.name.c_str(),
+                 probe.refusal.c_str());
+    return false;
+  }
+  if (!Connect(probe)) {
+    // The block went between the look and the connection; the library said why.
+    std::fprintf(stderr, "ozmira: cannot connect to the block %s\n", probe.name.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReconnectIfReplaced() {
+  const BlockProbe probe = ProbeBlock();
+  return probe.Acceptable() && !probe.SameBlock(connectedProbe) && Connect(probe);
 }
 
 SharedData* ConnectedBlock() { return connectedBlock; }

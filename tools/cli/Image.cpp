@@ -21,7 +21,7 @@ constexpr int kTargetWidth = 480;  // the default scale makes the picture about 
 const char kUsage[] =
     "usage: ozmira image --out FILE.png [--scale N]\n"
     "Writes the camera image as a grey PNG. The image is ImageValue1 x ImageValue2 grey\n"
-    "bytes, rows from the top (the simulated driver's format, see README).\n"
+    "bytes, rows from the top (the simulated driver's format, see docs/driver.md).\n"
     "  --out FILE.png  where to write it\n"
     "  --scale N       draw each camera pixel as N x N, 1 to 64 (default: about 480 wide)\n";
 

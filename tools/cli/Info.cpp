@@ -15,7 +15,7 @@ const char kUsage[] =
     "usage: ozmira info [--json]\n"
     "Asks the driver for its ten information replies (about two seconds: each query\n"
     "waits 200 ms for its answer) and prints them. Texts are shown up to their NUL; the\n"
-    "binary replies are read in the simulated driver's formats (see README).\n"
+    "binary replies are read in the simulated driver's formats (see docs/driver.md).\n"
     "  --json   one JSON object instead of the table\n";
 
 constexpr int kRadioChannels = 16;

@@ -5,11 +5,16 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/Formats.h"
+#include "tools/cli/Liveness.h"
 #include "tools/cli/Snapshot.h"
+#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -51,10 +56,44 @@ class KeyMode {
 
 const char kUsage[] =
     "usage: ozmira monitor [--once] [--json] [--interval MS]\n"
-    "Shows the four handsets live until Ctrl-C or q.\n"
+    "Shows the four handsets live until Ctrl-C or q, and whether the driver is alive:\n"
+    "when the counters stop (the driver was killed, or the device stopped) it says so,\n"
+    "and when a new driver starts it follows the new block.\n"
     "  --once         print one table (or one JSON object) and exit\n"
     "  --json         one JSON object per refresh instead of the table\n"
-    "  --interval MS  refresh period, 20 to 10000 ms (default 200)\n";
+    "  --interval MS  refresh period, 20 to 10000 ms (default 200)\n"
+    "On a terminal the table is redrawn in place, unless TERM is dumb.\n";
+
+const char* LivenessWord(Liveness state) {
+  switch (state) {
+    case Liveness::Alive:
+      return "alive";
+    case Liveness::Stopped:
+      return "stopped";
+    case Liveness::Checking:
+      break;
+  }
+  return "checking";
+}
+
+std::string LivenessLine(Liveness state) {
+  switch (state) {
+    case Liveness::Alive:
+      return "driver: alive, the counters advance\n";
+    case Liveness::Stopped:
+      return Printf("driver: STOPPED, no counter moved for %lld s (killed, or device stopped)\n",
+                    static_cast<long long>(kLivenessWindow.count() / 1000));
+    case Liveness::Checking:
+      break;
+  }
+  return "driver: checking that the counters advance\n";
+}
+
+// Redrawing in place needs a terminal that understands the cursor escapes.
+bool RedrawInPlace() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
+}
 
 }  // namespace
 
@@ -70,34 +109,49 @@ int RunMonitor(const Arguments& arguments) {
       once = true;
     } else if (arg == "--json") {
       json = true;
-    } else if (arg == "--interval" && i + 1 < arguments.size()) {
-      try {
-        interval = std::stoi(arguments[++i]);
-      } catch (...) {
-        interval = -1;
-      }
-      if (interval < 20 || interval > 10000)
+    } else if (arg == "--interval") {
+      std::optional<std::string> value = tools::TakeValue(arguments, i);
+      if (!value) return ArgumentError("monitor", tools::MissingValue(arg));
+      std::optional<int> milliseconds = ParseInteger(*value);
+      if (!milliseconds || *milliseconds < 20 || *milliseconds > 10000)
         return ArgumentError("monitor", "--interval wants 20 to 10000 milliseconds");
+      interval = *milliseconds;
     } else {
       return ArgumentError("monitor", "unknown argument '" + arg + "'");
     }
   }
   if (!ConnectToDriver()) return 1;
+  if (once) {
+    Snapshot snapshot = TakeSnapshot();
+    std::fputs((json ? SnapshotJson(snapshot) + "\n" : SnapshotTable(snapshot)).c_str(), stdout);
+    return 0;
+  }
 
   std::signal(SIGINT, Interrupt);
   std::signal(SIGTERM, Interrupt);
-  bool live = !once && !json && isatty(STDOUT_FILENO);
+  const bool inPlace = !json && RedrawInPlace();
   KeyMode keys;
-  if (live) std::fputs("\x1b[?25l", stdout);  // hide the cursor while redrawing
-  while (!interrupted) {
+  LivenessWatch watch;
+  if (inPlace) std::fputs("\x1b[?25l", stdout);  // hide the cursor while redrawing
+  for (bool first = true; !interrupted; first = false) {
+    if (ReconnectIfReplaced()) watch.Restart();
+    const Liveness state = watch.Update();
     Snapshot snapshot = TakeSnapshot();
-    std::string text = json ? SnapshotJson(snapshot) + "\n" : SnapshotTable(snapshot);
-    if (live) text = "\x1b[H\x1b[J" + text + "\nq or Ctrl-C to quit\n";
+    std::string text;
+    if (json) {
+      text = SnapshotJson(snapshot, LivenessWord(state)) + "\n";
+    } else {
+      text = SnapshotTable(snapshot) + LivenessLine(state);
+      if (inPlace)
+        text = "\x1b[H\x1b[J" + text + "q or Ctrl-C to quit\n";
+      else if (!first)
+        text = "\n" + text;
+    }
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
-    if (once || keys.QuitPressed(interval)) break;
+    if (keys.QuitPressed(interval)) break;
   }
-  if (live) std::fputs("\x1b[?25h", stdout);
+  if (inPlace) std::fputs("\x1b[?25h", stdout);
   return 0;
 }
 

@@ -43,25 +43,25 @@ Snapshot TakeSnapshot() {
 }
 
 std::string SnapshotTable(const Snapshot& s) {
+  // Fits 80 columns: the raw button word is left to --json, the decoded buttons show.
   std::string out = Printf("Ozmira handsets  (current %d, IRActive %d, LastError %d)\n\n",
                            s.currentUser, s.irActive, s.lastError);
-  out +=
-      "  user        X        Y     RawX     RawY     Roll  Distance  ThetaX  Power1 Power2 "
-      "Counter  Buttons   Pressed       Wheel\n";
+  out += " u       X       Y   RawX   RawY   Roll  Dist Theta  P1  P2 Cnt Pressed      Wh\n";
   for (int u = 0; u < 4; ++u) {
     const HandsetReading& h = s.handsets[u];
-    out += Printf("%s %d   %8.1f %8.1f %8.1f %8.1f %8.2f %9.3f %7.3f  %6d %6d %7d  %08X  %s  %5d\n",
-                  u == s.currentUser ? ">" : " ", u, h.x, h.y, h.rawX, h.rawY, h.roll, h.distance,
-                  h.thetaX, h.power1, h.power2, h.counter, static_cast<unsigned>(h.buttons),
-                  PressedStrip(h.pressed).c_str(), h.wheel);
+    out +=
+        Printf("%s%d%8.1f%8.1f%7.1f%7.1f%7.1f%6.2f%6.2f%4d%4d%4d %s%3d\n",
+               u == s.currentUser ? ">" : " ", u, h.x, h.y, h.rawX, h.rawY, h.roll, h.distance,
+               h.thetaX, h.power1, h.power2, h.counter, PressedStrip(h.pressed).c_str(), h.wheel);
   }
-  return out +
-         "\nPressed: outputs 1 to 12 of OZ_GetButtons, '#' when pressed (5 is OK, 10 discard)\n";
+  return out + "\nPressed: outputs 1-12 of OZ_GetButtons, # pressed (5 OK, 10 discard); Wh wheel\n";
 }
 
-std::string SnapshotJson(const Snapshot& s) {
-  std::string out = Printf("{\"currentUser\":%d,\"irActive\":%d,\"lastError\":%d,\"handsets\":[",
-                           s.currentUser, s.irActive, s.lastError);
+std::string SnapshotJson(const Snapshot& s, const char* driver) {
+  std::string out = Printf("{\"currentUser\":%d,\"irActive\":%d,\"lastError\":%d,", s.currentUser,
+                           s.irActive, s.lastError);
+  if (driver) out += "\"driver\":" + JsonString(driver) + ",";
+  out += "\"handsets\":[";
   for (int u = 0; u < 4; ++u) {
     const HandsetReading& h = s.handsets[u];
     out += u ? "," : "";

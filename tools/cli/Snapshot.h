@@ -21,6 +21,8 @@ struct Snapshot {
 
 Snapshot TakeSnapshot();
 std::string SnapshotTable(const Snapshot& snapshot);
-std::string SnapshotJson(const Snapshot& snapshot);
+// With `driver`, the object also says whether the driver is "alive", "stopped" or still
+// "checking".
+std::string SnapshotJson(const Snapshot& snapshot, const char* driver = nullptr);
 
 }  // namespace ozmira::cli

@@ -1,13 +1,16 @@
 // ozmira: the command-line tool over the library.
 #include <cstdio>
-#include <cstring>
+#include <string>
 
+#include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
+      {"status", "is the driver there, alive and accepted; profile, display", RunStatus},
       {"monitor", "live table of the four handsets", RunMonitor},
       {"events", "what happens, one line per event", RunEvents},
       {"query", "is a button pressed? (the exit status says)", RunQuery},
@@ -17,7 +20,7 @@ const std::vector<Command>& AllCommands() {
       {"request", "ask the driver to act, or set a mode switch", RunRequest},
       {"ir", "learn, fetch and send infrared codes", RunInfraredCode},
       {"image", "the camera image as a PNG file", RunImage},
-      {"key", "inject a key stroke by scan code", RunKey},
+      {"key", "inject key strokes by name or scan code", RunKey},
       {"calibrate", "calibrate the current handset to the screen", RunCalibrate},
   };
   return commands;
@@ -27,24 +30,53 @@ const std::vector<Command>& AllCommands() {
 
 namespace {
 
+using ozmira::cli::AllCommands;
+using ozmira::cli::Command;
+
 void Usage(std::FILE* out) {
   std::fputs(
-      "usage: ozmira <command> [arguments]   (ozmira <command> --help for more)\n\ncommands:\n",
+      "usage: ozmira <command> [arguments]   (ozmira help <command> for more)\n"
+      "       ozmira --version\n\ncommands:\n",
       out);
-  for (const auto& command : ozmira::cli::AllCommands())
+  for (const Command& command : AllCommands())
     std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
+  std::fputs("  help       this list, or a command's usage\n", out);
+}
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& command : AllCommands())
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+int UnknownCommand(const std::string& name) {
+  std::fprintf(stderr, "ozmira: unknown command '%s' (try 'ozmira help')\n", name.c_str());
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    Usage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+  const ozmira::tools::Words words = ozmira::tools::CommandLineWords(argv + 1, argv + argc);
+  if (words.empty()) {
+    Usage(stderr);
+    return 2;
   }
-  for (const auto& command : ozmira::cli::AllCommands())
-    if (std::strcmp(argv[1], command.name) == 0)
-      return command.run(ozmira::cli::Arguments(argv + 2, argv + argc));
-  std::fprintf(stderr, "ozmira: unknown command '%s' (try 'ozmira --help')\n", argv[1]);
-  return 2;
+  const std::string& first = words[0];
+  if (first == "--version") {
+    std::printf("ozmira %d.%d.%d\n", OZMIRADEV_VERSION_MAJOR, OZMIRADEV_VERSION_MINOR,
+                OZMIRADEV_VERSION_PATCH);
+    return 0;
+  }
+  if (first == "--help" || first == "-h" || (first == "help" && words.size() == 1)) {
+    Usage(stdout);
+    return 0;
+  }
+  if (first == "help") {
+    const Command* command = FindCommand(words[1]);
+    return command ? command->run({"--help"}) : UnknownCommand(words[1]);
+  }
+  const Command* command = FindCommand(first);
+  if (!command) return UnknownCommand(first);
+  return command->run(ozmira::cli::Arguments(words.begin() + 1, words.end()));
 }

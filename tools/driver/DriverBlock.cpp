@@ -10,7 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/posix/shared_memory_name.h"
+#include "platform/posix/base/shared_memory_name.h"
 
 namespace ozmira::driver {
 namespace {

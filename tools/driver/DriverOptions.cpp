@@ -15,7 +15,7 @@ void Usage(std::FILE* out) {
       "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
       "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
       "  --scenario FILE    the handsets hold still and do what FILE says, when it says\n"
-      "                     (see tools/driver/scenarios/calibrate.txt and the README)\n"
+      "                     (see tools/driver/scenarios/calibrate.txt and docs/driver.md)\n"
       "  --follow-mouse     handset 0 is current and follows the X pointer; the left mouse\n"
       "                     button is its centre button, the right one its discard button\n"
       "  --replay FILE      play a recording of `ozmira record` into the block, each\n"

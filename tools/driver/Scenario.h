@@ -1,5 +1,5 @@
 // Scripted handsets: a scenario file sets readings and presses buttons at given times,
-// for demonstrations and end-to-end tests. The format is described in the README.
+// for demonstrations and end-to-end tests. The format is described in docs/driver.md.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/posix/clock.h"
+#include "platform/posix/base/clock.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/DeviceState.h"
 #include "tools/driver/DriverBlock.h"

@@ -1,12 +1,11 @@
-// Device-dependent bitmaps: making them, the default bitmap, CreateBitmap and
-// CreateCompatibleBitmap.
+// Device-dependent bitmaps: making them, the default bitmap, CreateBitmap.
 #include "platform/posix/gdi/bitmap.h"
 
 #include <cstring>
 #include <new>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/gdi.h"
 
 namespace ozmira::platform::gdi {
 
@@ -66,11 +65,4 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   if (!bitmap) return nullptr;
   if (bits) CopyDeviceBits(*bitmap, static_cast<const unsigned char*>(bits));
   return Register<HBITMAP>(std::move(bitmap));
-}
-
-HBITMAP CreateCompatibleBitmap(HDC handle, int width, int height) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  if (!dc) return nullptr;
-  return Register<HBITMAP>(MakeBitmap(width, height, dc->monochrome));
 }

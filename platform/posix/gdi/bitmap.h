@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/posix/gdi/objects.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 
 namespace ozmira::platform::gdi {
 

@@ -1,9 +1,9 @@
-// Bit-block transfers: BitBlt and PatBlt.
+// Bit-block transfers: BitBlt.
 #include <vector>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/raster.h"
 
 using namespace ozmira::platform::gdi;
@@ -100,9 +100,4 @@ BOOL Blit(HDC handle, int x, int y, int width, int height, HDC sourceHandle, int
 BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop) {
   return Blit(dc, x, y, width, height, source, sourceX, sourceY, rop);
-}
-
-BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
-  if (UsesSource(TruthTable(rop))) return FALSE;
-  return Blit(dc, x, y, width, height, nullptr, 0, 0, rop);
 }

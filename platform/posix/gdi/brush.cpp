@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/region.h"
 
 namespace ozmira::platform::gdi {
@@ -52,16 +52,4 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
   if (!paint.valid) return 0;
   if (paint.paints) Fill(*dc, *rect, paint.pixel);
   return 1;
-}
-
-BOOL FillRgn(HDC handle, HRGN region, HBRUSH brush) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  auto* shape = Find<Region>(region);
-  if (!dc || !shape) return FALSE;
-  const BrushPaint paint = PaintOf(brush, dc->monochrome);
-  if (!paint.valid) return FALSE;
-  if (paint.paints)
-    for (const RECT& rect : shape->rects) Fill(*dc, rect, paint.pixel);
-  return TRUE;
 }

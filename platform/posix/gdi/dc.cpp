@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/bitmap.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/font.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/testing.h"
 
 namespace ozmira::platform::gdi {
 
@@ -83,13 +84,6 @@ T Exchange(HDC handle, T DeviceContext::*setting, T value, T failure) {
   std::lock_guard guard(Lock());
   auto* dc = Find<DeviceContext>(handle);
   return dc ? std::exchange(dc->*setting, value) : failure;
-}
-
-template <class T>
-T Read(HDC handle, T DeviceContext::*setting, T failure) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  return dc ? dc->*setting : failure;
 }
 
 std::unique_ptr<DeviceContext> NewContext() {
@@ -182,35 +176,20 @@ COLORREF SetBkColor(HDC dc, COLORREF colour) {
   return Exchange(dc, &DeviceContext::backgroundColour, colour, CLR_INVALID);
 }
 
-COLORREF GetBkColor(HDC dc) { return Read(dc, &DeviceContext::backgroundColour, CLR_INVALID); }
-
 int SetBkMode(HDC dc, int mode) {
   if (mode != TRANSPARENT && mode != OPAQUE) return 0;
   return Exchange(dc, &DeviceContext::backgroundMode, mode, 0);
 }
 
-int GetBkMode(HDC dc) { return Read(dc, &DeviceContext::backgroundMode, 0); }
-
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
   return Exchange(dc, &DeviceContext::textColour, colour, CLR_INVALID);
 }
-
-COLORREF GetTextColor(HDC dc) { return Read(dc, &DeviceContext::textColour, CLR_INVALID); }
 
 COLORREF GetPixel(HDC handle, int x, int y) {
   std::lock_guard guard(Lock());
   auto* dc = Find<DeviceContext>(handle);
   if (!dc || !IsDrawable(*dc, x, y)) return CLR_INVALID;
   return ToColorRef(*PixelAt(*dc->surface, x, y));
-}
-
-COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  if (!dc || !IsDrawable(*dc, x, y)) return CLR_INVALID;
-  const Pixel pixel = ForDepth(ToPixel(colour), dc->monochrome);
-  *PixelAt(*dc->surface, x, y) = pixel;
-  return ToColorRef(pixel);
 }
 
 int GetDeviceCaps(HDC handle, int index) {
@@ -233,3 +212,14 @@ int GetDeviceCaps(HDC handle, int index) {
       return 0;
   }
 }
+
+namespace ozmira::testing {
+
+void DrawPixel(HDC handle, int x, int y, COLORREF colour) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  if (dc && IsDrawable(*dc, x, y))
+    *PixelAt(*dc->surface, x, y) = ForDepth(ToPixel(colour), dc->monochrome);
+}
+
+}  // namespace ozmira::testing

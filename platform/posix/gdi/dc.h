@@ -5,7 +5,7 @@
 
 #include "platform/posix/gdi/objects.h"
 #include "platform/posix/gdi/pixels.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/surface.h"
 
 namespace ozmira::platform::gdi {
 

@@ -1,10 +1,10 @@
 // Bitmaps made from device-independent bitmaps: CreateDIBitmap and packed bitmaps.
 #include <new>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/bitmap.h"
 #include "platform/posix/gdi/dc.h"
 #include "platform/posix/gdi/dib_format.h"
+#include "platform/posix/gdi/gdi.h"
 
 using namespace ozmira::platform::gdi;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/pixels.h"
 
 namespace ozmira::platform::gdi {

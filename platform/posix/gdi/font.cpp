@@ -1,10 +1,7 @@
-// Fonts: fontconfig chooses the file, FreeType opens and renders it; matches, faces and
-// glyphs are cached for the life of the process.
+// Fonts: fontconfig chooses the file, FreeType opens and renders it (both loaded the
+// first time a font is made); matches, faces and glyphs are cached for the life of the
+// process.
 #include "platform/posix/gdi/font.h"
-
-#include <fontconfig/fontconfig.h>
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <array>
@@ -15,13 +12,15 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/posix/gdi/font_libraries.h"
+
 namespace ozmira::platform::gdi {
 namespace {
 
 FT_Library Library() {
   static FT_Library const library = [] {
     FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    return FreeType()->FT_Init_FreeType(&made) == 0 ? made : nullptr;
   }();
   return library;
 }
@@ -62,31 +61,32 @@ std::optional<Match> FindFile(const std::string& name, int weight, bool italic,
   const Key key{name, weight, italic, pitchAndFamily};
   if (auto found = cache.find(key); found != cache.end()) return found->second;
 
-  FcPattern* pattern = FcPatternCreate();
+  const FontconfigFunctions& fc = *Fontconfig();
+  FcPattern* pattern = fc.FcPatternCreate();
   if (!name.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcPatternAddString(pattern, FC_FAMILY,
-                     reinterpret_cast<const FcChar8*>(GenericFamily(pitchAndFamily)));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight ? weight : FW_NORMAL));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+    fc.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  fc.FcPatternAddString(pattern, FC_FAMILY,
+                        reinterpret_cast<const FcChar8*>(GenericFamily(pitchAndFamily)));
+  fc.FcPatternAddInteger(pattern, FC_WEIGHT, fc.FcWeightFromOpenType(weight ? weight : FW_NORMAL));
+  fc.FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc.FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  fc.FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* matched = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcPattern* matched = fc.FcFontMatch(nullptr, pattern, &result);
+  fc.FcPatternDestroy(pattern);
 
   std::optional<Match> match;
   FcChar8* file = nullptr;
-  if (matched && FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
+  if (matched && fc.FcPatternGetString(matched, FC_FILE, 0, &file) == FcResultMatch) {
     match.emplace();
     match->file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(matched, FC_INDEX, 0, &match->index);
+    fc.FcPatternGetInteger(matched, FC_INDEX, 0, &match->index);
     FcBool embolden = FcFalse;
-    FcPatternGetBool(matched, FC_EMBOLDEN, 0, &embolden);
+    fc.FcPatternGetBool(matched, FC_EMBOLDEN, 0, &embolden);
     match->embolden = embolden == FcTrue;
   }
-  if (matched) FcPatternDestroy(matched);
+  if (matched) fc.FcPatternDestroy(matched);
   return cache.emplace(key, match).first->second;
 }
 
@@ -98,10 +98,11 @@ struct Design {
 };
 
 Design DesignOf(FT_Face face) {
+  const FreeTypeFunctions& ft = *FreeType();
   Design design;
   design.unitsPerEm = face->units_per_EM ? face->units_per_EM : 2048;
-  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  const auto* os2 = static_cast<const TT_OS2*>(ft.FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(ft.FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
     design.ascent = os2->usWinAscent;
     design.descent = os2->usWinDescent;
@@ -134,12 +135,13 @@ int PixelsPerEm(const Design& design, LONG height) {
 
 FT_Face Open(const Match& match) {
   FT_Face face = nullptr;
-  if (!Library() || FT_New_Face(Library(), match.file.c_str(), match.index, &face) != 0)
+  if (!Library() || FreeType()->FT_New_Face(Library(), match.file.c_str(), match.index, &face) != 0)
     return nullptr;
   return face;
 }
 
 Face* FaceFor(const LOGFONTA& description) {
+  if (!FreeType() || !Fontconfig()) return nullptr;
   const std::string name(description.lfFaceName,
                          strnlen(description.lfFaceName, sizeof description.lfFaceName));
   const auto match =
@@ -151,7 +153,7 @@ Face* FaceFor(const LOGFONTA& description) {
     FT_Face probe = Open(*match);
     if (!probe) return nullptr;
     design = designs.emplace(match->file, DesignOf(probe)).first;
-    FT_Done_Face(probe);
+    FreeType()->FT_Done_Face(probe);
   }
   const LONG height = description.lfHeight ? description.lfHeight : 16;
   const int ppem = PixelsPerEm(design->second, height);
@@ -169,7 +171,7 @@ Face* FaceFor(const LOGFONTA& description) {
 }  // namespace
 
 Face::Face(FT_Face face, int pixelsPerEm, bool embolden) : face_(face), embolden_(embolden) {
-  FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelsPerEm));
+  FreeType()->FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelsPerEm));
   const Design design = DesignOf(face_);
   ascent = Scale(design.ascent, pixelsPerEm, design.unitsPerEm);
   descent = Scale(design.descent, pixelsPerEm, design.unitsPerEm);
@@ -186,7 +188,7 @@ Face::Face(FT_Face face, int pixelsPerEm, bool embolden) : face_(face), embolden
   averageWidth = GlyphOf(U'x').advance;
 }
 
-Face::~Face() { FT_Done_Face(face_); }
+Face::~Face() { FreeType()->FT_Done_Face(face_); }
 
 const Glyph& Face::GlyphOf(char32_t character) {
   auto found = glyphs_.find(character);
@@ -197,12 +199,13 @@ const Glyph& Face::GlyphOf(char32_t character) {
 Glyph Face::Render(char32_t character) {
   Glyph glyph;
   if (character < 0x20 || character == 0x7F) return glyph;
-  const FT_UInt index = FT_Get_Char_Index(face_, character);
-  if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return glyph;
+  const FreeTypeFunctions& ft = *FreeType();
+  const FT_UInt index = ft.FT_Get_Char_Index(face_, character);
+  if (ft.FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return glyph;
   FT_GlyphSlot slot = face_->glyph;
-  if (embolden_) FT_GlyphSlot_Embolden(slot);
+  if (embolden_) ft.FT_GlyphSlot_Embolden(slot);
   glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (ft.FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
   glyph.left = slot->bitmap_left;

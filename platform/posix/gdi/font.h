@@ -10,7 +10,7 @@
 #include <vector>
 #include FT_FREETYPE_H
 
-#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/objects.h"
 
 namespace ozmira::platform::gdi {

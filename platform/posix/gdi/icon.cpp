@@ -1,13 +1,14 @@
 // Icons: the stand-in's own application icon, icons from a module's icon groups,
-// DrawIcon and DestroyIcon.
+// DrawIcon.
 #include "platform/posix/gdi/icon.h"
 
 #include <map>
 #include <string>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/dc.h"
-#include "platform/posix/module.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/module/module.h"
+#include "platform/testing.h"
 
 namespace ozmira::platform::gdi {
 namespace {
@@ -136,10 +137,12 @@ BOOL DrawIcon(HDC handle, int x, int y, HICON icon) {
   return TRUE;
 }
 
-BOOL DestroyIcon(HICON icon) {
+namespace ozmira::testing {
+
+void ReleaseIcon(HICON icon) {
   std::lock_guard guard(Lock());
   auto* found = Find<Icon>(icon);
-  if (!found) return FALSE;
-  if (!found->stock) Release(icon);
-  return TRUE;
+  if (found && !found->stock) Release(icon);
 }
+
+}  // namespace ozmira::testing

@@ -6,7 +6,7 @@
 
 namespace ozmira::platform::gdi {
 
-// An icon of its own: DestroyIcon releases it. Null for an image without pixels.
+// An icon of its own, kept for the life of the process. Null for an image without pixels.
 HICON CreateIconFromImage(IconImage image);
 
 }  // namespace ozmira::platform::gdi

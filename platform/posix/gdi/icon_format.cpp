@@ -4,8 +4,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/posix/base/little_endian.h"
 #include "platform/posix/gdi/dib_format.h"
-#include "platform/posix/little_endian.h"
 
 namespace ozmira::platform::gdi {
 namespace {

@@ -1,9 +1,9 @@
 // GetObjectA: the description of a bitmap or font.
 #include <cstring>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/bitmap.h"
 #include "platform/posix/gdi/font.h"
+#include "platform/posix/gdi/gdi.h"
 
 using namespace ozmira::platform::gdi;
 

@@ -29,8 +29,8 @@ constexpr Pixel ApplyTable(std::uint8_t table, Pixel p, Pixel s, Pixel d) {
 using RowOperation = void (*)(std::uint8_t table, Pixel pattern, const Pixel* source,
                               Pixel* destination, std::size_t count);
 
-// The row operation of the table, chosen once per blit: the common tables run as plain
-// loops (or a copy), the others through ApplyTable.
+// The row operation of the table, chosen once per blit: the tables the calibration draws
+// with run as plain loops (or a copy), the others through ApplyTable.
 RowOperation RowOperationFor(std::uint8_t table);
 
 }  // namespace ozmira::platform::gdi

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/posix/gdi.h"
-#include "platform/posix/surface.h"
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/gdi/surface.h"
 
 namespace ozmira::platform::gdi {
 namespace {
@@ -128,10 +128,6 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return Register<HRGN>(std::move(region));
 }
 
-HRGN CreateRectRgnIndirect(const RECT* rect) {
-  return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
-}
-
 int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode) {
   std::lock_guard guard(Lock());
   auto* target = Find<Region>(destination);
@@ -162,49 +158,4 @@ int GetRgnBox(HRGN handle, LPRECT box) {
     }
   }
   return RegionKind(region->rects);
-}
-
-BOOL SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {
-  std::lock_guard guard(Lock());
-  auto* region = Find<Region>(handle);
-  if (!region) return FALSE;
-  region->rects = RectangleRegion(left, top, right, bottom);
-  return TRUE;
-}
-
-int OffsetRgn(HRGN handle, int dx, int dy) {
-  std::lock_guard guard(Lock());
-  auto* region = Find<Region>(handle);
-  if (!region) return RGN_ERROR;
-  for (RECT& r : region->rects) r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-  return RegionKind(region->rects);
-}
-
-BOOL PtInRegion(HRGN handle, int x, int y) {
-  std::lock_guard guard(Lock());
-  auto* region = Find<Region>(handle);
-  if (!region) return FALSE;
-  return std::any_of(region->rects.begin(), region->rects.end(), [x, y](const RECT& r) {
-    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
-  });
-}
-
-BOOL RectInRegion(HRGN handle, const RECT* rect) {
-  std::lock_guard guard(Lock());
-  auto* region = Find<Region>(handle);
-  if (!region || !rect) return FALSE;
-  const auto area = RectangleRegion(rect->left, rect->top, rect->right, rect->bottom);
-  return !CombineRegions(region->rects, area, RGN_AND).empty();
-}
-
-BOOL EqualRgn(HRGN first, HRGN second) {
-  std::lock_guard guard(Lock());
-  auto* a = Find<Region>(first);
-  auto* b = Find<Region>(second);
-  if (!a || !b) return FALSE;
-  return std::equal(a->rects.begin(), a->rects.end(), b->rects.begin(), b->rects.end(),
-                    [](const RECT& x, const RECT& y) {
-                      return x.left == y.left && x.top == y.top && x.right == y.right &&
-                             x.bottom == y.bottom;
-                    });
 }

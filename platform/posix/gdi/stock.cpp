@@ -1,9 +1,9 @@
 // Stock objects and the system colours.
 #include <array>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/font.h"
+#include "platform/posix/gdi/gdi.h"
 
 namespace ozmira::platform::gdi {
 namespace {

@@ -1,12 +1,12 @@
-// Text output: TextOutA, DrawTextA, and the metrics and extents of the selected font.
+// Text output: DrawTextA, and the metrics and extents of the selected font.
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
-#include "platform/posix/gdi.h"
 #include "platform/posix/gdi/brush.h"
 #include "platform/posix/gdi/dc.h"
 #include "platform/posix/gdi/font.h"
+#include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/text_layout.h"
 
 using namespace ozmira::platform::gdi;
@@ -126,15 +126,6 @@ BOOL GetTextExtentPoint32A(HDC handle, LPCSTR text, int count, SIZE* size) {
   if (!face || !text || count < 0 || !size) return FALSE;
   size->cx = TextWidth(*face, TextOf(text, count));
   size->cy = face->height;
-  return TRUE;
-}
-
-BOOL TextOutA(HDC handle, int x, int y, LPCSTR text, int count) {
-  std::lock_guard guard(Lock());
-  auto* dc = Find<DeviceContext>(handle);
-  Face* face = dc ? FaceOf(*dc) : nullptr;
-  if (!face || !text || count < 0) return FALSE;
-  Pen{*dc, *face, std::nullopt}.DrawLine(TextOf(text, count), x, y);
   return TRUE;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/posix/gdi/text_layout.h"
 
-#include "platform/posix/gdi.h"
+#include "platform/posix/gdi/gdi.h"
 
 namespace ozmira::platform::gdi {
 

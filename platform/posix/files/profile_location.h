@@ -1,0 +1,20 @@
+// Where the stand-in keeps profile files. Never in the current directory: a bare file
+// name lives in the profile folder (profile_folder.h).
+#pragma once
+
+#include <string>
+
+namespace ozmira::platform {
+
+// The path of the profile file `fileName`, or "" with `error` set:
+//   - a bare name ("Ozmira.ini") names a file in the profile folder, which is created
+//     (owner-only, with missing parents) when absent; ENOENT when there is no profile
+//     folder at all, or the code of the failed creation;
+//   - an absolute path is used as it stands; its folder must exist;
+//   - anything else fails with EINVAL: a relative path with a folder part ("a/b.ini",
+//     "../b.ini") would depend on the current directory or leave the profile folder, a
+//     backslash marks a Windows path that is not translated, and "", "." and ".." name
+//     no file.
+std::string ProfilePath(const char* fileName, int& error);
+
+}  // namespace ozmira::platform

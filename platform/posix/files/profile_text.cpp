@@ -1,0 +1,147 @@
+#include "platform/posix/files/profile_text.h"
+
+#include <cstddef>
+
+namespace ozmira::platform {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+  a = Trim(a);
+  b = Trim(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+bool HasLineBreakOrNul(std::string_view text) {
+  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool CanWrite(std::string_view section, std::string_view key, std::string_view value) {
+  std::string_view name = Trim(key);
+  return !Trim(section).empty() && !name.empty() && !HasLineBreakOrNul(section) &&
+         !HasLineBreakOrNul(key) && !HasLineBreakOrNul(value) &&
+         section.find(']') == std::string_view::npos && key.find('=') == std::string_view::npos &&
+         name.front() != '[' && name.front() != ';';
+}
+
+// One line of the text: [begin, contentEnd) is its content, [contentEnd, end) its ending.
+struct Line {
+  std::size_t begin, contentEnd, end;
+};
+
+// Where the first line begins: after a byte-order mark, if there is one.
+std::size_t FirstLineBegin(std::string_view text) {
+  return text.substr(0, kByteOrderMark.size()) == kByteOrderMark ? kByteOrderMark.size() : 0;
+}
+
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text), next_(FirstLineBegin(text)) {}
+  bool Next(Line& line) {
+    if (next_ >= text_.size()) return false;
+    std::size_t newline = text_.find('\n', next_);
+    line.begin = next_;
+    line.end = newline == std::string_view::npos ? text_.size() : newline + 1;
+    line.contentEnd = newline == std::string_view::npos ? text_.size() : newline;
+    if (line.contentEnd > line.begin && text_[line.contentEnd - 1] == '\r') --line.contentEnd;
+    next_ = line.end;
+    return true;
+  }
+  std::string_view Content(const Line& line) const {
+    return text_.substr(line.begin, line.contentEnd - line.begin);
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t next_;
+};
+
+// The section a header line names, or nullopt for any other line.
+std::optional<std::string_view> SectionOf(std::string_view content) {
+  std::string_view trimmed = Trim(content);
+  std::size_t close = trimmed.find(']');
+  if (trimmed.empty() || trimmed.front() != '[' || close == std::string_view::npos)
+    return std::nullopt;
+  return trimmed.substr(1, close - 1);
+}
+
+bool IsCommentOrBlank(std::string_view content) {
+  std::string_view trimmed = Trim(content);
+  return trimmed.empty() || trimmed.front() == ';';
+}
+
+std::string_view LineEndingOf(std::string_view text) {
+  std::size_t newline = text.find('\n');
+  return newline != std::string_view::npos && (newline == 0 || text[newline - 1] != '\r') ? "\n"
+                                                                                          : "\r\n";
+}
+
+std::string Insert(std::string_view text, std::size_t at, std::string_view addition) {
+  std::string result;
+  result.reserve(text.size() + addition.size() + 2);
+  result.append(text.substr(0, at));
+  // The line before may be the last one of a text without a final line ending. One that
+  // ends in a lone "\r" gets only the "\n": "\r" and another ending would put the "\r"
+  // into the line's content.
+  if (at > FirstLineBegin(text) && text[at - 1] != '\n')
+    result.append(text[at - 1] == '\r' ? "\n" : LineEndingOf(text));
+  result.append(addition);
+  result.append(text.substr(at));
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> EditProfileText(std::string_view text, std::string_view section,
+                                           std::string_view key, std::string_view value) {
+  if (!CanWrite(section, key, value)) return std::nullopt;
+  const std::string_view ending = LineEndingOf(text);
+  const std::string entry = std::string(key) + "=" + std::string(value) + std::string(ending);
+
+  Lines lines(text);
+  Line line{};
+  bool inSection = false;
+  std::size_t insertAt = 0;
+  while (lines.Next(line)) {
+    std::string_view content = lines.Content(line);
+    if (std::optional<std::string_view> name = SectionOf(content)) {
+      if (inSection) break;  // only the first section of that name counts
+      inSection = SameName(*name, section);
+      insertAt = line.end;
+      continue;
+    }
+    if (!inSection || IsCommentOrBlank(content)) continue;
+    insertAt = line.end;
+    std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos || !SameName(content.substr(0, equals), key)) continue;
+    std::size_t valueBegin = line.begin + equals + 1;
+    // The blanks after '=' stay, unless the value brings blanks of its own: writing the
+    // same value again must give the same line, not one with a blank more each time.
+    if (value.empty() || !IsBlank(value.front()))
+      while (valueBegin < line.contentEnd && IsBlank(text[valueBegin])) ++valueBegin;
+    std::string result(text.substr(0, valueBegin));
+    result.append(value);
+    result.append(text.substr(line.contentEnd));
+    return result;
+  }
+  // The loop ended inside the section or stopped at the header after it.
+  if (inSection) return Insert(text, insertAt, entry);
+  std::string header = "[" + std::string(section) + "]" + std::string(ending);
+  return Insert(text, text.size(), header + entry);
+}
+
+}  // namespace ozmira::platform

@@ -1,0 +1,40 @@
+// wsprintfA: the platform's own small formatter, which caps its output at 1024 bytes.
+// The system formats only whole numbers and texts ("%d", "%s"), so only those are read.
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+#include "platform/posix/kernel/kernel.h"
+
+namespace {
+
+constexpr std::size_t kMaxOutput = 1024;  // bytes, the terminating NUL included
+
+}  // namespace
+
+int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::string out;
+  for (const char* p = format; *p && out.size() < kMaxOutput; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    ++p;
+    if (*p == 'd') {
+      out += std::to_string(va_arg(arguments, int));
+    } else if (*p == 's') {
+      const char* text = va_arg(arguments, const char*);
+      out += text ? text : "(null)";
+    } else if (*p == '\0') {
+      break;  // a lone '%' at the end
+    } else {
+      out += *p;  // copied bare: "%%" gives "%", "%x" gives "x"
+    }
+  }
+  va_end(arguments);
+  if (out.size() > kMaxOutput - 1) out.resize(kMaxOutput - 1);
+  std::memcpy(buffer, out.c_str(), out.size() + 1);
+  return static_cast<int>(out.size());
+}

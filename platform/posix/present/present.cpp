@@ -1,0 +1,32 @@
+#include "platform/posix/present/present.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace ozmira::platform {
+namespace {
+
+// The backends that reach a screen, in order of preference; headless serves when none
+// connects.
+const PresentationBackend* const kScreenBackends[] = {&kX11Presentation};
+
+bool HeadlessAsked() {
+  const char* headless = std::getenv("OZMIRA_HEADLESS");
+  return headless && std::strcmp(headless, "1") == 0;
+}
+
+const PresentationBackend& SelectBackend() {
+  if (HeadlessAsked()) return kHeadlessPresentation;
+  for (const PresentationBackend* backend : kScreenBackends)
+    if (backend->connect()) return *backend;
+  return kHeadlessPresentation;
+}
+
+}  // namespace
+
+const PresentationBackend& Presentation() {
+  static const PresentationBackend& chosen = SelectBackend();
+  return chosen;
+}
+
+}  // namespace ozmira::platform

@@ -1,0 +1,26 @@
+#include "platform/posix/user/message_box.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/posix/kernel/record.h"
+#include "platform/posix/present/present.h"
+#include "platform/posix/user/message_box_window.h"
+
+namespace ozmira::platform {
+
+void PrintMessageBox(const std::string& caption, const std::string& text) {
+  std::string line = caption + ": " + text;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace ozmira::platform
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  std::string shownCaption = caption ? caption : "Error";
+  std::string shownText = text ? text : "";
+  ozmira::platform::RecordMessageBox(shownCaption, shownText);
+  ozmira::platform::Presentation().showMessageBox(shownCaption, shownText);
+  return IDOK;
+}

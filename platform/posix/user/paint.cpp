@@ -1,0 +1,201 @@
+// Update regions, the paint cycle and window device contexts.
+#include <map>
+#include <utility>
+
+#include "platform/posix/gdi/gdi.h"
+#include "platform/posix/kernel/kernel.h"
+#include "platform/posix/user/compose.h"
+#include "platform/posix/user/message_queue.h"
+#include "platform/posix/user/painting.h"
+#include "platform/posix/user/window_registry.h"
+
+namespace ozmira::platform {
+namespace {
+
+// The surfaces that live device contexts draw into: a context may outlive its window
+// (a paint that a window procedure destroys its window in), never its pixels.
+std::map<HDC, std::shared_ptr<Surface>>& ContextSurfaces() {
+  static std::map<HDC, std::shared_ptr<Surface>> surfaces;
+  return surfaces;
+}
+
+HDC OpenContext(const std::shared_ptr<Surface>& surface) {
+  HDC dc = CreateSurfaceDC(surface.get());
+  if (!dc) return nullptr;
+  std::lock_guard lock(WindowLock());
+  ContextSurfaces()[dc] = surface;
+  return dc;
+}
+
+bool CloseContext(HDC dc) {
+  {
+    std::lock_guard lock(WindowLock());
+    if (ContextSurfaces().erase(dc) == 0) return false;
+  }
+  DeleteDC(dc);
+  return true;
+}
+
+// Adds `area` (client coordinates; null: the whole client area) to the window's update
+// region. With the lock held.
+void AddToUpdate(Window& window, HRGN area, bool erase) {
+  if (!IsShown(window)) return;
+  HRGN added = CreateRectRgn(0, 0, window.surface->width, window.surface->height);
+  if (area) CombineRgn(added, added, area, RGN_AND);
+  if (window.update) {
+    CombineRgn(window.update, window.update, added, RGN_OR);
+    DeleteObject(added);
+  } else {
+    window.update = added;
+  }
+  RECT box{};
+  if (GetRgnBox(window.update, &box) == NULLREGION) {
+    DropUpdate(window);
+    return;
+  }
+  if (erase) window.erase = true;
+  window.queue->Wake();
+}
+
+BOOL Invalidate(HWND handle, HRGN area, BOOL erase) {
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return FALSE;
+  std::lock_guard lock(WindowLock());
+  AddToUpdate(*window, area, erase != FALSE);
+  return TRUE;
+}
+
+// Erases the window's update region now, through its own WM_ERASEBKGND handling.
+void EraseNow(const std::shared_ptr<Window>& window) {
+  HDC dc = OpenContext(window->surface);
+  if (!dc) return;
+  {
+    std::lock_guard lock(WindowLock());
+    if (!window->update || !window->erase) {
+      CloseContext(dc);
+      return;
+    }
+    SetSurfaceDCClip(dc, window->update);  // copied: the update region stays the window's
+  }
+  bool erased = CallProcedure(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) != 0;
+  CloseContext(dc);
+  std::lock_guard lock(WindowLock());
+  if (erased) window->erase = false;
+}
+
+// Every window of the process, whole; the calling thread's erased before returning.
+void InvalidateEverything(bool erase) {
+  std::vector<std::shared_ptr<Window>> windows = AllWindows();
+  {
+    std::lock_guard lock(WindowLock());
+    for (const std::shared_ptr<Window>& window : windows) AddToUpdate(*window, nullptr, erase);
+  }
+  if (!erase) return;
+  for (const std::shared_ptr<Window>& window : windows)
+    if (window->queue == ThisThreadQueue()) EraseNow(window);
+  for (const std::shared_ptr<Window>& window : windows)
+    if (window->queue == ThisThreadQueue() && !window->IsChild()) PresentWindow(window);
+}
+
+}  // namespace
+
+void DropUpdate(Window& window) {
+  if (window.update) DeleteObject(window.update);
+  window.update = nullptr;
+  window.erase = false;
+}
+
+void InvalidateTree(const std::shared_ptr<Window>& window) {
+  std::lock_guard lock(WindowLock());
+  AddToUpdate(*window, nullptr, true);
+  for (const std::shared_ptr<Window>& child : ChildrenOf(window->handle)) InvalidateTree(child);
+}
+
+HBRUSH ClassBrush(const Window& window) {
+  return window.windowClass ? window.windowClass->background : nullptr;
+}
+
+bool FillWithClassBrush(const Window& window, HDC dc) {
+  HBRUSH brush = ClassBrush(window);
+  if (!brush) return false;
+  RECT client{0, 0, window.surface->width, window.surface->height};
+  FillRect(dc, &client, brush);
+  return true;
+}
+
+}  // namespace ozmira::platform
+
+using namespace ozmira::platform;
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+  if (!window) {
+    InvalidateEverything(erase != FALSE);
+    return TRUE;
+  }
+  HRGN area = rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+  BOOL done = Invalidate(window, area, erase);
+  if (area) DeleteObject(area);
+  return done;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+  return Invalidate(window, region, erase);
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
+  std::shared_ptr<Window> window = WindowOf(handle);
+  if (!window || !paint) {
+    SetLastError(window ? EINVAL : ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  HRGN update;
+  bool erase;
+  {
+    std::lock_guard lock(WindowLock());
+    update = std::exchange(window->update, nullptr);
+    erase = std::exchange(window->erase, false);
+  }
+  if (!update) update = CreateRectRgn(0, 0, 0, 0);
+  *paint = PAINTSTRUCT{};
+  paint->hdc = OpenContext(window->surface);
+  if (paint->hdc) {
+    SetSurfaceDCClip(paint->hdc, update);
+    GetRgnBox(update, &paint->rcPaint);
+    if (erase)
+      paint->fErase =
+          CallProcedure(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0) == 0;
+  }
+  DeleteObject(update);
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint) {
+  if (!paint || !CloseContext(paint->hdc)) return FALSE;
+  if (std::shared_ptr<Window> window = WindowOf(handle)) PresentWindow(window, paint->rcPaint);
+  return TRUE;
+}
+
+HDC GetDC(HWND handle) {
+  if (!handle) return OpenContext(DesktopSurface());
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return nullptr;
+  return OpenContext(window->surface);
+}
+
+int ReleaseDC(HWND handle, HDC dc) {
+  if (!CloseContext(dc)) return 0;
+  if (std::shared_ptr<Window> window = handle ? WindowOf(handle) : nullptr) PresentWindow(window);
+  return 1;
+}
+
+BOOL UpdateWindow(HWND handle) {
+  std::shared_ptr<Window> window = LiveWindow(handle);
+  if (!window) return FALSE;
+  bool waiting;
+  {
+    std::lock_guard lock(WindowLock());
+    waiting = window->update && IsShown(*window);
+  }
+  if (waiting) CallProcedure(window, WM_PAINT, 0, 0);
+  return TRUE;
+}

@@ -1,0 +1,110 @@
+// The library where X11, XTest, FreeType and fontconfig are not installed, as on a
+// headless server: `ozmira` runs under tests/launcher's without-libraries, which hides
+// their files from it (the driver runs outside, as a separate product would). Readings,
+// settings and a whole calibration work, headless although DISPLAY names a live X
+// server; key strokes are refused; and with OZMIRA_DEBUG=1 the library says which
+// library it could not load and what it does instead.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/Process.h"
+#include "tests/support/XvfbServer.h"
+
+namespace ozmira::test {
+namespace {
+
+class MissingLibrariesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<XvfbServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+  void SetUp() override {
+    space_ = "ozmissing" + std::to_string(getpid()) + "_";
+    profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
+    std::filesystem::create_directories(profileDir_);
+    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
+                    "DISPLAY=" + server_->display(), "OZMIRA_DEBUG=1", ToolLeakRules()};
+  }
+  void TearDown() override {
+    shm_unlink(SharedMemoryName(space_).c_str());
+    std::filesystem::remove_all(profileDir_);
+  }
+  // The tool, where the four libraries cannot be found.
+  RunResult Tool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), {OZMIRA_WITHOUT_LIBRARIES, OZMIRA_CLI});
+    return RunProgram(arguments, environment_);
+  }
+  static void ExpectSays(const std::string& err, const std::string& text) {
+    EXPECT_NE(err.find(text), std::string::npos) << "'" << text << "' not in:\n" << err;
+  }
+  static inline std::unique_ptr<XvfbServer> server_;
+  std::string space_, profileDir_;
+  std::vector<std::string> environment_;
+};
+
+TEST_F(MissingLibrariesTest, TheLibrariesAreReallyNotThere) {
+  // The driver links libX11 for --follow-mouse: where it is hidden, it cannot start.
+  RunResult driver = RunProgram({OZMIRA_WITHOUT_LIBRARIES, OZMIRA_DRIVER, "--help"}, {});
+  EXPECT_NE(driver.status, 0);
+  ExpectSays(driver.err, "libX11.so.6");
+}
+
+TEST_F(MissingLibrariesTest, ReadingsSettingsAndACalibrationWorkHeadless) {
+  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario",
+                       OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"},
+                      environment_);
+  ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+
+  RunResult calibrate = Tool({"calibrate"});
+  EXPECT_EQ(calibrate.status, 0) << calibrate.err;
+  EXPECT_EQ(calibrate.out,
+            "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
+  ExpectSays(calibrate.err,
+             "OzmiraDev: libX11.so.6: cannot open shared object file: No such file or directory; "
+             "running headless whatever DISPLAY says\n");
+  ExpectSays(calibrate.err,
+             "OzmiraDev: libfreetype.so.6: cannot open shared object file: No such file or "
+             "directory; no font can be made: texts are left out, everything else is drawn\n");
+  ExpectSays(calibrate.err, "DrawUpperLeftBitmap - Status OK\n");
+  ExpectSays(calibrate.err, "DrawLowerRightBitmap - Status OK\n");
+
+  RunResult monitor = Tool({"monitor", "--once", "--json"});
+  EXPECT_EQ(monitor.status, 0) << monitor.err;
+  ExpectSays(monitor.out, "\"x\":1008");
+  ExpectSays(monitor.out, "\"y\":752");
+
+  RunResult set = Tool({"settings", "set", "D0", "2.5"});
+  EXPECT_EQ(set.status, 0) << set.err;
+  EXPECT_EQ(set.out, "D0=2.5\n");
+  const std::string profile = ReadWholeFile(profileDir_ + "/Ozmira.ini");
+  for (const char* line : {"D0=2.500000", "Mx=1.240000", "By=-229.333333"})
+    ExpectSays(profile, std::string(line) + "\r\n");
+}
+
+TEST_F(MissingLibrariesTest, AKeyStrokeIsRefusedAndStatusTellsWhatIsMissing) {
+  RunResult key = Tool({"key", "0x1e"});
+  EXPECT_NE(key.status, 0);
+  ExpectSays(key.err, "libX11.so.6");
+
+  RunResult status = Tool({"status"});
+  for (const char* line :
+       {"key injection  unavailable: no display\n",
+        "libraries      libX11.so.6 missing: running headless whatever DISPLAY says\n",
+        "libraries      libXtst.so.6 missing: key strokes are refused\n",
+        "libraries      libfreetype.so.6 missing: no font can be made: texts are left out, "
+        "everything else is drawn\n",
+        "libraries      libfontconfig.so.1 missing: no font can be made: texts are left out, "
+        "everything else is drawn\n"})
+    ExpectSays(status.out, line);
+  ExpectSays(Tool({"status", "--json"}).out,
+             "\"missingLibraries\":[\"libX11.so.6\",\"libXtst.so.6\",\"libfreetype.so.6\","
+             "\"libfontconfig.so.1\"]");
+}
+
+}  // namespace
+}  // namespace ozmira::test

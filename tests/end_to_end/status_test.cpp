@@ -1,0 +1,118 @@
+// `ozmira status` and the monitor's liveness against real driver processes: a live
+// driver, none, a killed one's stale block, a block the library refuses, a profile
+// folder that cannot be written; and the monitor following a new driver's block.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "tests/support/ToolSession.h"
+
+namespace ozmira::test {
+namespace {
+
+class StatusTest : public ToolSessionTest {
+ public:
+  // A block as no driver of ours makes it: `mode`, `size` bytes, nobody updating it.
+  void PlantBlock(mode_t mode, off_t size) {
+    int fd = shm_open(BlockName().c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fchmod(fd, mode), 0);
+    ASSERT_EQ(ftruncate(fd, size), 0);
+    close(fd);
+  }
+};
+
+struct StatusCase {
+  const char* name;
+  std::function<void(StatusTest&, std::unique_ptr<ChildProcess>&)> arrange;
+  int exitStatus;
+  const char* line;      // a line the text shows
+  const char* jsonPart;  // a part of the JSON object
+};
+
+TEST_F(StatusTest, ExitStatusAndFindingsForEachStateOfTheBlock) {
+  const StatusCase cases[] = {
+      {"no block", [](StatusTest&, auto&) {}, 3,
+       "exists         no: no driver is running (start ozmira-driver)\n",
+       "\"blockExists\":false,\"driver\":\"none\""},
+      {"live driver", [](StatusTest& t, auto& driver) { driver = t.StartDriver(); }, 0,
+       "driver         alive: the counters advance\n",
+       "\"blockAccepted\":true,\"blockRefusal\":\"\",\"driver\":\"alive\""},
+      {"killed driver",
+       [](StatusTest& t, auto& driver) {
+         driver = t.StartDriver();
+         driver->Stop(SIGKILL);  // leaves its block behind
+       },
+       5, "driver         stale: no counter moved in 3 s (driver killed, or device stopped)\n",
+       "\"driver\":\"stale\""},
+      {"stopped device",
+       [](StatusTest& t, auto& driver) {
+         driver = t.StartDriver();
+         ASSERT_EQ(t.Cli({"request", "stop"}).status, 0);
+         ASSERT_NE(WaitForText(t.LogPath(), "device stopped", 5000), std::string::npos);
+       },
+       5, "driver         stale:", "\"driver\":\"stale\""},
+      {"writable by others",
+       [](StatusTest& t, auto&) { t.PlantBlock(0666, static_cast<off_t>(11792)); }, 4,
+       "accepted       no: group or others may write it (mode 0666)\n",
+       "\"blockMode\":\"0666\",\"blockSize\":11792,\"blockAccepted\":false"},
+      {"too short", [](StatusTest& t, auto&) { t.PlantBlock(0600, 100); }, 4,
+       "accepted       no: 100 bytes, shorter than the block's 11792\n",
+       "\"blockRefusal\":\"100 bytes, shorter than the block's 11792\",\"driver\":\"unknown\""},
+      {"profile folder is a file",
+       [](StatusTest& t, auto& driver) {
+         driver = t.StartDriver();
+         std::filesystem::remove_all(t.profileDir_);
+         std::ofstream(t.profileDir_) << "not a folder";
+       },
+       1, " is not a folder\n", "\"profileWritable\":false"},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::unique_ptr<ChildProcess> driver;
+    c.arrange(*this, driver);
+    RunResult text = Cli({"status"});
+    EXPECT_EQ(text.status, c.exitStatus) << text.out << text.err;
+    EXPECT_NE(text.out.find("block          " + BlockName() + "\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(c.line), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("display        none (DISPLAY unset)"), std::string::npos);
+    RunResult json = Cli({"status", "--json"});
+    EXPECT_EQ(json.status, c.exitStatus);
+    EXPECT_NE(json.out.find(c.jsonPart), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(",\"exitStatus\":" + std::to_string(c.exitStatus) + "}\n"),
+              std::string::npos)
+        << json.out;
+  }
+}
+
+TEST_F(StatusTest, MonitorSaysWhenTheCountersStopAndFollowsANewDriver) {
+  auto first = StartDriver({"--rate", "100"});
+  const std::string out = profileDir_ + "/monitor.out";
+  ChildProcess monitor({OZMIRA_CLI, "monitor", "--json", "--interval", "50"}, environment_,
+                       profileDir_ + "/monitor.err", out);
+  std::size_t at = WaitForText(out, "\"driver\":\"alive\"", 5000);
+  ASSERT_NE(at, std::string::npos) << ReadWholeFile(out);
+
+  first->Stop(SIGKILL);
+  at = WaitForText(out, "\"driver\":\"stopped\"", 10000, at);
+  ASSERT_NE(at, std::string::npos) << ReadWholeFile(out);
+
+  // The new driver replaces the stale block with one of its own; the monitor moves over.
+  auto second = StartDriver({"--rate", "100"});
+  EXPECT_NE(WaitForText(out, "\"driver\":\"alive\"", 10000, at), std::string::npos)
+      << ReadWholeFile(out).substr(at);
+  int status = monitor.Stop(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace
+}  // namespace ozmira::test

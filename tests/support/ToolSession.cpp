@@ -1,0 +1,40 @@
+#include "tests/support/ToolSession.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace ozmira::test {
+
+void ToolSessionTest::SetUp() {
+  static std::atomic<int> counter{0};
+  space_ = "oztool" + std::to_string(getpid()) + "_" + std::to_string(counter++) + "_";
+  profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
+  std::filesystem::create_directories(profileDir_);
+  environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
+                  "DISPLAY=", ToolLeakRules()};
+}
+
+void ToolSessionTest::TearDown() {
+  shm_unlink(BlockName().c_str());
+  std::filesystem::remove_all(profileDir_);
+}
+
+std::unique_ptr<ChildProcess> ToolSessionTest::StartDriver(
+    const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {OZMIRA_DRIVER};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  auto driver = std::make_unique<ChildProcess>(argv, environment_, LogPath());
+  EXPECT_TRUE(WaitForSharedMemory(BlockName(), 5000));
+  return driver;
+}
+
+RunResult ToolSessionTest::Cli(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> argv = {OZMIRA_CLI};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunProgram(argv, environment_);
+}
+
+}  // namespace ozmira::test

@@ -1,0 +1,46 @@
+#include "tools/cli/DisplayCheck.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "platform/posix/base/system_libraries.h"
+
+namespace ozmira::cli {
+namespace {
+
+template <typename Function>
+Function* Look(void* library, const char* name) {
+  return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+}
+
+}  // namespace
+
+DisplayCheck CheckDisplay() {
+  DisplayCheck check;
+  void* x11 = nullptr;
+  bool xtest = false;
+  for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
+    void* opened = dlopen(library->fileName, RTLD_NOW | RTLD_LOCAL);
+    if (!opened) check.missingLibraries.push_back({library->fileName, library->without});
+    if (library == &platform::kX11Library) x11 = opened;
+    if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
+  }
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) return check;
+  check.name = name;
+  auto* open = Look<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
+  auto* query = Look<decltype(XQueryExtension)>(x11, "XQueryExtension");
+  auto* close = Look<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
+  if (!open || !query || !close) return check;
+  Display* display = open(name);
+  if (!display) return check;
+  check.reachable = true;
+  int opcode = 0, event = 0, error = 0;
+  check.keyInjection = xtest && query(display, "XTEST", &opcode, &event, &error);
+  close(display);
+  return check;
+}
+
+}  // namespace ozmira::cli

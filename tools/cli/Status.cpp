@@ -1,0 +1,176 @@
+// ozmira status: in one screen, what the library would find: the block, its owner and
+// whether it is accepted, whether a driver is alive, where the profile goes and
+// whether it can be written, and whether the display and key injection are there.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/posix/files/profile_folder.h"
+#include "tools/cli/BlockProbe.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/DisplayCheck.h"
+#include "tools/cli/Formats.h"
+#include "tools/cli/Liveness.h"
+
+namespace ozmira::cli {
+namespace {
+
+const char kUsage[] =
+    "usage: ozmira status [--json]\n"
+    "Says what the library would find: the block it looks for (its name includes\n"
+    "OZMIRA_NAMESPACE), whether it exists, its owner, mode and size, whether the library\n"
+    "would accept it and why not, whether a driver is alive (its counters advance within\n"
+    "3 s) or the block is stale (a killed driver leaves it), the profile file and whether\n"
+    "it can be written safely, and whether the display and key injection are there.\n"
+    "  --json   one JSON object instead of the lines\n"
+    "Exit status: 0 all is well; 1 the driver is well but the profile cannot be written;\n"
+    "3 no block; 4 the library refuses the block; 5 the block is stale (no live driver).\n";
+
+enum Exit { kAllWell = 0, kProfileUnwritable = 1, kNoBlock = 3, kRefused = 4, kStale = 5 };
+
+struct ProfileCheck {
+  std::string path;     // "" when there is no profile folder at all
+  std::string problem;  // why it cannot be written safely, "" when it can
+};
+
+// The nearest folder of `path` that exists, walking up ("/" at the latest).
+std::string ExistingAncestor(std::string path) {
+  struct stat info {};
+  while (!path.empty() && stat(path.c_str(), &info) != 0) path.erase(path.find_last_of('/'));
+  return path.empty() ? "/" : path;
+}
+
+// The library replaces the file by renaming a new one over it in the same folder, so
+// it is the folder that must be writable (or makeable), and the name must not be taken
+// by anything but a file.
+ProfileCheck CheckProfile() {
+  ProfileCheck check;
+  const std::string folder = platform::ProfileFolder();
+  if (folder.empty()) {
+    check.problem = "no profile folder: set OZMIRA_PROFILE_DIR or HOME to an absolute path";
+    return check;
+  }
+  check.path = folder + "/Ozmira.ini";
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) {
+    const std::string parent = ExistingAncestor(folder);
+    if (access(parent.c_str(), W_OK | X_OK) != 0)
+      check.problem = "the folder is missing and " + parent + " may not be written";
+    return check;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    check.problem = folder + " is not a folder";
+  } else if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    check.problem = "the folder may not be written: " + std::string(std::strerror(errno));
+  } else if (stat(check.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    check.problem = "something other than a file has its name";
+  }
+  return check;
+}
+
+struct Findings {
+  BlockProbe block;
+  Liveness driver = Liveness::Checking;  // meaningful only for an accepted block
+  ProfileCheck profile;
+  DisplayCheck display;
+};
+
+Exit ExitOf(const Findings& s) {
+  if (!s.block.exists) return kNoBlock;
+  if (!s.block.Acceptable()) return kRefused;
+  if (s.driver != Liveness::Alive) return kStale;
+  return s.profile.problem.empty() ? kAllWell : kProfileUnwritable;
+}
+
+const char* DriverWord(const Findings& s) {
+  if (!s.block.exists) return "none";
+  if (!s.block.Acceptable()) return "unknown";
+  return s.driver == Liveness::Alive ? "alive" : "stale";
+}
+
+std::string OwnerText(uid_t owner) {
+  return Printf("uid %u%s", static_cast<unsigned>(owner),
+                owner == geteuid() ? " (you)"
+                : owner == 0       ? " (root)"
+                                   : "");
+}
+
+std::string Text(const Findings& s) {
+  const BlockProbe& b = s.block;
+  std::string out = "block          " + b.name + "\n";
+  if (!b.exists) {
+    out += "exists         no: no driver is running (start ozmira-driver)\n";
+  } else {
+    out += "exists         yes, owner " + OwnerText(b.owner) +
+           Printf(", mode %04o, %lld bytes\n", static_cast<unsigned>(b.mode), b.size);
+    out += "accepted       " + (b.refusal.empty() ? std::string("yes") : "no: " + b.refusal) + "\n";
+  }
+  if (b.Acceptable())
+    out += s.driver == Liveness::Alive
+               ? "driver         alive: the counters advance\n"
+               : Printf(
+                     "driver         stale: no counter moved in %lld s (driver killed, or "
+                     "device stopped)\n",
+                     static_cast<long long>(kLivenessWindow.count() / 1000));
+  out += "profile        " + (s.profile.path.empty() ? std::string("none") : s.profile.path) +
+         (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
+  const DisplayCheck& d = s.display;
+  out += "display        " +
+         (d.name.empty() ? std::string("none (DISPLAY unset): windows stay in memory")
+                         : d.name + (d.reachable ? " reachable" : " not reachable: headless")) +
+         "\n";
+  out += std::string("key injection  ") +
+         (d.keyInjection ? "available (XTest)"
+          : d.reachable  ? "unavailable: the display has no XTest extension, or no libXtst"
+                         : "unavailable: no display") +
+         "\n";
+  if (d.missingLibraries.empty())
+    out += "libraries      X11, XTest, FreeType and fontconfig installed\n";
+  for (const MissingLibrary& missing : d.missingLibraries)
+    out += "libraries      " + missing.fileName + " missing: " + missing.without + "\n";
+  return out;
+}
+
+std::string Json(const Findings& s) {
+  const BlockProbe& b = s.block;
+  std::string out =
+      "{\"block\":" + JsonString(b.name) + ",\"blockExists\":" + (b.exists ? "true" : "false");
+  if (b.exists)
+    out += Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\",\"blockSize\":%lld",
+                  static_cast<unsigned>(b.owner), static_cast<unsigned>(b.mode), b.size) +
+           ",\"blockAccepted\":" + (b.refusal.empty() ? "true" : "false") +
+           ",\"blockRefusal\":" + JsonString(b.refusal);
+  out += ",\"driver\":" + JsonString(DriverWord(s));
+  out += ",\"profile\":" + JsonString(s.profile.path) +
+         ",\"profileWritable\":" + (s.profile.problem.empty() ? "true" : "false") +
+         ",\"profileProblem\":" + JsonString(s.profile.problem);
+  out += ",\"display\":" + JsonString(s.display.name) +
+         ",\"displayReachable\":" + (s.display.reachable ? "true" : "false") +
+         ",\"keyInjection\":" + (s.display.keyInjection ? "true" : "false");
+  out += ",\"missingLibraries\":[";
+  for (std::size_t i = 0; i < s.display.missingLibraries.size(); ++i)
+    out += (i ? "," : "") + JsonString(s.display.missingLibraries[i].fileName);
+  out += "]";
+  return out + Printf(",\"exitStatus\":%d}\n", ExitOf(s));
+}
+
+}  // namespace
+
+int RunStatus(const Arguments& arguments) {
+  bool json = false;
+  if (auto status = ParseJsonOption("status", kUsage, arguments, json)) return *status;
+  Findings s;
+  s.block = ProbeBlock();
+  if (s.block.Acceptable() && ConnectToDriver()) s.driver = WaitForLiveness();
+  s.profile = CheckProfile();
+  s.display = CheckDisplay();
+  std::fputs((json ? Json(s) : Text(s)).c_str(), stdout);
+  return ExitOf(s);
+}
+
+}  // namespace ozmira::cli
