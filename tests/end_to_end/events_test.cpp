@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/Process.h"
+#include "tools/cli/Liveness.h"
 
 namespace ozmira::test {
 namespace {
@@ -126,14 +127,16 @@ TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAg
   sleep_for(milliseconds(300));
   kill(events.pid(), SIGCONT);
   sleep_for(milliseconds(300));
-  // The driver held up, then going on.
+  // The driver held up past the liveness window, then going on.
+  const auto window = cli::kLivenessWindow + milliseconds(500);
   kill(driver->pid(), SIGSTOP);
-  sleep_for(milliseconds(600));
+  sleep_for(window);
   kill(driver->pid(), SIGCONT);
   sleep_for(milliseconds(300));
   // Asked to stop the device: no more updates.
   EXPECT_EQ(RunProgram({OZMIRA_CLI, "request", "stop"}, environment_).status, 0);
-  sleep_for(milliseconds(600));
+  sleep_for(window);
+  // Ended, then started again.
   driver->Stop(SIGTERM);
   sleep_for(milliseconds(400));
   driver = StartDriver();
@@ -179,7 +182,8 @@ TEST_F(EventsTest, QueryAnswersByItsExitStatus) {
   };
   const RunResult noDriver = Run({"pressed", "centre"});
   EXPECT_EQ(noDriver.status, 1);
-  EXPECT_EQ(noDriver.err, "ozmira: no driver is running (start ozmira-driver first)\n");
+  EXPECT_EQ(noDriver.err, "ozmira: no driver is running (no block " + SharedMemoryName(space_) +
+                              "; start ozmira-driver first)\n");
 
   auto driver = StartDriver({"--scenario", folder_ + "/held.txt"});
   sleep_for(milliseconds(100));

@@ -271,7 +271,9 @@ TEST(RecordReplayMistakesTest, AreOneLineEach) {
       {{OZMIRA_CLI, "record"},
        {2, "", "ozmira record: which FILE to record into? (try 'ozmira record --help')\n"}},
       {{OZMIRA_CLI, "record", folder + "/new.ozrec"},
-       {1, "", "ozmira: no driver is running (start ozmira-driver first)\n"}},
+       {1, "",
+        "ozmira: no driver is running (no block " + SharedMemoryName(space) +
+            "; start ozmira-driver first)\n"}},
   };
   for (const auto& [argv, expected] : rows) {
     const RunResult run = RunProgram(argv, environment);

@@ -3,11 +3,11 @@
 
 #include <csignal>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/FollowOptions.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/Snapshot.h"
 #include "tools/cli/UpdateFollower.h"
@@ -101,25 +101,17 @@ Event DriverEvent(const char* what) {
 
 int RunEvents(const Arguments& arguments) {
   bool json = false;
-  int user = -1;
-  double seconds = 0;
+  FollowOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    const bool hasValue = i + 1 < arguments.size();
+    std::string error;
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (arg == "--json") {
       json = true;
-    } else if (arg == "--user" && hasValue) {
-      auto value = ParseInteger(arguments[++i]);
-      if (!value || *value < 0 || *value > 3) return ArgumentError("events", "--user wants 0 to 3");
-      user = *value;
-    } else if (arg == "--seconds" && hasValue) {
-      auto value = ParseDouble(arguments[++i]);
-      if (!value || !(*value >= 0.1 && *value <= 86400))
-        return ArgumentError("events", "--seconds wants 0.1 to 86400 seconds");
-      seconds = *value;
+    } else if (TakeFollowOption(arguments, i, options, error)) {
+      if (!error.empty()) return ArgumentError("events", error);
     } else {
       return ArgumentError("events", "unknown argument '" + arg + "'");
     }
@@ -130,9 +122,8 @@ int RunEvents(const Arguments& arguments) {
 
   UpdateFollower follower;
   const std::uint64_t start = MonotonicMicros();
-  const std::uint64_t deadline = seconds > 0 ? start + static_cast<std::uint64_t>(seconds * 1e6)
-                                             : std::numeric_limits<std::uint64_t>::max();
-  const EventPrinter printer(json, user, start);
+  const std::uint64_t deadline = Deadline(options, start);
+  const EventPrinter printer(json, options.user, start);
   Snapshot previous = TakeSnapshot();
   for (;;) {
     const UpdateFollower::Event update = follower.Next(deadline, interrupted);

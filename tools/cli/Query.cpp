@@ -5,6 +5,7 @@
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/FollowOptions.h"
 #include "tools/cli/Formats.h"
 #include "tools/common/ButtonNames.h"
 
@@ -29,16 +30,15 @@ int Refuse(const std::string& message) {
 
 int RunQuery(const Arguments& arguments) {
   std::vector<std::string> words;
-  int user = -1;
+  FollowOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
+    std::string error;
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (arg == "--user" && i + 1 < arguments.size()) {
-      auto value = ParseInteger(arguments[++i]);
-      if (!value || *value < 0 || *value > 3) return Refuse("--user wants 0 to 3");
-      user = *value;
+    } else if (arg != "--seconds" && TakeFollowOption(arguments, i, options, error)) {
+      if (!error.empty()) return Refuse(error);
     } else if (!arg.empty() && arg[0] == '-') {
       return Refuse("unknown argument '" + arg + "'");
     } else {
@@ -49,7 +49,7 @@ int RunQuery(const Arguments& arguments) {
   const auto button = FindButton(words[1]);
   if (!button) return Refuse("no button is called '" + words[1] + "'");
   if (!ConnectToDriver()) return kError;
-  if (user < 0) user = OZ_GetCurrentUser();
+  const int user = options.user < 0 ? OZ_GetCurrentUser() : options.user;
   unsigned char pressed[12] = {};
   unsigned char* p = pressed;
   OZ_GetButtons(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9], &p[10],

@@ -9,10 +9,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "tools/cli/BlockCopy.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/FollowOptions.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/UpdateFollower.h"
 #include "tools/common/Recording.h"
@@ -76,17 +76,15 @@ std::uint64_t WallClockMicros() {
 
 int RunRecord(const Arguments& arguments) {
   std::string path;
-  double seconds = 0;
+  FollowOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
+    std::string error;
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (arg == "--seconds" && i + 1 < arguments.size()) {
-      auto value = ParseDouble(arguments[++i]);
-      if (!value || !(*value >= 0.1 && *value <= 86400))
-        return ArgumentError("record", "--seconds wants 0.1 to 86400 seconds");
-      seconds = *value;
+    } else if (arg != "--user" && TakeFollowOption(arguments, i, options, error)) {
+      if (!error.empty()) return ArgumentError("record", error);
     } else if (path.empty() && !arg.empty() && arg[0] != '-') {
       path = arg;
     } else {
@@ -108,8 +106,7 @@ int RunRecord(const Arguments& arguments) {
   recording::FrameEncoder encoder;
   recording::Block block;
   const std::uint64_t start = MonotonicMicros();
-  const std::uint64_t deadline = seconds > 0 ? start + static_cast<std::uint64_t>(seconds * 1e6)
-                                             : std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t deadline = Deadline(options, start);
   long frames = 0, missed = 0, unsettled = 0;
   std::uint64_t micros = 0;
   // The block as it stands is the first frame; then one frame per update.

@@ -1,28 +1,24 @@
 #include "tools/cli/UpdateFollower.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "OzmiraDev.h"
-#include "platform/posix/shared_memory_name.h"
+#include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
 
 namespace ozmira::cli {
 namespace {
 
-// A driver is taken as stopped when no update came for this long, or for ten of its
-// update periods if that is longer.
-constexpr std::uint64_t kShortestStall = 250'000;
-// How often a stopped driver's block is looked at for its end or its replacement.
+// How often the block's name is looked at for an end or a new driver.
 constexpr std::uint64_t kBlockCheck = 100'000;
 
 const std::chrono::steady_clock::time_point kEpoch = std::chrono::steady_clock::now();
+
+CounterReading ReadCounters() {
+  return {OZ_GetXYCounter(0), OZ_GetXYCounter(1), OZ_GetXYCounter(2), OZ_GetXYCounter(3)};
+}
 
 }  // namespace
 
@@ -32,76 +28,48 @@ std::uint64_t MonotonicMicros() {
                                         .count());
 }
 
-UpdateFollower::UpdateFollower() {
-  Attach();
-  counters_ = ReadCounters();
-  lastUpdate_ = MonotonicMicros();
-}
-
-UpdateFollower::~UpdateFollower() {
-  if (fd_ >= 0) close(fd_);
-}
-
-std::array<int, 4> UpdateFollower::ReadCounters() const {
-  return {OZ_GetXYCounter(0), OZ_GetXYCounter(1), OZ_GetXYCounter(2), OZ_GetXYCounter(3)};
-}
-
-bool UpdateFollower::Attach() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = shm_open(PosixSharedMemoryName("OZ_SharedData").c_str(), O_RDONLY | O_CLOEXEC, 0);
-  struct stat status {};
-  inode_ = fd_ >= 0 && fstat(fd_, &status) == 0 ? status.st_ino : 0;
-  return fd_ >= 0;
-}
-
-bool UpdateFollower::BlockReplaced() const {
-  struct stat ours {
-  }, named{};
-  if (fd_ >= 0 && fstat(fd_, &ours) == 0 && ours.st_nlink > 0) return false;
-  int fd = shm_open(PosixSharedMemoryName("OZ_SharedData").c_str(), O_RDONLY | O_CLOEXEC, 0);
-  bool replaced = fd >= 0 && fstat(fd, &named) == 0 && named.st_ino != inode_;
-  if (fd >= 0) close(fd);
-  return replaced;
+UpdateFollower::UpdateFollower() : counters_(ReadCounters()), lastUpdate_(MonotonicMicros()) {
+  watch_.Update();
 }
 
 std::uint64_t UpdateFollower::PollMicros() const {
   // A quarter of the update period, so that an update is seen soon after it is made
-  // and never confused with the next; a millisecond until the period is known.
+  // and never run together with the next; a millisecond until the period is known.
   if (meanPeriod_ <= 0) return 1000;
   return std::clamp<std::uint64_t>(static_cast<std::uint64_t>(meanPeriod_ / 4), 200, 1000);
 }
 
 UpdateFollower::Event UpdateFollower::Next(std::uint64_t deadline,
                                            const volatile std::sig_atomic_t& interrupted) {
-  std::uint64_t lastBlockCheck = 0;
   for (;;) {
     const std::uint64_t now = MonotonicMicros();
     if (interrupted || now >= deadline) return {Kind::Deadline, now};
 
-    if (stopped_ && now - lastBlockCheck >= kBlockCheck) {
-      lastBlockCheck = now;
-      struct stat ours {};
-      if (!ended_ && fd_ >= 0 && fstat(fd_, &ours) == 0 && ours.st_nlink == 0) {
-        ended_ = true;
-        return {Kind::Ended, now};
-      }
-      if (BlockReplaced() && ConnectToDriver()) {
-        Attach();
+    if (now - lastBlockCheck_ >= kBlockCheck) {
+      lastBlockCheck_ = now;
+      if (ReconnectIfReplaced()) {
         counters_ = ReadCounters();
+        watch_.Restart();
+        watch_.Update();
         stopped_ = ended_ = false;
         meanPeriod_ = 0;
         lastUpdate_ = now;
         return {Kind::Restarted, now};
       }
+      if (!ended_ && !ProbeBlock().exists) {
+        ended_ = true;
+        return {Kind::Ended, now};
+      }
     }
 
-    const std::array<int, 4> counters = ReadCounters();
+    const CounterReading counters = ReadCounters();
+    const Liveness liveness = watch_.Update();
     if (counters != counters_) {
       // Each counter moves on by one per update; the largest step tells how many
       // updates there were since the last one seen. A counter that went back has
       // wrapped round, and its step is unknown: it counts as one.
       int updates = 1;
-      for (int u = 0; u < 4; ++u)
+      for (std::size_t u = 0; u < counters.size(); ++u)
         if (counters[u] > counters_[u]) updates = std::max(updates, counters[u] - counters_[u]);
       counters_ = counters;
       const double interval = static_cast<double>(now - lastUpdate_) / updates;
@@ -113,9 +81,7 @@ UpdateFollower::Event UpdateFollower::Next(std::uint64_t deadline,
       }
       return {Kind::Update, now, updates - 1};
     }
-
-    const auto stall = std::max(kShortestStall, static_cast<std::uint64_t>(10 * meanPeriod_));
-    if (!stopped_ && now - lastUpdate_ > stall) {
+    if (!stopped_ && !ended_ && liveness == Liveness::Stopped) {
       stopped_ = true;
       return {Kind::Stopped, now};
     }

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "platform/posix/little_endian.h"
+#include "platform/posix/base/little_endian.h"
 
 namespace ozmira::recording {
 namespace {
