@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -157,23 +158,41 @@ class RecordReplayTest : public ::testing::Test {
     Bytes last;
     std::size_t from = 0;
     while (Clock::now() < deadline && !done(seen)) {
-      Bytes now = LibraryReadings(*view);
-      for (Bytes again; (again = LibraryReadings(*view)) != now;) now = again;
-      if (now != last) {
-        std::size_t frame = from;
-        while (frame < expected_.size() && expected_[frame] != now) ++frame;
-        if (frame == expected_.size()) {  // a loop starts again from the first frame
-          for (frame = 0; frame < from && expected_[frame] != now;) ++frame;
-          EXPECT_LT(frame, from) << "readings that are no recorded update, after frame " << from;
-          if (frame == from) return seen;
-        }
-        seen.push_back({frame, Clock::now()});
-        from = frame;
-        last = now;
+      Bytes now = Settled(*view);
+      std::optional<std::size_t> frame = now == last ? std::optional(from) : Find(now, from);
+      // Readings caught between two halves of an update, the driver held up in the
+      // middle of writing it, are whole a moment later.
+      for (int retry = 0; !frame && retry < 5; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frame = Find(now = Settled(*view), from);
       }
+      if (!frame) {
+        ADD_FAILURE() << "readings that are no recorded update, after frame " << from;
+        return seen;
+      }
+      if (now != last) seen.push_back({*frame, Clock::now()});
+      from = *frame;
+      last = now;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return seen;
+  }
+
+  // Two readings in a row that agree.
+  static Bytes Settled(const SharedData& view) {
+    Bytes now = LibraryReadings(view);
+    for (Bytes again; (again = LibraryReadings(view)) != now;) now = again;
+    return now;
+  }
+
+  // The recorded frame that holds `readings`: at or after `from`, or, when a loop has
+  // started again, before it.
+  std::optional<std::size_t> Find(const Bytes& readings, std::size_t from) const {
+    for (std::size_t frame = from; frame < expected_.size(); ++frame)
+      if (expected_[frame] == readings) return frame;
+    for (std::size_t frame = 0; frame < from; ++frame)
+      if (expected_[frame] == readings) return frame;
+    return std::nullopt;
   }
 
   double RecordedSeconds(std::size_t from, std::size_t to) const {
