@@ -1,9 +1,10 @@
 // What the library costs the process that loads it. Each iteration starts a fresh
-// process (probe/host_cost_probe.c) that either loads libOzmiraDev.so with dlopen,
-// looks up OZ_Initialize and connects once, or does nothing; the difference between the
-// two is what loading and one connection add: time to the whole process, and memory at
-// its end, resident and the process's own. The probe also times its own dlopen, dlsym
-// and OZ_Initialize.
+// process (probe/host_cost_probe.c) that loads libOzmiraDev.so with dlopen, looks up
+// OZ_Initialize and connects once; or loads only the C++ runtime (libstdc++.so.6), or an
+// empty C++ library built as ours is; or does nothing. Measured: the time of the
+// process, the time of its own dlopen (and dlsym and OZ_Initialize), and its memory at
+// the end, resident and its own. Apart from those, what the first calibration or key
+// stroke adds: the display and font libraries opened after the connection.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -78,14 +79,38 @@ void ProcessLoadingTheLibrary(benchmark::State& state) {
 }
 BENCHMARK(ProcessLoadingTheLibrary)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+void ProcessOpeningLibstdcxx(benchmark::State& state) {
+  RunProcesses(state, {"open", "libstdc++.so.6"});
+}
+BENCHMARK(ProcessOpeningLibstdcxx)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void ProcessOpeningAnEmptyCxxLibrary(benchmark::State& state) {
+  RunProcesses(state, {"open", OZBENCH_EMPTY_CXX_LIBRARY});
+}
+BENCHMARK(ProcessOpeningAnEmptyCxxLibrary)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 void ProcessNotLoadingIt(benchmark::State& state) { RunProcesses(state, {"baseline"}); }
 BENCHMARK(ProcessNotLoadingIt)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The library loaded and connected, then libX11, libXtst, libfreetype and libfontconfig
+// opened as the first window, key stroke or text opens them; load_ns times those alone.
+void ProcessOpeningTheFirstUseLibraries(benchmark::State& state) {
+  RunProcesses(state, {"firstuse", OZBENCH_LIBRARY, "libX11.so.6", "libXtst.so.6",
+                       "libfreetype.so.6", "libfontconfig.so.1"});
+}
+BENCHMARK(ProcessOpeningTheFirstUseLibraries)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 const RatioRows rows{
+    {"ProcessLoadingTheLibrary", "ProcessOpeningLibstdcxx", 1.3, "load_ns"},
+    {"ProcessLoadingTheLibrary", "ProcessOpeningAnEmptyCxxLibrary", 0, "load_ns"},
+    {"ProcessOpeningAnEmptyCxxLibrary", "ProcessOpeningLibstdcxx", 0, "load_ns"},
+    {"ProcessLoadingTheLibrary", "ProcessOpeningLibstdcxx", 0},
     {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0},
+    {"ProcessLoadingTheLibrary", "ProcessOpeningLibstdcxx", 0, "resident_kB"},
     {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0, "resident_kB"},
     {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0, "private_kB"},
-    {"ProcessLoadingTheLibrary", "ProcessNotLoadingIt", 0, "load_ns"},
+    {"ProcessOpeningTheFirstUseLibraries", "ProcessLoadingTheLibrary", 0, "load_ns"},
+    {"ProcessOpeningTheFirstUseLibraries", "ProcessLoadingTheLibrary", 0, "resident_kB"},
 };
 
 }  // namespace

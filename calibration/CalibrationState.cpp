@@ -4,7 +4,7 @@
 
 namespace ozmira {
 
-CalibrationVariables CalibrationState{};
+Calibration CalibrationState{};
 
 void ReadCalibrationButtons() {
   BYTE* b = CalibrationState.CalibrationButtons;

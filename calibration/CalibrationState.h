@@ -1,13 +1,16 @@
-// CalibrationState: the one process-wide set of variables that the calibration's
-// procedure, window and keep dialog share. One calibration runs at a time, on one
-// thread; nothing here is locked.
+// CalibrationState: the one process-wide state of the calibration, which its procedure,
+// window and keep dialog share. One calibration runs at a time, on one thread; only
+// Running is read by other threads.
 #pragma once
 
+#include <atomic>
+
+#include "calibration/Pictures.h"
 #include "platform/win32.h"
 
 namespace ozmira {
 
-struct CalibrationVariables {
+struct Calibration {
   // The phase: the upper-left corner is awaited, the lower-right one, or neither (the
   // keep dialog decides). Both set at once never occurs.
   BYTE DrawUpperLeftBitmap;
@@ -30,9 +33,21 @@ struct CalibrationVariables {
   // The two corners gave no usable mapping and are asked for again; the window says so
   // until the next corner is taken.
   BYTE SameReadingNotice;
+
+  // The calibration window now open, null before it is created and once it is destroyed,
+  // and the pictures it draws while it is.
+  HWND OpenWindow;
+  CalibrationPictures Pictures;
+  // Whether the reference that the window's run took on the library is still held.
+  bool LibraryReferenceHeld;
+  // Whether the quit message that will end the window's loop is someone else's, passed on.
+  bool QuitPassedOn;
+  // A calibration runs: a second OZ_Calibration meanwhile (from another thread, or from a
+  // window procedure the calibration dispatches) would wreck it, and is refused.
+  std::atomic<bool> Running;
 };
 
-extern CalibrationVariables CalibrationState;
+extern Calibration CalibrationState;
 
 // Output 5 of OZ_GetButtons is the centre ("OK") button, output 10 the button that
 // discards a new calibration.

@@ -15,27 +15,19 @@ constexpr COLORREF kBackground = RGB(30, 30, 167);
 constexpr int kUpperLeftBitmap = resources::kUpperLeftArrowBitmap;
 constexpr int kLowerRightBitmap = resources::kLowerRightArrowBitmap;
 
-// The window now open, null before it is created and once it is destroyed.
-HWND openWindow = nullptr;
-// Whether the reference that RunCalibrationWindow took on the library is still held.
-bool libraryReferenceHeld = false;
-// Whether the quit message that will end the loop is someone else's, passed on.
-bool quitPassedOn = false;
-
-CalibrationPictures pictures;
-
 void ReleaseLibraryReference() {
-  if (!libraryReferenceHeld) return;
-  libraryReferenceHeld = false;
+  if (!CalibrationState.LibraryReferenceHeld) return;
+  CalibrationState.LibraryReferenceHeld = false;
   FreeLibrary(CalibrationState.LibraryInstance);
 }
 
 void CreateCalibrationWindow(HWND window) {
-  openWindow = window;
+  CalibrationState.OpenWindow = window;
   SetTimer(window, kCalibrationTimer, 1000, nullptr);
   // The instance the window was created with is LibraryInstance; it is taken from
   // there because the window's 32-bit instance word cannot hold a 64-bit address.
   HINSTANCE instance = CalibrationState.LibraryInstance;
+  CalibrationPictures& pictures = CalibrationState.Pictures;
   pictures.UpperLeftArrow = LoadBitmapResource(instance, kUpperLeftBitmap);
   pictures.LowerRightArrow = LoadBitmapResource(instance, kLowerRightBitmap);
   pictures.UpperLeftMask = MakeArrowMask(pictures.UpperLeftArrow);
@@ -43,18 +35,19 @@ void CreateCalibrationWindow(HWND window) {
 }
 
 void DestroyCalibrationWindow() {
+  CalibrationPictures& pictures = CalibrationState.Pictures;
   DeleteObject(pictures.UpperLeftArrow);
   DeleteObject(pictures.LowerRightArrow);
   DeleteObject(pictures.UpperLeftMask);
   DeleteObject(pictures.LowerRightMask);
   pictures = {};
-  openWindow = nullptr;
+  CalibrationState.OpenWindow = nullptr;
   PostQuitMessage(0);
 }
 
 }  // namespace
 
-bool IsCalibrationWindow(HWND window) { return window && window == openWindow; }
+bool IsCalibrationWindow(HWND window) { return window && window == CalibrationState.OpenWindow; }
 
 void RegisterCalibrationClass(HINSTANCE instance) {
   WNDCLASSA windowClass{};
@@ -81,7 +74,7 @@ LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam,
       DestroyCalibrationWindow();
       return 0;
     case WM_PAINT:
-      PaintCalibrationWindow(window, pictures);
+      PaintCalibrationWindow(window, CalibrationState.Pictures);
       return 0;
     case WM_TIMER:
       CalibrationTick(window, wParam);
@@ -92,7 +85,7 @@ LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam,
 }
 
 void PassOnQuit(int code) {
-  quitPassedOn = true;
+  CalibrationState.QuitPassedOn = true;
   PostQuitMessage(code);
 }
 
@@ -110,8 +103,8 @@ int RunCalibrationWindow() {
     MessageBoxA(nullptr, "Unable to load Library", "Error", MB_OK);
     return 0;
   }
-  libraryReferenceHeld = true;
-  quitPassedOn = false;
+  CalibrationState.LibraryReferenceHeld = true;
+  CalibrationState.QuitPassedOn = false;
   RegisterCalibrationClass(CalibrationState.LibraryInstance);
   HWND window = CreateWindowExA(0, kClassName, "Ozmira Calibration Window", WS_CAPTION | WS_SYSMENU,
                                 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
@@ -135,9 +128,9 @@ int RunCalibrationWindow() {
   // A quit message posted by someone else ends the calibration early: the window goes
   // (posting a quit message of its own for the application's loop) and the code that
   // ended this loop is returned.
-  if (openWindow) {
-    DestroyWindow(openWindow);
-  } else if (quitPassedOn) {
+  if (CalibrationState.OpenWindow) {
+    DestroyWindow(CalibrationState.OpenWindow);
+  } else if (CalibrationState.QuitPassedOn) {
     PostQuitMessage(0);  // the window's own, which the passed-on one stood in front of
   }
   ReleaseLibraryReference();

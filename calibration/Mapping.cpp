@@ -1,16 +1,17 @@
 // The mapping from raw camera coordinates to screen pixels: computed from the two
 // corners, saved when kept, restored when not.
+#include "calibration/Mapping.h"
+
 #include <cmath>
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
-#include "calibration/Procedure.h"
 #include "device/SaveAllSettings.h"
 
 namespace ozmira {
 
 bool ComputeCalibration() {
-  CalibrationVariables& s = CalibrationState;
+  Calibration& s = CalibrationState;
   s.SavedMx = OZ_GetMx();
   s.SavedMy = OZ_GetMy();
   s.SavedBx = OZ_GetBx();

@@ -97,7 +97,7 @@ void DrawInstruction(HWND window, HDC dc, const char* text) {
 }
 
 void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
-  const CalibrationVariables& s = CalibrationState;
+  const Calibration& s = CalibrationState;
   // The window covers the whole screen without a title bar; the system menu stays. The
   // platform keeps a window's frame, and with it the client area inside the title bar and
   // border, until it is told that the frame changed: without that the arrows would stand

@@ -2,7 +2,6 @@
 // of the centre button, then the keep decision.
 #include "calibration/Procedure.h"
 
-#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -10,6 +9,7 @@
 #include "calibration/CalibrationState.h"
 #include "calibration/CalibrationWindow.h"
 #include "calibration/KeepDialog.h"
+#include "calibration/Mapping.h"
 
 namespace ozmira {
 namespace {
@@ -96,7 +96,7 @@ void CalibrationTick(HWND window, UINT_PTR timerId) {
   const int user = OZ_GetCurrentUser();
   ReadCalibrationButtons();
   if (IsFreshCentrePress()) {
-    CalibrationVariables& s = CalibrationState;
+    Calibration& s = CalibrationState;
     if (s.DrawUpperLeftBitmap) {
       s.SameReadingNotice = 0;
       TakeCorner(s.UpperLeftRawX, s.UpperLeftRawY, "DrawUpperLeftBitmap - Status OK\n", 1);
@@ -115,13 +115,17 @@ void CalibrationTick(HWND window, UINT_PTR timerId) {
 using namespace ozmira;
 
 extern "C" int OZ_Calibration() {
-  // CalibrationState serves one calibration at a time: a second call while one runs
-  // (from another thread, or from a window procedure the calibration dispatches) would
-  // wreck the running one, so it is refused.
-  static std::atomic<bool> running{false};
-  if (running.exchange(true)) return 0;
-  Sleep(300);
-  int code = ResetCalibration() ? RunCalibrationWindow() : 0;
-  running = false;
+  // CalibrationState serves one calibration at a time.
+  if (CalibrationState.Running.exchange(true)) return 0;
+  int code = 0;
+  // The calibration's window, pictures and dialog need memory at every step; without it
+  // the calibration ends, as a closed window does, and nothing reaches the host.
+  try {
+    Sleep(300);
+    code = ResetCalibration() ? RunCalibrationWindow() : 0;
+  } catch (...) {
+    code = 0;
+  }
+  CalibrationState.Running = false;
   return code;
 }

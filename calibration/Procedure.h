@@ -1,5 +1,5 @@
-// The calibration's logic: reset, the once-a-second tick that takes the two corners,
-// and the mapping computed from them, kept or restored.
+// The calibration's logic: reset, and the once-a-second tick that takes the two
+// corners and has the mapping computed from them kept or restored.
 #pragma once
 
 #include "platform/win32.h"
@@ -17,17 +17,4 @@ bool ResetCalibration();
 // corner applies the mapping, runs the keep dialog, keeps or restores, and closes the
 // window. Refreshes the signal indicators on the window's own timer.
 void CalibrationTick(HWND window, UINT_PTR timerId);
-
-// Applies the mapping that takes the upper-left reading to (16, 16) and the lower-right
-// one to (W - 16, H - 16), through the saving setters, after keeping the mapping of
-// before. Returns false and changes no mapping value when the readings give no finite
-// mapping (the same reading on an axis).
-bool ComputeCalibration();
-
-// Writes the mapping in force once more as the keys "Mx", "Bx", "My", "By".
-void SaveCalibration();
-
-// Puts the mapping of before back through the saving setters.
-void RestoreCalibration();
-
 }  // namespace ozmira

@@ -16,7 +16,7 @@ namespace {
 // optimiser, which would otherwise decode the missing handset's 0 separately and merge
 // the two decodings through a dozen spilled flags: one decoding, straight through.
 std::uint32_t ReadPressed(int user) {
-  SharedData* view = SharedView;
+  SharedData* view = CurrentView();
   std::uint32_t pressed = 0;
   if (view && IsUserIndex(user)) [[likely]]
     pressed = ~static_cast<std::uint32_t>(Load(view->Buttons[user]));
@@ -91,7 +91,7 @@ void OZ_GetClickWheel(unsigned char* b0, unsigned char* b1, unsigned char* b2, u
 int OZ_GetVirtualButtons(unsigned char* g2, unsigned char* g3, unsigned char* g0, unsigned char* g1,
                          unsigned char* g4, unsigned char* g5, unsigned char* g6, unsigned char* g7,
                          int user) {
-  SharedData* view = SharedView;
+  SharedData* view = CurrentView();
   auto read = [&](int group) -> unsigned char {
     return view && IsUserIndex(user) ? Load(view->VirtualButtons[group][user]) : 0;
   };

@@ -10,7 +10,7 @@ namespace {
 
 template <double HistorySample::*quantity>
 double Average(int count, int user) {
-  SharedData* view = SharedView;
+  SharedData* view = CurrentView();
   if (!view || !IsUserIndex(user)) return 0.0;
   const int slots = count > kHistorySlotCount ? kHistorySlotCount : count < 1 ? 1 : count;
   double sum = 0.0;

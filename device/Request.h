@@ -15,7 +15,7 @@ namespace ozmira {
 // while unconnected. Returns the view it used, null while unconnected.
 template <class StoreParameters>
 SharedData* RaiseRequest(std::uint8_t SharedData::*flag, StoreParameters storeParameters) {
-  SharedData* view = SharedView;
+  SharedData* view = CurrentView();
   if (!view) return nullptr;
   storeParameters(*view);
   RaiseFlag(view->*flag);

@@ -58,20 +58,42 @@ void WriteSetting(const SavedSetting& setting, ValueTextBuffer& text) {
                              kProfileFileName);
 }
 
+// Runs `save` holding the profile's lock from before its first value is read until
+// after its last key is written: of two saves at once, in two threads or two processes,
+// the later one reads the block after the earlier one has written the file, so the file
+// ends with the last values set. The stand-in also writes the keys of one save in one
+// replace of the file when the lock is let go. A save that cannot have the lock within
+// kProfileLockWaitMilliseconds writes nothing, as for a file that cannot be written.
+template <class Save>
+void UnderProfileLock(const Save& save) {
+  HANDLE lock = CreateMutexA(nullptr, FALSE, kProfileFileName);
+  if (!lock) return;
+  DWORD wait = WaitForSingleObject(lock, kProfileLockWaitMilliseconds);
+  if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
+    save();
+    ReleaseMutex(lock);
+  }
+  CloseHandle(lock);
+}
+
 }  // namespace
 
 int SaveAllSettings() {
-  if (!SharedView) return 1;
-  ValueTextBuffer text;
-  for (const SavedSetting& setting : kSavedSettings) WriteSetting(setting, text);
+  if (!CurrentView()) return 1;
+  UnderProfileLock([] {
+    ValueTextBuffer text;
+    for (const SavedSetting& setting : kSavedSettings) WriteSetting(setting, text);
+  });
   return 1;
 }
 
 void WriteSettingKeys(std::initializer_list<std::string_view> keys) {
-  ValueTextBuffer text;
-  for (std::string_view key : keys)
-    for (const SavedSetting& setting : kSavedSettings)
-      if (key == setting.key) WriteSetting(setting, text);
+  UnderProfileLock([&] {
+    ValueTextBuffer text;
+    for (std::string_view key : keys)
+      for (const SavedSetting& setting : kSavedSettings)
+        if (key == setting.key) WriteSetting(setting, text);
+  });
 }
 
 }  // namespace ozmira

@@ -59,7 +59,7 @@ int OZ_GetStabilize(int index) { return LoadUserField(&SharedData::Stabilize, in
 // Stabilize is no key of the profile, but its change saves the other settings too. An
 // index outside 0 to 3 stores and saves nothing.
 int OZ_SetStabilize(int value, int index) {
-  SharedData* view = SharedView;
+  SharedData* view = CurrentView();
   if (!view || !IsUserIndex(index)) return 1;
   Store(view->Stabilize[index], Reduce(value));
   return SaveAllSettings();

@@ -44,7 +44,7 @@ int OZ_SendIRCode(const unsigned char* data, int length) {
 
 // No request and no wait: whatever image the driver last left in the block.
 int OZ_Image(int* value1, int* value2, int* length, unsigned char* buffer) {
-  SharedData* view = SharedView;
+  SharedData* view = CurrentView();
   Hand(value1, view ? static_cast<int>(Load(view->ImageValue1)) : 0);
   Hand(value2, view ? static_cast<int>(Load(view->ImageValue2)) : 0);
   std::size_t copied =

@@ -5,6 +5,7 @@
 // alone, not from the editor.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,8 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A line as a reader sees it: its content and its ending ("\n", "\r\n", or at the end of
-// the text "" or a lone "\r").
+// A line as a reader sees it: its content and its ending ("\n", "\r\n", a lone "\r", or
+// "" at the end of the text).
 struct TextLine {
   std::string_view content, ending;
   bool operator==(const TextLine&) const = default;
@@ -63,10 +64,10 @@ std::string_view Body(std::string_view text) {
 std::vector<TextLine> SplitLines(std::string_view text) {
   std::vector<TextLine> lines;
   for (std::string_view rest = Body(text); !rest.empty();) {
-    std::size_t newline = rest.find('\n');
-    std::size_t end = newline == std::string_view::npos ? rest.size() : newline + 1;
-    std::size_t contentEnd = newline == std::string_view::npos ? rest.size() : newline;
-    if (contentEnd > 0 && rest[contentEnd - 1] == '\r') --contentEnd;
+    std::size_t contentEnd = std::min(rest.find_first_of("\r\n"), rest.size());
+    std::size_t end = contentEnd == rest.size()              ? contentEnd
+                      : rest.substr(contentEnd, 2) == "\r\n" ? contentEnd + 2
+                                                             : contentEnd + 1;
     lines.push_back({rest.substr(0, contentEnd), rest.substr(contentEnd, end - contentEnd)});
     rest.remove_prefix(end);
   }
@@ -117,7 +118,9 @@ bool CannotBeWritten(std::string_view section, std::string_view key, std::string
          key.find('=') != std::string_view::npos || name.front() == '[' || name.front() == ';';
 }
 
-bool IsEnding(std::string_view ending) { return ending == "\n" || ending == "\r\n"; }
+bool IsEnding(std::string_view ending) {
+  return ending == "\n" || ending == "\r\n" || ending == "\r";
+}
 
 // Lines the edit may have added: the entry of the key, after a header of the section
 // when the section was missing.
@@ -135,8 +138,8 @@ void CheckAddedLines(const std::vector<TextLine>& added, std::string_view sectio
 
 // Every line of the old text is in the new one unchanged, around one replaced entry of
 // the key or one or two added lines. The last line of a text without a final line
-// ending may gain one (only its ending changes). A text that already held the value
-// stays as it was.
+// ending may gain one, and a last lone "\r" the "\n" after it (only its ending changes).
+// A text that already held the value stays as it was.
 void CheckOtherLinesKept(std::string_view before, std::string_view after, std::string_view section,
                          std::string_view key) {
   Check((before.substr(0, 3) == kByteOrderMark) == (after.substr(0, 3) == kByteOrderMark),
@@ -161,9 +164,10 @@ void CheckOtherLinesKept(std::string_view before, std::string_view after, std::s
     return;
   }
   if (removed.size() == 1) {
-    Check(prefix + 1 == old.size() && removed[0].ending != "\n" && removed[0].ending != "\r\n",
+    Check(prefix + 1 == old.size() && (removed[0].ending.empty() || removed[0].ending == "\r"),
           "a line other than an unfinished last line changed");
-    Check(!added.empty() && added[0].content == removed[0].content && IsEnding(added[0].ending),
+    Check(!added.empty() && added[0].content == removed[0].content && IsEnding(added[0].ending) &&
+              added[0].ending.starts_with(removed[0].ending),
           "the unfinished last line changed more than its ending");
     added.erase(added.begin());
   }

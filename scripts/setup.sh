@@ -11,12 +11,14 @@ packages=(
   libx11-dev libxtst-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev xvfb x11-utils locales
-  # image output of the command-line tool
-  zlib1g-dev
+  # PNG files: the tool's camera image, the resource previews, the tests' screenshots
+  libpng-dev
   # fuzzing and sanitizers
   clang libclang-rt-dev
   # the 32-bit Windows build and its check
   g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
+  # the Python package: installed into a virtual environment by pip, tested with pytest
+  python3-venv python3-pip python3-pytest
 )
 
 missing=()

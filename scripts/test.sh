@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test twice:
-# in the normal build (build/ or $OZMIRA_BUILD_DIR), then in a build with the address
+# in the normal build (build/ or $OZMIRA_BUILD_DIR), with the Python package's tests
+# against it, then in a build with the address
 # and undefined-behaviour sanitizers (build-sanitize/, or $OZMIRA_BUILD_DIR-sanitize),
 # where any bad memory access, leak or undefined behaviour fails the test; then checks
 # the 32-bit Windows DLL when the cross toolchain is there (scripts/setup.sh installs it).
@@ -26,6 +27,10 @@ build_and_test() {
 }
 
 build_and_test normal "$build"
+# The Python package over the normal build's library (a sanitized library cannot be
+# loaded into an interpreter that is not).
+echo "== Python package"
+OZMIRA_BUILD_DIR=$build "$root/scripts/python-test.sh" || failed+=("Python tests")
 build_and_test sanitizer "$build-sanitize" -DOZMIRA_SANITIZE=ON -DOZMIRA_BUILD_BENCHMARKS=OFF
 
 # The Windows check compares the DLL's resources with those of the normal build's library.

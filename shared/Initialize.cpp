@@ -5,7 +5,7 @@
 #include "shared/SharedView.h"
 
 namespace ozmira {
-SharedData* SharedView = nullptr;
+std::atomic<SharedData*> SharedView{nullptr};
 }
 
 using namespace ozmira;
@@ -18,7 +18,7 @@ extern "C" void* OZ_Initialize() {
     return nullptr;
   }
   void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kSharedDataSize);
-  SharedView = static_cast<SharedData*>(view);
+  SharedView.store(static_cast<SharedData*>(view), std::memory_order_release);
   if (!view) {
     ReportSystemError("Could not map view of file ");
     CloseHandle(mapping);

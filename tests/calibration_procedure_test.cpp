@@ -11,6 +11,7 @@
 
 #include "OzmiraDev.h"
 #include "calibration/CalibrationState.h"
+#include "calibration/Mapping.h"
 #include "calibration/Procedure.h"
 #include "platform/testing.h"
 #include "tests/support/CalibrationFixture.h"

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "OzmiraDev.h"
 #include "platform/testing.h"
@@ -66,14 +68,42 @@ TEST_F(ConnectionTest, SuccessReturnsTheViewEveryOperationReads) {
   EXPECT_EQ(atOffset, 2);
 }
 
-TEST_F(ConnectionTest, SecondSuccessMapsAFreshViewAndKeepsTheFirst) {
+// How many mappings of the block's object the process holds (/proc/self/maps).
+int MappingsOf(const ScratchBlock& scratch) {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.ends_with("/dev/shm" + scratch.name()) ||
+             line.ends_with("/dev/shm" + scratch.name() + " (deleted)");
+  return count;
+}
+
+TEST_F(ConnectionTest, ReconnectingToTheSameBlockReturnsTheCurrentViewAndMapsNothingMore) {
+  ScratchBlock& scratch = MakeBlock();
   SharedData* first = Connect();
-  SharedData* second = Connect();
-  ASSERT_NE(first, second);
-  EXPECT_EQ(SharedView, second);
+  const int mappings = MappingsOf(scratch);  // the test's own and the library's
+  constexpr int kReconnects = 200000;        // more than the process may hold mappings
+  int moved = 0;
+  for (int call = 0; call < kReconnects; ++call) moved += OZ_Initialize() != first;
+  EXPECT_EQ(moved, 0);
+  EXPECT_EQ(MappingsOf(scratch), mappings);
+  EXPECT_EQ(mappings, 2);
+  EXPECT_TRUE(TakeMessageBoxes().empty());
   block()->X[1] = 4.5;
-  EXPECT_EQ(first->X[1], 4.5);  // both views show the live block
   EXPECT_EQ(OZ_GetX(1), 4.5);
+}
+
+TEST_F(ConnectionTest, AReplacedBlockGetsAFreshViewAndTheOldOneStillReads) {
+  SharedData* old = Connect();
+  old->X[1] = 4.5;
+  MakeBlock();  // the driver was restarted: a new object under the same name
+  block()->X[1] = -2.0;
+  SharedData* fresh = Connect();
+  ASSERT_NE(fresh, old);
+  EXPECT_EQ(SharedView, fresh);
+  EXPECT_EQ(OZ_GetX(1), -2.0);
+  EXPECT_EQ(old->X[1], 4.5);  // the old view stays mapped, on the old object
+  EXPECT_EQ(Connect(), fresh);
 }
 
 TEST_F(ConnectionTest, OpeningFailureKeepsTheEarlierViewCurrent) {

@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "OzmiraDev.h"
 #include "tests/support/BlockFixture.h"
@@ -35,12 +36,7 @@ class SaveFaultsTest : public BlockTest {
     Connect();
   }
   std::string Saved(const std::string& key) const { return SavedValue(ReadProfile(), key); }
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(profileDir_))
-      names.insert(entry.path().filename());
-    return names;
-  }
+  std::set<std::string> Listing() const { return ListingBesidesLocks(profileDir_); }
 };
 
 // The value text of a whole number saved as a double.
@@ -71,8 +67,9 @@ TEST_F(SaveFaultsTest, AProcessKilledAtAnyMomentOfItsSavesLeavesAWholeFile) {
     // A temporary is left only by a kill in the middle of a key write; the next write
     // clears it.
     std::set<std::string> names = Listing();
-    interruptedWrites += names.count(".Ozmira.ini.tmp") > 0;
-    names.erase(".Ozmira.ini.tmp");
+    interruptedWrites += std::erase_if(names, [](const std::string& name) {
+                           return IsTemporaryOf(name, "Ozmira.ini");
+                         }) > 0;
     EXPECT_EQ(names, std::set<std::string>{"Ozmira.ini"});
   }
   EXPECT_EQ(OZ_SetD0(-1), 1);
@@ -120,6 +117,45 @@ TEST_F(SaveFaultsTest, TwoProcessesSavingAtOnceLoseNoKeyAndTheFileIsAlwaysWhole)
   EXPECT_EQ(Saved("D0"), DoubleText(kSavesEach));
   EXPECT_EQ(Saved("ClickStill"), std::to_string(kSavesEach));
   EXPECT_EQ(Listing(), std::set<std::string>{"Ozmira.ini"});
+}
+
+TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValuesSetOfTwoProcesses) {
+  constexpr int kRounds = 1000;
+  int stale = 0, round = 0;
+  for (; round < kRounds && stale <= 5; ++round) {  // more would only repeat it
+    // Each process sets its own key twice; whoever saves last must save both last values.
+    const int first = 2 * round, last = 2 * round + 1;
+    pid_t a = StartChild([&] { return OZ_SetD0(first) == 1 && OZ_SetD0(last) == 1 ? 0 : 1; });
+    pid_t b = StartChild(
+        [&] { return OZ_SetClickStill(first) == 1 && OZ_SetClickStill(last) == 1 ? 0 : 1; });
+    ASSERT_EQ(WaitChild(a), 0);
+    ASSERT_EQ(WaitChild(b), 0);
+    const std::string text = ReadProfile();
+    const bool fresh = SavedValue(text, "D0") == DoubleText(last) &&
+                       SavedValue(text, "ClickStill") == std::to_string(last);
+    stale += !fresh;
+    EXPECT_TRUE(fresh) << "round " << round << ":\n" << text;
+  }
+  EXPECT_EQ(stale, 0);
+  std::printf("%d rounds of two processes setting twice each; stale files: %d\n", round, stale);
+}
+
+TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValueSetOfTwoThreadsOnOneKey) {
+  constexpr int kRounds = 1000;
+  int stale = 0, round = 0;
+  for (; round < kRounds && stale <= 5; ++round) {
+    std::thread first([round] { OZ_SetD0(2 * round); });
+    std::thread second([round] { OZ_SetD0(2 * round + 1); });
+    first.join();
+    second.join();
+    // Whichever thread stored last, the block holds its value, and so must the file.
+    const std::string saved = SavedValue(ReadProfile(), "D0");
+    const bool fresh = saved == DoubleText(static_cast<int>(OZ_GetD0()));
+    stale += !fresh;
+    EXPECT_TRUE(fresh) << "round " << round << ": block " << OZ_GetD0() << ", file " << saved;
+  }
+  EXPECT_EQ(stale, 0);
+  std::printf("%d rounds of two threads setting one key; stale files: %d\n", round, stale);
 }
 
 // A small disk of its own for the profile folder, in a mount namespace of this test's

@@ -221,6 +221,33 @@ TEST_F(SettingsTest, AProfileThatCannotBeWrittenStillLetsTheSetterStoreAndReturn
   EXPECT_TRUE(std::filesystem::is_empty(ProfilePath()));
 }
 
+// Bytes this process has read ("rchar:") or written ("wchar:") so far (/proc/self/io).
+long long BytesMoved(const std::string& counter) {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value)
+    if (name == counter) return value;
+  return -1;
+}
+
+TEST_F(SettingsTest, ASaveReadsTheProfileOnceAndReplacesItOnce) {
+  // A large profile of the user's own, so that what a save reads stands out.
+  const std::string comments = ";" + std::string(1 << 20, 'c') + "\r\n";
+  std::ofstream(ProfilePath(), std::ios::binary) << comments << "[Settings]\r\nD0=1.000000\r\n";
+  const long long size = static_cast<long long>(comments.size());
+  const long long readBefore = BytesMoved("rchar:"), writtenBefore = BytesMoved("wchar:");
+  ASSERT_EQ(OZ_SetClickStill(5), 1);
+  const long long read = BytesMoved("rchar:") - readBefore;
+  const long long written = BytesMoved("wchar:") - writtenBefore;
+  EXPECT_GE(read, size);
+  EXPECT_LT(read, 2 * size) << "read the file more than once";
+  EXPECT_GE(written, size);
+  EXPECT_LT(written, 2 * size) << "wrote the file more than once";
+  EXPECT_EQ(WholeSaveProblem(ReadProfile().substr(comments.size())), "");
+  EXPECT_EQ(Saved("ClickStill"), "5");
+}
+
 TEST_F(SettingsTest, HugeAndNonFiniteDoublesAreSavedInFullAndReadBack) {
   for (double value : {1e300, -std::numeric_limits<double>::max(), 1e260}) {
     OZ_SetCpixel(value);

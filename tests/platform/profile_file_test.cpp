@@ -15,10 +15,12 @@
 #include <set>
 #include <sstream>
 
+#include "platform/posix/files/file_rewrite.h"
 #include "platform/win32.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
 #include "tests/support/Process.h"
+#include "tests/support/SettingsFile.h"
 
 namespace ozmira::test {
 namespace {
@@ -31,11 +33,7 @@ void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::set<std::string> Listing(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
+std::set<std::string> Listing(const fs::path& folder) { return ListingBesidesLocks(folder); }
 
 // The result of one write, as a child's exit status: 100 for success, else the error.
 int WriteResult(const char* key, const char* value, const char* file = "Ozmira.ini") {
@@ -189,8 +187,28 @@ TEST_F(ProfileFileTest, AFailedWriteTouchesNothingAndLeavesNoTemporary) {
   EXPECT_EQ(Listing(Folder()), std::set<std::string>{"Ozmira.ini"});
 }
 
+TEST_F(ProfileFileTest, AFileLargerThanAProfileIsLeftAloneAsUnwritable) {
+  fs::path file = Folder() / "Ozmira.ini";
+  const std::string head = "[Settings]\r\nD0=1\r\n;";
+  for (std::size_t size : {platform::kMostProfileBytes, platform::kMostProfileBytes + 1}) {
+    const std::string text = head + std::string(size - head.size() - 2, 'x') + "\r\n";
+    WriteText(file, text);
+    SetLastError(0);
+    const bool written = WritePrivateProfileStringA("Settings", "D0", "2", "Ozmira.ini");
+    if (size <= platform::kMostProfileBytes) {
+      EXPECT_TRUE(written) << size;
+      const std::string rewritten = "[Settings]\r\nD0=2\r\n;";
+      EXPECT_EQ(ReadText(file).substr(0, rewritten.size()), rewritten) << size;
+    } else {
+      EXPECT_FALSE(written) << size;
+      EXPECT_EQ(GetLastError(), DWORD{EFBIG}) << size;
+      EXPECT_EQ(ReadText(file), text) << size;
+    }
+  }
+}
+
 TEST_F(ProfileFileTest, TheLeftoverOfACrashedWriteIsClearedByTheNext) {
-  WriteText(Folder() / ".Ozmira.ini.tmp", "[Settings]\r\nD0=half");
+  WriteText(Folder() / ".Ozmira.ini.Xb3kR9aQz0Lm.tmp", "[Settings]\r\nD0=half");
   ASSERT_TRUE(WritePrivateProfileStringA("Settings", "D0", "1", "Ozmira.ini"));
   EXPECT_EQ(Listing(Folder()), std::set<std::string>{"Ozmira.ini"});
   EXPECT_EQ(ReadText(Folder() / "Ozmira.ini"), "[Settings]\r\nD0=1\r\n");

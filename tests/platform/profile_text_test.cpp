@@ -66,6 +66,21 @@ TEST(ProfileTextTest, CreatesWhatIsMissingAndReplacesInPlace) {
   });
 }
 
+TEST(ProfileTextTest, ALoneCREndsALineAndAFileOfThemKeepsThem) {
+  RunEditRows({
+      {"key added in its section", "[Settings]\rD0=1\r[Other]\rA=1\r", "Settings", "Mx", "3",
+       "[Settings]\rD0=1\rMx=3\r[Other]\rA=1\r"},
+      {"key replaced in place", "[Settings]\rD0=1\rMx=2\r", "Settings", "D0", "5",
+       "[Settings]\rD0=5\rMx=2\r"},
+      {"section added at the end", "[Other]\rA=1\r", "Settings", "D0", "2",
+       "[Other]\rA=1\r[Settings]\rD0=2\r"},
+      {"a last line without ending gets a CR", "[Settings]\rD0=1", "Settings", "Mx", "3",
+       "[Settings]\rD0=1\rMx=3\r"},
+      {"a lone CR inside a CRLF file ends its line", "[Settings]\r\nD0=1\rMx=2\r\n", "Settings",
+       "Mx", "4", "[Settings]\r\nD0=1\rMx=4\r\n"},
+  });
+}
+
 TEST(ProfileTextTest, LeavesEveryOtherLineAsItWas) {
   const std::string other =
       "; the user's own notes\r\n"

@@ -1,6 +1,7 @@
 #include "tests/support/SettingsFile.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace ozmira::test {
 
@@ -58,6 +59,21 @@ std::string WholeSaveProblem(const std::string& text) {
     if (value.empty() || *end) return key + " holds \"" + value + "\", not a number";
   }
   return "";
+}
+
+std::set<std::string> ListingBesidesLocks(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename();
+    if (!(name.starts_with(".") && name.ends_with(".lock"))) names.insert(name);
+  }
+  return names;
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& file) {
+  const std::string prefix = "." + file + ".";
+  return name.size() == prefix.size() + 12 + 4 && name.starts_with(prefix) &&
+         name.ends_with(".tmp");
 }
 
 }  // namespace ozmira::test

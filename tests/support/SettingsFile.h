@@ -1,6 +1,7 @@
 // Reading the profile file as a save leaves it, for the settings tests.
 #pragma once
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,5 +21,13 @@ std::string SavedValue(const std::string& text, const std::string& key);
 // in their saved order, each with a value text that reads back as a number, every line
 // ending in CRLF. Else what is wrong with it.
 std::string WholeSaveProblem(const std::string& text);
+
+// The names in `folder`, but for the lock that stays beside a written profile file
+// (".NAME.lock"): what a write leaves there besides.
+std::set<std::string> ListingBesidesLocks(const std::string& folder);
+
+// Whether `name` is a temporary file of the profile file `file` (".Ozmira.ini." + 12
+// random letters + ".tmp"), as a write leaves it when killed in the middle.
+bool IsTemporaryOf(const std::string& name, const std::string& file);
 
 }  // namespace ozmira::test

@@ -1,21 +1,50 @@
 #include "platform/posix/files/profile.h"
 
 #include <cerrno>
+#include <cstring>
+#include <new>
 
 #include "platform/posix/files/file_rewrite.h"
+#include "platform/posix/files/profile_batch.h"
 #include "platform/posix/files/profile_location.h"
+#include "platform/posix/files/profile_lock.h"
 #include "platform/posix/files/profile_text.h"
 #include "platform/posix/kernel/kernel.h"
 
+namespace ozmira::platform {
+namespace {
+
+Refusal WriteProfileString(const char* section, const char* key, const char* value,
+                           const char* fileName) {
+  if (!section || !key || !value) return {EINVAL, "a null section, key or value"};
+  int error = 0;
+  std::string path = ProfilePath(fileName, error);
+  if (error)
+    return {error, error == EINVAL ? "not a name of a profile file"
+                                   : std::string("the profile folder: ") + std::strerror(error)};
+  if (!EditProfileText("", section, key, value))
+    return {EINVAL, "the section, key or value cannot be written as one line"};
+  if (AddToBatch(path, {section, key, value})) return {};
+  ProfileLock lock(path);
+  if (lock.refusal()) return lock.refusal();
+  if (!lock.Acquire(kProfileLockWaitMilliseconds)) return lock.refusal();
+  return RewriteFile(
+      path, [&](std::string_view text) { return EditProfileText(text, section, key, value); });
+}
+
+}  // namespace
+}  // namespace ozmira::platform
+
 BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
-  int error = EINVAL;
-  if (section && key && value) {
-    std::string path = ozmira::platform::ProfilePath(fileName, error);
-    if (!error)
-      error = ozmira::platform::RewriteFile(path, [&](std::string_view text) {
-        return ozmira::platform::EditProfileText(text, section, key, value);
-      });
+  using namespace ozmira::platform;
+  Refusal refusal;
+  try {
+    refusal = WriteProfileString(section, key, value, fileName);
+  } catch (const std::bad_alloc&) {
+    refusal.error = ENOMEM;  // its reason, too, would need memory
   }
-  if (error) SetLastError(static_cast<DWORD>(error));
-  return error ? FALSE : TRUE;
+  if (!refusal) return TRUE;
+  ReportRefusal(fileName, refusal);
+  SetLastError(static_cast<DWORD>(refusal.error));
+  return FALSE;
 }

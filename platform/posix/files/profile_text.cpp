@@ -38,6 +38,13 @@ bool CanWrite(std::string_view section, std::string_view key, std::string_view v
          name.front() != '[' && name.front() != ';';
 }
 
+// The length of the line ending at `at`: "\r\n", "\n" or a lone "\r" (files written
+// where that was the convention), 0 at the end of the text.
+std::size_t EndingLength(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return 0;
+  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
 // One line of the text: [begin, contentEnd) is its content, [contentEnd, end) its ending.
 struct Line {
   std::size_t begin, contentEnd, end;
@@ -53,11 +60,10 @@ class Lines {
   explicit Lines(std::string_view text) : text_(text), next_(FirstLineBegin(text)) {}
   bool Next(Line& line) {
     if (next_ >= text_.size()) return false;
-    std::size_t newline = text_.find('\n', next_);
+    std::size_t breakAt = text_.find_first_of("\r\n", next_);
     line.begin = next_;
-    line.end = newline == std::string_view::npos ? text_.size() : newline + 1;
-    line.contentEnd = newline == std::string_view::npos ? text_.size() : newline;
-    if (line.contentEnd > line.begin && text_[line.contentEnd - 1] == '\r') --line.contentEnd;
+    line.contentEnd = breakAt == std::string_view::npos ? text_.size() : breakAt;
+    line.end = line.contentEnd + EndingLength(text_, line.contentEnd);
     next_ = line.end;
     return true;
   }
@@ -84,21 +90,27 @@ bool IsCommentOrBlank(std::string_view content) {
   return trimmed.empty() || trimmed.front() == ';';
 }
 
+// The ending of the text's first line, which new lines take; "\r\n" when it has none.
 std::string_view LineEndingOf(std::string_view text) {
-  std::size_t newline = text.find('\n');
-  return newline != std::string_view::npos && (newline == 0 || text[newline - 1] != '\r') ? "\n"
-                                                                                          : "\r\n";
+  std::size_t breakAt = text.find_first_of("\r\n");
+  if (breakAt == std::string_view::npos) return "\r\n";
+  return text.substr(breakAt, EndingLength(text, breakAt));
 }
 
 std::string Insert(std::string_view text, std::size_t at, std::string_view addition) {
   std::string result;
   result.reserve(text.size() + addition.size() + 2);
   result.append(text.substr(0, at));
-  // The line before may be the last one of a text without a final line ending. One that
-  // ends in a lone "\r" gets only the "\n": "\r" and another ending would put the "\r"
-  // into the line's content.
-  if (at > FirstLineBegin(text) && text[at - 1] != '\n')
-    result.append(text[at - 1] == '\r' ? "\n" : LineEndingOf(text));
+  // The line before may be the last one of a text without a final line ending. In a
+  // text of other endings, a lone "\r" at its very end is taken for an ending cut short
+  // and gets only the "\n" it lacks.
+  const std::string_view ending = LineEndingOf(text);
+  if (at > FirstLineBegin(text) && text[at - 1] != '\n') {
+    if (text[at - 1] != '\r')
+      result.append(ending);
+    else if (ending != "\r" && at == text.size())
+      result.append("\n");
+  }
   result.append(addition);
   result.append(text.substr(at));
   return result;

@@ -1,7 +1,9 @@
 // The text editing behind WritePrivateProfileStringA, kept apart from any file so that
 // it can be tested and fuzzed on its own.
 //
-// The text is read as lines ending in "\n" (a "\r" before it belongs to the ending). A
+// The text is read as lines ending in "\r\n", "\n" or a lone "\r" (as older systems
+// wrote them); only a lone "\r" at the very end of a text whose first line ends
+// otherwise is taken for an ending cut short, which a line added after it completes. A
 // line whose first non-blank character is '[' and that has a ']' is a section header
 // naming the section between them; a line starting with ';' is a comment; any other
 // line with an '=' is an entry whose key is the text before its first '='. Names are

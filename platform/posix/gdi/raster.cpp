@@ -23,6 +23,7 @@ void Copy(std::uint8_t, Pixel, const Pixel* source, Pixel* destination, std::siz
 
 constexpr auto kAnd = [](std::uint8_t, Pixel, Pixel s, Pixel d) { return s & d; };
 constexpr auto kOr = [](std::uint8_t, Pixel, Pixel s, Pixel d) { return s | d; };
+constexpr auto kAndNotSource = [](std::uint8_t, Pixel, Pixel s, Pixel d) { return d & ~s; };
 
 }  // namespace
 
@@ -31,11 +32,13 @@ RowOperation RowOperationFor(std::uint8_t table) {
     std::uint8_t table;
     RowOperation operation;
   };
-  // The calibration's pictures: copied, then laid on through their mask.
+  // The calibration's pictures: copied, cut out of their key colour, then laid on
+  // through their mask.
   static constexpr Fast kFast[] = {
-      {0xCC, Copy},        // SRCCOPY
-      {0x88, Rows<kAnd>},  // SRCAND
-      {0xEE, Rows<kOr>},   // SRCPAINT
+      {0xCC, Copy},                 // SRCCOPY
+      {0x22, Rows<kAndNotSource>},  // destination and not source
+      {0x88, Rows<kAnd>},           // SRCAND
+      {0xEE, Rows<kOr>},            // SRCPAINT
   };
   for (const Fast& fast : kFast)
     if (fast.table == table) return fast.operation;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/posix/base/clock.h"
+#include "platform/posix/kernel/no_exceptions.h"
 #include "platform/posix/kernel/record.h"
 
 namespace {
@@ -31,27 +32,33 @@ HLOCAL LocalFree(HLOCAL memory) {
 }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer, DWORD, va_list*) {
-  constexpr DWORD kSupported = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM;
-  if ((flags & ~FORMAT_MESSAGE_IGNORE_INSERTS) != kSupported || !buffer) {
-    SetLastError(EINVAL);
-    return 0;
-  }
-  char text[256];
-  // The GNU strerror_r returns the text, which may or may not live in `text`.
-  const char* systemText = strerror_r(static_cast<int>(messageId), text, sizeof text);
-  std::string message = std::string(systemText) + "\n";
-  auto* copy = static_cast<char*>(LocalAlloc(LMEM_FIXED, message.size() + 1));
-  if (!copy) return 0;
-  std::memcpy(copy, message.c_str(), message.size() + 1);
-  *reinterpret_cast<char**>(buffer) = copy;
-  return static_cast<DWORD>(message.size());
+  return ozmira::platform::WithoutExceptions<DWORD>(DWORD{0}, [&]() -> DWORD {
+    constexpr DWORD kSupported = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM;
+    if ((flags & ~FORMAT_MESSAGE_IGNORE_INSERTS) != kSupported || !buffer) {
+      SetLastError(EINVAL);
+      return 0;
+    }
+    char text[256];
+    // The GNU strerror_r returns the text, which may or may not live in `text`.
+    const char* systemText = strerror_r(static_cast<int>(messageId), text, sizeof text);
+    std::string message = std::string(systemText) + "\n";
+    auto* copy = static_cast<char*>(LocalAlloc(LMEM_FIXED, message.size() + 1));
+    if (!copy) return 0;
+    std::memcpy(copy, message.c_str(), message.size() + 1);
+    *reinterpret_cast<char**>(buffer) = copy;
+    return static_cast<DWORD>(message.size());
+  });
 }
 
 void Sleep(DWORD milliseconds) { ozmira::platform::SleepMilliseconds(milliseconds); }
 
 void OutputDebugStringA(LPCSTR text) {
   if (!text) return;
-  ozmira::platform::RecordDebugText(text);
+  // A text that cannot be recorded still goes out.
+  try {
+    ozmira::platform::RecordDebugText(text);
+  } catch (...) {
+  }
   const char* debug = std::getenv("OZMIRA_DEBUG");
   if (debug && std::strcmp(debug, "1") == 0) std::fputs(text, stderr);
 }

@@ -53,5 +53,6 @@ void OutputDebugStringA(LPCSTR text);
 // c is 0 or the result does not fit in 32 bits.
 int MulDiv(int a, int b, int c);
 
-// Releases a handle returned by OpenFileMappingA. Views stay valid.
+// Releases a handle returned by OpenFileMappingA (views stay valid) or CreateMutexA (after
+// its last ReleaseMutex).
 BOOL CloseHandle(HANDLE handle);

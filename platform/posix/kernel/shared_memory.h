@@ -18,5 +18,7 @@ HANDLE OpenFileMappingA(DWORD access, BOOL inheritHandle, LPCSTR name);
 
 // Maps `bytes` bytes of the object from the given offset, read-write. Fails (null, last
 // error EINVAL) when the object is shorter than offset + bytes, so that a short object
-// can never fault on a later access. The view lives until the process ends.
+// can never fault on a later access. The view lives until the process ends. The same
+// object mapped again, at the same offset and length, gives the view mapped before,
+// not a new one; an object that replaced it under the same name gets a view of its own.
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, SIZE_T bytes);

@@ -5,16 +5,13 @@
 #include <string>
 
 #include "platform/posix/kernel/kernel.h"
+#include "platform/posix/kernel/no_exceptions.h"
 
 namespace {
 
 constexpr std::size_t kMaxOutput = 1024;  // bytes, the terminating NUL included
 
-}  // namespace
-
-int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
+int Format(LPSTR buffer, LPCSTR format, va_list arguments) {
   std::string out;
   for (const char* p = format; *p && out.size() < kMaxOutput; ++p) {
     if (*p != '%') {
@@ -33,8 +30,20 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
       out += *p;  // copied bare: "%%" gives "%", "%x" gives "x"
     }
   }
-  va_end(arguments);
   if (out.size() > kMaxOutput - 1) out.resize(kMaxOutput - 1);
   std::memcpy(buffer, out.c_str(), out.size() + 1);
   return static_cast<int>(out.size());
+}
+
+}  // namespace
+
+int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  // Without memory to compose it in, the text is empty rather than half written.
+  buffer[0] = '\0';
+  int length = ozmira::platform::WithoutExceptions<int>(
+      0, [&] { return Format(buffer, format, arguments); });
+  va_end(arguments);
+  return length;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/posix/base/clock.h"
 #include "platform/posix/kernel/kernel.h"
+#include "platform/posix/kernel/no_exceptions.h"
 #include "platform/posix/kernel/record.h"
 #include "platform/posix/present/present.h"
 #include "platform/posix/present/scan_codes.h"
@@ -56,23 +57,27 @@ void Record(const INPUT& input, int size, bool inserted) {
 }  // namespace
 
 UINT SendInput(UINT count, LPINPUT inputs, int size) {
-  if (!inputs || count == 0 || size != static_cast<int>(sizeof(INPUT))) {
-    SetLastError(EINVAL);
-    return 0;
-  }
-  UINT inserted = 0;
-  for (; inserted < count; ++inserted) {
-    bool went = InsertKeyEvent(inputs[inserted]);
-    Record(inputs[inserted], size, went);
-    if (!went) break;
-  }
-  return inserted;
+  return ozmira::platform::WithoutExceptions<UINT>(UINT{0}, [&]() -> UINT {
+    if (!inputs || count == 0 || size != static_cast<int>(sizeof(INPUT))) {
+      SetLastError(EINVAL);
+      return 0;
+    }
+    UINT inserted = 0;
+    for (; inserted < count; ++inserted) {
+      bool went = InsertKeyEvent(inputs[inserted]);
+      Record(inputs[inserted], size, went);
+      if (!went) break;
+    }
+    return inserted;
+  });
 }
 
 BOOL MessageBeep(UINT type) {
-  ozmira::platform::RecordBeep(type);
-  ozmira::platform::Presentation().ringBell();
-  return TRUE;
+  return ozmira::platform::WithoutExceptions<BOOL>(BOOL{FALSE}, [&]() -> BOOL {
+    ozmira::platform::RecordBeep(type);
+    ozmira::platform::Presentation().ringBell();
+    return TRUE;
+  });
 }
 
 namespace ozmira::testing {

@@ -17,10 +17,24 @@ void PrintMessageBox(const std::string& caption, const std::string& text) {
 
 }  // namespace ozmira::platform
 
-int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+namespace {
+
+int ShowMessageBox(LPCSTR text, LPCSTR caption) {
   std::string shownCaption = caption ? caption : "Error";
   std::string shownText = text ? text : "";
   ozmira::platform::RecordMessageBox(shownCaption, shownText);
   ozmira::platform::Presentation().showMessageBox(shownCaption, shownText);
   return IDOK;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  try {
+    return ShowMessageBox(text, caption);
+  } catch (...) {
+    // Without memory for a box, the message still reaches the user, as it stands.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "Error", text ? text : "");
+    return IDOK;
+  }
 }

@@ -1,0 +1,70 @@
+#include "platform/posix/files/profile_batch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <vector>
+
+#include "platform/posix/files/file_rewrite.h"
+#include "platform/posix/files/profile_text.h"
+#include "platform/posix/kernel/kernel.h"
+
+namespace ozmira::platform {
+namespace {
+
+struct Batch {
+  std::string path;
+  std::vector<ProfileEdit> edits;
+};
+
+// A thread owns few mutexes at once, nearly always one.
+thread_local std::vector<Batch> batches;
+
+std::vector<Batch>::iterator Find(const std::string& path) {
+  return std::find_if(batches.begin(), batches.end(),
+                      [&](const Batch& batch) { return batch.path == path; });
+}
+
+}  // namespace
+
+void OpenBatch(const std::string& path) { batches.push_back({path, {}}); }
+
+bool AddToBatch(const std::string& path, ProfileEdit edit) {
+  auto batch = Find(path);
+  if (batch == batches.end()) return false;
+  batch->edits.push_back(std::move(edit));
+  return true;
+}
+
+Refusal CloseBatch(const std::string& path) {
+  auto batch = Find(path);
+  if (batch == batches.end()) return {};
+  std::vector<ProfileEdit> edits = std::move(batch->edits);
+  batches.erase(batch);
+  if (edits.empty()) return {};
+  try {
+    return RewriteFile(path, [&](std::string_view old) -> std::optional<std::string> {
+      std::string text(old);
+      // Each edit was checked when it was made, so none is refused here.
+      for (const ProfileEdit& edit : edits)
+        text = *EditProfileText(text, edit.section, edit.key, edit.value);
+      return text;
+    });
+  } catch (const std::bad_alloc&) {
+    Refusal refusal;
+    refusal.error = ENOMEM;  // its reason, too, would need memory
+    return refusal;
+  }
+}
+
+void ReportRefusal(const char* fileName, const Refusal& refusal) {
+  try {
+    std::string text =
+        std::string(fileName ? fileName : "(null)") + ": not written: " + refusal.why + "\n";
+    OutputDebugStringA(text.c_str());
+  } catch (const std::bad_alloc&) {
+    OutputDebugStringA("a profile file was not written: out of memory\n");
+  }
+}
+
+}  // namespace ozmira::platform

@@ -1,0 +1,38 @@
+// The lock that serialises every write of one profile file, between threads and
+// processes: ".NAME.lock" beside the file, in its trusted folder, a file of the caller's
+// that only the caller (and root) may open, held with flock. Anyone who may read a
+// folder may flock the folder itself, so the folder is no lock: another user could hold
+// it for ever. A process that dies lets go of its lock with it.
+#pragma once
+
+#include <string>
+
+#include "platform/posix/files/trusted_path.h"
+
+namespace ozmira::platform {
+
+// How long a writer waits for the lock before it gives up, as on a file it may not write.
+inline constexpr int kProfileLockWaitMilliseconds = 1000;
+
+class ProfileLock {
+ public:
+  // Opens the lock of the profile file at `path`, creating it (mode 0600) when missing;
+  // refusal() says why when it cannot be opened or is not the caller's own.
+  explicit ProfileLock(const std::string& path);
+  ~ProfileLock();
+  ProfileLock(const ProfileLock&) = delete;
+  ProfileLock& operator=(const ProfileLock&) = delete;
+
+  const Refusal& refusal() const { return refusal_; }
+  // Takes the lock, waiting at most `milliseconds`; false (refusal ETIMEDOUT) when another
+  // writer held it all that time.
+  bool Acquire(int milliseconds);
+  void Release();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  Refusal refusal_;
+};
+
+}  // namespace ozmira::platform

@@ -1,0 +1,121 @@
+#include "platform/posix/files/profile_mutex.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "platform/posix/files/profile_batch.h"
+#include "platform/posix/files/profile_location.h"
+#include "platform/posix/files/profile_lock.h"
+#include "platform/posix/kernel/handle.h"
+#include "platform/posix/kernel/kernel.h"
+
+namespace ozmira::platform {
+namespace {
+
+struct ProfileMutex : KernelObject {
+  explicit ProfileMutex(const std::string& profilePath) : path(profilePath), lock(profilePath) {}
+  std::string path;
+  ProfileLock lock;
+  // The file lock keeps out other handles, in this process as in others; this keeps out
+  // the other threads that wait on this same handle.
+  std::timed_mutex handleOwner;
+  // Read by any thread that waits on the handle, written by its owner.
+  std::atomic<std::thread::id> owner{};
+  std::atomic<int> depth{0};
+};
+
+// The wait's deadline spent partly on the threads of this handle, the rest on the file.
+DWORD Wait(ProfileMutex& mutex, DWORD milliseconds) {
+  if (mutex.depth > 0 && mutex.owner == std::this_thread::get_id()) {
+    ++mutex.depth;
+    return WAIT_OBJECT_0;
+  }
+  auto start = std::chrono::steady_clock::now();
+  if (!mutex.handleOwner.try_lock_for(std::chrono::milliseconds(milliseconds))) return WAIT_TIMEOUT;
+  auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  int left = static_cast<int>(std::max<std::int64_t>(0, milliseconds - spent.count()));
+  if (!mutex.lock.Acquire(left)) {
+    mutex.handleOwner.unlock();
+    ReportRefusal(NameOf(mutex.path).c_str(), mutex.lock.refusal());
+    return WAIT_TIMEOUT;
+  }
+  try {
+    OpenBatch(mutex.path);
+  } catch (...) {
+    mutex.lock.Release();
+    mutex.handleOwner.unlock();
+    throw;
+  }
+  mutex.owner = std::this_thread::get_id();
+  mutex.depth = 1;
+  return WAIT_OBJECT_0;
+}
+
+}  // namespace
+}  // namespace ozmira::platform
+
+using ozmira::platform::ObjectOf;
+using ozmira::platform::ProfileMutex;
+
+HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
+  using namespace ozmira::platform;
+  int error = EINVAL;
+  Refusal refusal;
+  try {
+    refusal = {EINVAL, "not a name of a profile file"};
+    std::string path = initialOwner ? "" : ProfilePath(name, error);
+    if (error && error != EINVAL)
+      refusal = {error, std::string("the profile folder: ") + std::strerror(error)};
+    if (!error) {
+      auto mutex = std::make_unique<ProfileMutex>(path);
+      refusal = mutex->lock.refusal();
+      if (!refusal) return static_cast<KernelObject*>(mutex.release());
+    }
+  } catch (const std::bad_alloc&) {
+    refusal.error = ENOMEM;
+  }
+  ReportRefusal(name, refusal);
+  SetLastError(static_cast<DWORD>(refusal.error));
+  return nullptr;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  ProfileMutex* mutex = ObjectOf<ProfileMutex>(handle);
+  if (!mutex) {
+    SetLastError(EINVAL);
+    return WAIT_FAILED;
+  }
+  try {
+    DWORD result = Wait(*mutex, milliseconds);
+    if (result == WAIT_TIMEOUT) SetLastError(ETIMEDOUT);
+    return result;
+  } catch (const std::bad_alloc&) {
+    SetLastError(ENOMEM);
+    return WAIT_FAILED;
+  }
+}
+
+BOOL ReleaseMutex(HANDLE handle) {
+  using namespace ozmira::platform;
+  ProfileMutex* mutex = ObjectOf<ProfileMutex>(handle);
+  if (!mutex || mutex->depth == 0 || mutex->owner != std::this_thread::get_id()) {
+    SetLastError(EPERM);
+    return FALSE;
+  }
+  if (--mutex->depth > 0) return TRUE;
+  if (Refusal refusal = CloseBatch(mutex->path))
+    ReportRefusal(NameOf(mutex->path).c_str(), refusal);
+  mutex->lock.Release();
+  mutex->owner = std::thread::id();
+  mutex->handleOwner.unlock();
+  return TRUE;
+}

@@ -1,0 +1,74 @@
+"""Builds the ozmira package's wheel and source archive with the standard library alone.
+
+The two hooks every build frontend calls (PEP 517); pip installs a wheel this makes
+without reaching any package index."""
+from __future__ import annotations
+
+import base64
+import io
+import hashlib
+import re
+import tarfile
+import zipfile
+from pathlib import Path
+from typing import Optional
+
+PROJECT = Path(__file__).resolve().parent.parent
+PACKAGE = PROJECT / "ozmira"
+NAME = "ozmira"
+VERSION = re.search(r'^__version__ = "(.+)"$', (PACKAGE / "__init__.py").read_text(), re.M)[1]
+DIST_INFO = f"{NAME}-{VERSION}.dist-info"
+
+METADATA = f"""Metadata-Version: 2.1
+Name: {NAME}
+Version: {VERSION}
+Summary: Python binding of libOzmiraDev, the client library of the Ozmira pointing device
+Requires-Python: >=3.9
+"""
+WHEEL = """Wheel-Version: 1.0
+Generator: wheel_backend
+Root-Is-Purelib: true
+Tag: py3-none-any
+"""
+
+
+def _package_files() -> list[Path]:
+    return sorted(
+        path for path in PACKAGE.rglob("*") if path.is_file() and "__pycache__" not in path.parts
+    )
+
+
+def _record_line(name: str, data: bytes) -> str:
+    digest = base64.urlsafe_b64encode(hashlib.sha256(data).digest()).rstrip(b"=").decode()
+    return f"{name},sha256={digest},{len(data)}"
+
+
+def build_wheel(
+    wheel_directory: str,
+    config_settings: Optional[dict] = None,
+    metadata_directory: Optional[str] = None,
+) -> str:
+    wheel_name = f"{NAME}-{VERSION}-py3-none-any.whl"
+    contents = {path.relative_to(PROJECT).as_posix(): path.read_bytes() for path in _package_files()}
+    contents[f"{DIST_INFO}/METADATA"] = METADATA.encode()
+    contents[f"{DIST_INFO}/WHEEL"] = WHEEL.encode()
+    record = [_record_line(name, data) for name, data in contents.items()]
+    record.append(f"{DIST_INFO}/RECORD,,")
+    contents[f"{DIST_INFO}/RECORD"] = ("\n".join(record) + "\n").encode()
+    with zipfile.ZipFile(Path(wheel_directory) / wheel_name, "w", zipfile.ZIP_DEFLATED) as wheel:
+        for name, data in contents.items():
+            wheel.writestr(name, data)
+    return wheel_name
+
+
+def build_sdist(sdist_directory: str, config_settings: Optional[dict] = None) -> str:
+    base = f"{NAME}-{VERSION}"
+    files = _package_files() + [PROJECT / "pyproject.toml", Path(__file__).resolve()]
+    with tarfile.open(Path(sdist_directory) / f"{base}.tar.gz", "w:gz") as archive:
+        for path in files:
+            archive.add(path, f"{base}/{path.relative_to(PROJECT).as_posix()}")
+        info = tarfile.TarInfo(f"{base}/PKG-INFO")
+        data = METADATA.encode()
+        info.size = len(data)
+        archive.addfile(info, io.BytesIO(data))
+    return f"{base}.tar.gz"

@@ -1,0 +1,46 @@
+"""Python binding of libOzmiraDev, the client library of the Ozmira pointing device.
+
+    import ozmira
+
+    device = ozmira.Device()            # ConnectError when no driver is running
+    hand = device.current
+    print(hand.x, hand.y, hand.buttons.pressed())
+    device.settings.d0 = 1.5            # stored, and saved to Ozmira.ini
+    for event in device.events(timeout=5):
+        print(event.kind, event.user, event.button)
+
+``ozmira.load_library()`` gives the library itself, each of its 80 exports typed as in
+OzmiraDev.h, for what the Pythonic layer does not cover.
+"""
+from .block import block_name
+from .buttons import Buttons, ClickWheel, VirtualButtons
+from .device import Device
+from .errors import ConnectError, KeyEventError, LibraryNotFoundError, OzmiraError
+from .events import Event
+from .handset import Handset
+from .keys import send_key
+from .library import Library, load_library
+from .settings import Settings
+from .transfers import Image, OzmiraInfo
+
+__version__ = "1.0.0"
+
+__all__ = [
+    "Buttons",
+    "ClickWheel",
+    "ConnectError",
+    "Device",
+    "Event",
+    "Handset",
+    "Image",
+    "KeyEventError",
+    "Library",
+    "LibraryNotFoundError",
+    "OzmiraError",
+    "OzmiraInfo",
+    "Settings",
+    "VirtualButtons",
+    "block_name",
+    "load_library",
+    "send_key",
+]

@@ -1,0 +1,601 @@
+"""The 80 exports of libOzmiraDev, as include/OzmiraDev.h declares them.
+
+Written by python/generate_signatures.py from the header; do not edit. The header's
+conventions:
+
+OzmiraDev: client library of the Ozmira handheld pointing device.
+
+A driver process runs the device and publishes its live state in one named
+shared-memory block, "OZ_SharedData", of 11792 bytes. This library is a thin client
+of that block: OZ_Initialize maps it, and every other function reads or writes its
+fields in place. Usable from C and C++.
+
+Conventions that hold for every function below:
+  - A user index selects one of the four handsets, 0 to 3.
+  - Caller's buffers are written or read only during the call; no size is passed, so
+    pass buffers of at least the documented size (640 bytes for an information reply,
+    512 for an infrared code, 530 for the camera image).
+  - The library never reads or writes outside the block or a caller's buffer of the
+    documented size, whatever the driver process writes into the block.
+  - One thread at a time: the library takes no lock.
+
+Unconnected library (before the first successful OZ_Initialize, or after a failed
+mapping) and user index outside 0 to 3: nothing is read or written through the
+missing view or outside the block. A getter then returns 0 (0.0 for doubles) and
+every output variable receives 0 (nothing pressed); a setter, request or switch
+stores nothing, writes no profile file and returns its usual result; a query or
+transfer returns 1 at once, without waiting, and leaves the caller's buffer alone
+(length outputs receive 0). An out-of-range index is never clamped onto another
+handset.
+"""
+from ctypes import POINTER, c_bool, c_double, c_int, c_ubyte, c_void_p
+
+from ._signature import Signature
+
+BLOCK_SIZE = 11792
+INFO_REPLY_SIZE = 640
+IR_CODE_SIZE = 512
+IMAGE_SIZE = 530
+
+SIGNATURES: tuple[Signature, ...] = (
+    Signature(
+        'OZ_Initialize',
+        'OZ_Initialize',
+        c_void_p,
+        (),
+        'Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes\nthe view every other function uses. Returns the view\'s address (valid for the life\nof the process; a later call maps a fresh view and the old one stays valid), or NULL\nafter telling the user in a message box captioned "Error" which step failed:\n  "Could not open file mapping - Ozmira is not running failed with error N: TEXT"\n  "Could not map view of file  failed with error N: TEXT"\nwhere N is the system\'s error code and TEXT its text with its line break. An opening\nfailure keeps an earlier view current; a mapping failure leaves the library\nunconnected. A block shorter than 11792 bytes fails the mapping; a block owned by\nanother user (other than root) or writable by others fails the opening with the\nsystem\'s access-denied code. Returns only after the box is closed.\n\nConnection',
+    ),
+    Signature(
+        'OZ_GetCurrentUser',
+        'OZ_GetCurrentUser',
+        c_int,
+        (),
+        'user index of the handset in use, unchecked\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetX',
+        'OZ_GetX',
+        c_double,
+        (('user', c_int),),
+        'pointer x of that handset\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetY',
+        'OZ_GetY',
+        c_double,
+        (('user', c_int),),
+        'pointer y\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetRawX',
+        'OZ_GetRawX',
+        c_double,
+        (('user', c_int),),
+        "raw camera x, the calibration's input\n\nLive readings (each one load of the field, as the driver stored it)",
+    ),
+    Signature(
+        'OZ_GetRawY',
+        'OZ_GetRawY',
+        c_double,
+        (('user', c_int),),
+        'raw camera y\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetRoll',
+        'OZ_GetRoll',
+        c_double,
+        (('user', c_int),),
+        'roll\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetDistance',
+        'OZ_GetDistance',
+        c_double,
+        (('user', c_int),),
+        'distance\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetThetaX',
+        'OZ_GetThetaX',
+        c_double,
+        (('user', c_int),),
+        'angle ThetaX\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetButton',
+        'OZ_GetButton',
+        c_int,
+        (('user', c_int),),
+        'raw button word, all 32 bits; a pressed button is a clear bit\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetXYCounter',
+        'OZ_GetXYCounter',
+        c_int,
+        (('user', c_int),),
+        "the handset's counter\n\nLive readings (each one load of the field, as the driver stored it)",
+    ),
+    Signature(
+        'OZ_GetPower1',
+        'OZ_GetPower1',
+        c_int,
+        (('user', c_int),),
+        'first signal level\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetPower2',
+        'OZ_GetPower2',
+        c_int,
+        (('user', c_int),),
+        'second signal level\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetIRActive',
+        'OZ_GetIRActive',
+        c_int,
+        (),
+        'the IRActive byte, 0 to 255\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetLastError',
+        'OZ_GetLastError',
+        c_int,
+        (),
+        'error code kept by the driver process\n\nLive readings (each one load of the field, as the driver stored it)',
+    ),
+    Signature(
+        'OZ_GetSleepingFactor',
+        'OZ_GetSleepingFactor',
+        c_int,
+        (),
+        'key "Sleepingfactor" (small f)\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetSleepingFactor',
+        'OZ_SetSleepingFactor',
+        c_int,
+        (('value', c_int),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetD0',
+        'OZ_GetD0',
+        c_double,
+        (),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetD0',
+        'OZ_SetD0',
+        c_int,
+        (('value', c_double),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetMx',
+        'OZ_GetMx',
+        c_double,
+        (),
+        'calibration: screen x = Mx * raw x + Bx\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetMx',
+        'OZ_SetMx',
+        c_int,
+        (('value', c_double),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetBx',
+        'OZ_GetBx',
+        c_double,
+        (),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetBx',
+        'OZ_SetBx',
+        c_int,
+        (('value', c_double),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetMy',
+        'OZ_GetMy',
+        c_double,
+        (),
+        'calibration: screen y = My * raw y + By\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetMy',
+        'OZ_SetMy',
+        c_int,
+        (('value', c_double),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetBy',
+        'OZ_GetBy',
+        c_double,
+        (),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetBy',
+        'OZ_SetBy',
+        c_int,
+        (('value', c_double),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetActivateCursor',
+        'OZ_GetActivateCursor',
+        c_int,
+        (),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetActivateCursor',
+        'OZ_SetActivateCursor',
+        c_int,
+        (('value', c_int),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetCpixel',
+        'OZ_GetCpixel',
+        c_double,
+        (),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetCpixel',
+        'OZ_SetCpixel',
+        c_int,
+        (('value', c_double),),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetXYCounterMax',
+        'OZ_GetXYCounterMax',
+        c_int,
+        (),
+        'Each getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetXYCounterMax',
+        'OZ_SetXYCounterMax',
+        c_int,
+        (('value', c_int),),
+        'Stores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetSubframeInterpolation',
+        'OZ_GetSubframeInterpolation',
+        c_int,
+        (),
+        'Stores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetSubframeInterpolation',
+        'OZ_SetSubframeInterpolation',
+        c_int,
+        (('value', c_int),),
+        'Stores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetRotationCompensation',
+        'OZ_GetRotationCompensation',
+        c_int,
+        (),
+        'the byte, 0 to 255\n\nStores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetRotationCompensation',
+        'OZ_SetRotationCompensation',
+        c_int,
+        (('value', c_int),),
+        'stores 1 if value > 0, else 0\n\nStores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetClickStill',
+        'OZ_GetClickStill',
+        c_int,
+        (),
+        'Stores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetClickStill',
+        'OZ_SetClickStill',
+        c_int,
+        (('value', c_int),),
+        'Stores only and writes no file: the key receives the value at the next save of any\nother setter. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetStabilize',
+        'OZ_GetStabilize',
+        c_int,
+        (('index', c_int),),
+        'The Stabilize byte of handset `index`, 0 to 255; 0 for an index outside 0 to 3.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetStabilize',
+        'OZ_SetStabilize',
+        c_int,
+        (('value', c_int), ('index', c_int),),
+        'Stores 1 if value > 0, else 0, as the Stabilize byte of handset `index` (value first,\nindex second), then saves the nineteen keys; Stabilize itself is never saved. An\nindex outside 0 to 3 stores and saves nothing. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetStabThresh',
+        'OZ_GetStabThresh',
+        c_double,
+        (),
+        'Stores 1 if value > 0, else 0, as the Stabilize byte of handset `index` (value first,\nindex second), then saves the nineteen keys; Stabilize itself is never saved. An\nindex outside 0 to 3 stores and saves nothing. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_SetStabThresh',
+        'OZ_SetStabThresh',
+        c_int,
+        (('value', c_double),),
+        'Stores 1 if value > 0, else 0, as the Stabilize byte of handset `index` (value first,\nindex second), then saves the nineteen keys; Stabilize itself is never saved. An\nindex outside 0 to 3 stores and saves nothing. Returns 1.\n\nEach getter returns its field as the block holds it; 0 (0.0) while unconnected.\nEach setter stores its value and then saves: it rewrites all nineteen keys of section\n"Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key\nread just before it is written (docs/profile-file.md). Exceptions:\nOZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the\nnineteen all the same).\nReturns 1, always: also when the file cannot be written (the value is stored all the\nsame and the file is left as it was). While unconnected a setter stores nothing,\nwrites no file and returns 1.\nValue texts in the file: a double with six decimals and a full stop, whatever the\nlocale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however\nlarge (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number\n"nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The\nblock keeps the full value; only the file is rounded.\n\nSettings',
+    ),
+    Signature(
+        'OZ_GetButtons',
+        'OZ_GetButtons',
+        c_int,
+        (('b2', POINTER(c_ubyte)), ('b1', POINTER(c_ubyte)), ('b0', POINTER(c_ubyte)), ('b5', POINTER(c_ubyte)), ('centre', POINTER(c_ubyte)), ('b3', POINTER(c_ubyte)), ('b8', POINTER(c_ubyte)), ('b7', POINTER(c_ubyte)), ('b6', POINTER(c_ubyte)), ('b9', POINTER(c_ubyte)), ('b12', POINTER(c_ubyte)), ('b15', POINTER(c_ubyte)), ('user', c_int),),
+        'Twelve pressed flags, in argument order those of bits 2, 1, 0, 5, 4 (the centre "OK"\nbutton), 3, 8, 7, 6, 9 (the calibration\'s discard button), 12, 15; bits 10, 11, 13 and\n14 reach no output. Returns the flag of bit 15.\n\nA pressed button is a clear bit of the handset\'s word; each output receives 1 when\nits button is pressed, else 0. Bits 16 to 31 are ignored. Outputs are written in\nascending order of their bits, so a variable passed for two outputs ends with the\nhigher bit\'s flag. Pass NULL for an output you do not need. While unconnected, or for\na user outside 0 to 3, every output is 0 (nothing pressed) and the result 0.\n\nButton decoding (one read of the button word per call)',
+    ),
+    Signature(
+        'OZ_GetClickWheel',
+        'OZ_GetClickWheel',
+        None,
+        (('b0', POINTER(c_ubyte)), ('b1', POINTER(c_ubyte)), ('b2', POINTER(c_ubyte)), ('b3', POINTER(c_ubyte)), ('b4', POINTER(c_ubyte)), ('wheel', POINTER(c_int)), ('b12', POINTER(c_ubyte)), ('b15', POINTER(c_ubyte)), ('user', c_int),),
+        "Pressed flags of bits 0 to 4, the click-wheel value (the flags of bits 5 to 10\nweighted 1, 2, 4, 16, 32, 64: 0 to 119, never 8 to 15), and the pressed flags of bits\n12 and 15.\n\nA pressed button is a clear bit of the handset's word; each output receives 1 when\nits button is pressed, else 0. Bits 16 to 31 are ignored. Outputs are written in\nascending order of their bits, so a variable passed for two outputs ends with the\nhigher bit's flag. Pass NULL for an output you do not need. While unconnected, or for\na user outside 0 to 3, every output is 0 (nothing pressed) and the result 0.\n\nButton decoding (one read of the button word per call)",
+    ),
+    Signature(
+        'OZ_GetVirtualButtons',
+        'OZ_GetVirtualButtons',
+        c_int,
+        (('g2', POINTER(c_ubyte)), ('g3', POINTER(c_ubyte)), ('g0', POINTER(c_ubyte)), ('g1', POINTER(c_ubyte)), ('g4', POINTER(c_ubyte)), ('g5', POINTER(c_ubyte)), ('g6', POINTER(c_ubyte)), ('g7', POINTER(c_ubyte)), ('user', c_int),),
+        "The handset's virtual-button bytes of groups 2, 3, 0, 1, 4, 5, 6, 7, unchanged (0 to\n255), each read just before it is written. Returns the byte of group 7; 0 and every\noutput 0 while unconnected or for a user outside 0 to 3. NULL outputs are skipped.\n\nA pressed button is a clear bit of the handset's word; each output receives 1 when\nits button is pressed, else 0. Bits 16 to 31 are ignored. Outputs are written in\nascending order of their bits, so a variable passed for two outputs ends with the\nhigher bit's flag. Pass NULL for an output you do not need. While unconnected, or for\na user outside 0 to 3, every output is 0 (nothing pressed) and the result 0.\n\nButton decoding (one read of the button word per call)",
+    ),
+    Signature(
+        'OZ_GetAverageDistance',
+        'OZ_GetAverageDistance',
+        c_double,
+        (('count', c_int), ('user', c_int),),
+        "The mean of the handset's distance, roll or ThetaX over history slots 0 to n - 1,\nwhere n is count clamped to 1..60 (0 or less averages slot 0 alone, 100 averages all\n60 and divides by 60). Summed from slot 0 upwards; slots from n on are not read. NaN\nwhen an averaged value is NaN; 0.0 while unconnected or for a user outside 0 to 3.\n\nHistory averages",
+    ),
+    Signature(
+        'OZ_GetAverageRoll',
+        'OZ_GetAverageRoll',
+        c_double,
+        (('count', c_int), ('user', c_int),),
+        "The mean of the handset's distance, roll or ThetaX over history slots 0 to n - 1,\nwhere n is count clamped to 1..60 (0 or less averages slot 0 alone, 100 averages all\n60 and divides by 60). Summed from slot 0 upwards; slots from n on are not read. NaN\nwhen an averaged value is NaN; 0.0 while unconnected or for a user outside 0 to 3.\n\nHistory averages",
+    ),
+    Signature(
+        'OZ_GetAverageThetaX',
+        'OZ_GetAverageThetaX',
+        c_double,
+        (('count', c_int), ('user', c_int),),
+        "The mean of the handset's distance, roll or ThetaX over history slots 0 to n - 1,\nwhere n is count clamped to 1..60 (0 or less averages slot 0 alone, 100 averages all\n60 and divides by 60). Summed from slot 0 upwards; slots from n on are not read. NaN\nwhen an averaged value is NaN; 0.0 while unconnected or for a user outside 0 to 3.\n\nHistory averages",
+    ),
+    Signature(
+        'OZ_StopDevice',
+        'OZ_StopDevice',
+        c_int,
+        (),
+        "Asks the driver to stop the device. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_SendIRBlast',
+        'OZ_SendIRBlast',
+        c_int,
+        (),
+        "Asks the driver to send an infrared blast. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_LearnCode',
+        'OZ_LearnCode',
+        c_int,
+        (),
+        "Asks the driver to learn an infrared code; OZ_GetIRCode fetches it. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_StartMotor',
+        'OZ_StartMotor',
+        c_int,
+        (('level', c_int), ('amount', c_int), ('value', c_int),),
+        "Asks the driver to run the motor. Stores value unchanged, then the command byte: the\nlevel code (level 25, 50 and 75 give 0, 1 and 2; any other level, 100 or 0 or -5,\ngives 3) in bits 7 and 6, and amount clamped to 0..2268 and divided by 36 (0 to 63)\nin bits 5 to 0. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_SetThreshold',
+        'OZ_SetThreshold',
+        c_int,
+        (('threshold', c_int),),
+        "Asks the driver to apply the camera threshold, clamped to 0..127. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_SetGain',
+        'OZ_SetGain',
+        c_int,
+        (('gain', c_int),),
+        "Asks the driver to apply the camera gain, clamped to 0..63. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_SetExposure',
+        'OZ_SetExposure',
+        c_int,
+        (('exposure', c_int),),
+        "Asks the driver to apply the camera exposure, clamped to 0..255. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_SetPODChannel',
+        'OZ_SetPODChannel',
+        c_int,
+        (('channel', c_int),),
+        "Asks the driver to move the base unit (POD) to channel, passed unchanged. Returns 1.\nOZ_PODChannel (below) is the query that reads the channel back.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_Debug',
+        'OZ_Debug',
+        c_int,
+        (('value', c_int),),
+        "Passes value, unchanged, to the driver's debug request. Returns 1.\n\nA request stores its parameters into the block and then raises its one-byte flag with\nthe value 1, the flag last, so the driver never sees the flag before its parameters.\nIt neither waits nor reads anything back; the driver acts on it and clears the flag.\nA second request of the same kind made before the driver has served the first\noverwrites the first one's parameters. Unconnected, a request stores nothing and\nstill returns 1.\n\nRequests and mode switches",
+    ),
+    Signature(
+        'OZ_SetAbsolute',
+        'OZ_SetAbsolute',
+        c_bool,
+        (('value', c_int),),
+        'Absolute mode: on only for value 1 exactly (2 or 100 switch it off). Returns true\nwhen it stored 1, false when it stored 0.\n\nMode switches: one boolean byte each, read by the driver whenever it likes. A switch\nstores 0 or 1 and returns at once; it has no flag and is never read back or saved.\nUnconnected, it stores nothing and returns what it would have stored.\n\nRequests and mode switches',
+    ),
+    Signature(
+        'OZ_MoveAtBoundary',
+        'OZ_MoveAtBoundary',
+        c_bool,
+        (('value', c_int),),
+        'Each on for value > 0, off otherwise. Returns true when it stored 1, else false.\n\nMode switches: one boolean byte each, read by the driver whenever it likes. A switch\nstores 0 or 1 and returns at once; it has no flag and is never read back or saved.\nUnconnected, it stores nothing and returns what it would have stored.\n\nRequests and mode switches',
+    ),
+    Signature(
+        'OZ_MouseClick',
+        'OZ_MouseClick',
+        c_bool,
+        (('value', c_int),),
+        'Each on for value > 0, off otherwise. Returns true when it stored 1, else false.\n\nMode switches: one boolean byte each, read by the driver whenever it likes. A switch\nstores 0 or 1 and returns at once; it has no flag and is never read back or saved.\nUnconnected, it stores nothing and returns what it would have stored.\n\nRequests and mode switches',
+    ),
+    Signature(
+        'OZ_QuickClick',
+        'OZ_QuickClick',
+        c_bool,
+        (('value', c_int),),
+        'Each on for value > 0, off otherwise. Returns true when it stored 1, else false.\n\nMode switches: one boolean byte each, read by the driver whenever it likes. A switch\nstores 0 or 1 and returns at once; it has no flag and is never read back or saved.\nUnconnected, it stores nothing and returns what it would have stored.\n\nRequests and mode switches',
+    ),
+    Signature(
+        'OZ_SetDrawBitmaps',
+        'OZ_SetDrawBitmaps',
+        c_int,
+        (('value', c_int),),
+        'On for value > 0, off otherwise. Returns value itself, not the switch: 5 for 5, -3\nfor -3.\n\nMode switches: one boolean byte each, read by the driver whenever it likes. A switch\nstores 0 or 1 and returns at once; it has no flag and is never read back or saved.\nUnconnected, it stores nothing and returns what it would have stored.\n\nRequests and mode switches',
+    ),
+    Signature(
+        'OZ_GetHandheldCopyright',
+        'OZ_GetHandheldCopyright',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 0\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetHandheldVersion',
+        'OZ_GetHandheldVersion',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 1\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetHandheldDate',
+        'OZ_GetHandheldDate',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 2\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetPODCopyright',
+        'OZ_GetPODCopyright',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 3\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetPODVersion',
+        'OZ_GetPODVersion',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 4\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetPODDate',
+        'OZ_GetPODDate',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 5\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetHandsetAssignmentTable',
+        'OZ_GetHandsetAssignmentTable',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 6\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetRFReceiveStrength',
+        'OZ_GetRFReceiveStrength',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 7\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_PODChannel',
+        'OZ_PODChannel',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 8, not the setter\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_EnergyMap',
+        'OZ_EnergyMap',
+        c_int,
+        (('buffer', POINTER(c_ubyte)),),
+        "selector 9\n\nInformation queries: each stores its selector, raises the query, waits 200 ms (the\ndriver's time to answer; nothing polls) and copies the reply, InfoLength bytes\nclamped to 0..640, into buffer, which must hold 640 bytes. Always returns 1. The\nnumber of bytes copied is not reported. A reply that has not arrived within the\n200 ms is missed: buffer receives what the reply area held before (the previous\nreply, of whatever selector), and nothing at all while that length is 0.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_OzmiraInfo',
+        'OZ_OzmiraInfo',
+        c_int,
+        (('handheldCopyright', POINTER(c_ubyte)), ('handheldVersion', POINTER(c_ubyte)), ('handheldDate', POINTER(c_ubyte)), ('podCopyright', POINTER(c_ubyte)), ('podVersion', POINTER(c_ubyte)), ('podDate', POINTER(c_ubyte)), ('assignmentTable', POINTER(c_ubyte)),),
+        "The queries of selectors 0 to 6, one after the other, into the seven buffers (640\nbytes each) in argument order: 1.4 seconds. Returns 1.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_GetIRCode',
+        'OZ_GetIRCode',
+        c_int,
+        (('buffer', POINTER(c_ubyte)), ('length', POINTER(c_int)),),
+        "Asks the driver for its infrared code, waits 200 ms and copies IRCodeLength bytes,\nclamped to 0..512, into buffer (512 bytes). *length receives the number of bytes\ncopied, 0 to 512 (also when the block says more, or less than 0). A late driver\nyields the code the area held before: right after OZ_SendIRCode, the code just sent.\nReturns 1.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_SendIRCode',
+        'OZ_SendIRCode',
+        c_int,
+        (('data', POINTER(c_ubyte)), ('length', c_int),),
+        "Clears all 512 bytes of the code area, stores the length it takes (length clamped to\n0..512; 0 for a NULL data) in IRCodeLength, copies that many bytes of data, and asks\nthe driver to send the code. Reads no more than 512 bytes of data, whatever length\nsays. The code area is the tail of the information reply area. Returns 1 at once.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_Image',
+        'OZ_Image',
+        c_int,
+        (('value1', POINTER(c_int)), ('value2', POINTER(c_int)), ('length', POINTER(c_int)), ('buffer', POINTER(c_ubyte)),),
+        "Copies the camera image the driver keeps in the block: *value1 and *value2 receive\nits two header values, buffer (530 bytes) receives ImageLength bytes clamped to\n0..530, and *length the number of bytes copied. No request, no wait. Returns 1.\n\nThe bytes are the driver's, passed through unchanged (the simulated driver's formats\nare in docs/driver.md). Every length, from the block or from the caller, is clamped to its\narea and read once: a negative length copies nothing, one beyond the area copies the\nwhole area and no more, so a buffer of the documented size is never overrun whatever\nthe driver writes. A NULL buffer receives nothing. Unconnected, these return 1 at\nonce, without waiting, and leave buffers alone; length and value outputs receive 0.\n\nData transfers and information queries",
+    ),
+    Signature(
+        'OZ_SendKeyEvent',
+        'OZ_SendKeyEvent',
+        c_int,
+        (('scanCode', c_int), ('holdMilliseconds', c_int),),
+        "Presses the key with the scan code in the low 16 bits of scanCode (PC scan code set 1,\nnever as an extended key), holds it for holdMilliseconds (a negative hold counts as\n0) and releases it. On Linux the stroke goes to the X11 display of DISPLAY through\nXTest, as the key the scan code names:\n  0x01-0x53, 0x56-0x58  the keys of the 84- and 102-key layouts (Esc to keypad full\n                        stop; the key left of Z, F11, F12); 0x54 is SysRq;\n  0x59 keypad =, 0x64-0x6E F13-F23, 0x76 F24;\n  0x70 Katakana/Hiragana (Kana), 0x77 Hiragana, 0x78 Katakana, 0x79 Henkan,\n  0x7B Muhenkan, 0x7D Yen, 0x5C keypad comma (Japanese); 0x73 Ro and 0x7E keypad\n  comma (Brazilian);\neach sent when the display's keymap has that key (whatever the layout puts on it).\nRefused: every other code (0x00, 0x55, the rest of 0x5A-0x7F, 0x80 and above), and a\nkey the display's keymap lacks. Works without OZ_Initialize and without a driver.\nReturns:\n   0  both the press and the release went in;\n  -1  the system refused the press (then nothing else is tried: no hold, no release)\n      or the release (after the full hold; the press is not withdrawn), for instance\n      when no display is reachable (DISPLAY unset, OZMIRA_HEADLESS=1, libX11 or\n      libXtst not installed) or no key has that scan code. The system's asterisk beep\n      sounds once first: the display's bell, or nothing headless.\n\nKey events",
+    ),
+    Signature(
+        'OZ_Calibration',
+        'OZ_Calibration',
+        c_int,
+        (),
+        'Runs the full-screen two-point calibration of the current handset and its keep\ndialog on the calling thread, dispatching every message of the thread meanwhile (the\napplication\'s own windows keep working). The user points the handset at the\nupper-left and then the lower-right screen corner, pressing the centre ("OK") button\nat each; the new mapping (Mx, Bx, My, By, also saved to "Ozmira.ini") is in force at\nonce, and the keep dialog counts down from 10: a fresh centre press keeps it, the\nbutton of output 10 of OZ_GetButtons or the end of the countdown (about 11 seconds)\nputs the mapping of before back. Closing the window ends the calibration; while the\ndialog is open that also puts the mapping of before back.\n\nReturns the code of the quit message that ended it: 0, unless the application posted\na quit message of its own first; then that code is returned (a new mapping the keep\ndialog was asking about is discarded) and the window\'s own quit message (code 0) is\nleft for the application\'s loop.\n\nWhere the calibration cannot go on, it ends at once and returns 0:\n  - no block (OZ_Initialize has shown its message): no window is shown;\n  - the library\'s own file cannot be loaded: after the message box "Unable to load\n    Library" ("Error"), no window is shown, since without its pictures and its dialog\n    no calibration could be kept;\n  - the window cannot be created: after the message box "Unable to create the\n    calibration window" ("Error");\n  - a calibration is already running in the process (a call from a window procedure\n    that the calibration dispatches, or from another thread): nothing happens.\nTwo corners with the same raw reading on an axis (or a reading that is not a number)\ngive no finite mapping: nothing is put into force, the window asks for both corners\nagain and says under the instruction that both corners gave the same reading.\nA poll of the keep dialog that sees a fresh centre press and the discard button at\nonce discards. A dialog ended by a quit message discards.\n\nCalibration',
+    ),
+    Signature(
+        'OZ_StopMotor',
+        '_Z12OZ_StopMotorv',
+        c_int,
+        (),
+        "Asks the driver to stop the motor: raises the motor request alone, leaving the\ncommand and value of the last OZ_StartMotor in the block (how a driver tells the two\napart is its own; the simulated driver's way is in docs/driver.md). Unconnected, stores\nnothing. Returns 1. Exported with C++ linkage, under its signature-encoding name\n(_Z12OZ_StopMotorv with g++; ?OZ_StopMotor@@YAHXZ in the Windows DLL).",
+    ),
+)

@@ -1,0 +1,68 @@
+"""Helpers of the tests: the driver as a process, and bounded waits on the block.
+
+OZMIRA_DRIVER names the driver program (default: the source tree's build)."""
+from __future__ import annotations
+
+import os
+import subprocess
+import time
+from pathlib import Path
+from typing import Callable, Optional
+
+import pytest
+
+from ozmira.block import current_block
+
+REPOSITORY = Path(__file__).resolve().parents[2]
+DRIVER = Path(
+    os.environ.get("OZMIRA_DRIVER", REPOSITORY / "build" / "tools" / "driver" / "ozmira-driver")
+)
+START_SECONDS = 5.0
+STOP_SECONDS = 5.0
+
+
+class Driver:
+    """One ozmira-driver process, started and stopped by the test."""
+
+    def __init__(self, log: Path) -> None:
+        self.log = log
+        self.process: Optional[subprocess.Popen] = None
+
+    def start(self, *arguments: str) -> None:
+        with self.log.open("a") as log:
+            self.process = subprocess.Popen([str(DRIVER), *arguments], stderr=log)
+        deadline = time.monotonic() + START_SECONDS
+        while current_block() is None:
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                pytest.fail(f"ozmira-driver did not publish its block: {self.log.read_text()}")
+            time.sleep(0.01)
+
+    def stop(self) -> None:
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(STOP_SECONDS)
+        self.process = None
+
+    def wait_for_log(self, text: str, seconds: float = 2.0) -> str:
+        """The driver's log once it holds ``text``; fails after ``seconds``."""
+        deadline = time.monotonic() + seconds
+        while text not in self.log.read_text():
+            if time.monotonic() > deadline:
+                pytest.fail(f"the driver never logged {text!r}: {self.log.read_text()}")
+            time.sleep(0.01)
+        return self.log.read_text()
+
+
+def wait_until(condition: Callable[[], bool], seconds: float = 2.0) -> None:
+    """Waits for the driver's next updates to make ``condition`` true; fails after
+    ``seconds``."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            pytest.fail("the driver's block never reached the state the test waits for")
+        time.sleep(0.005)

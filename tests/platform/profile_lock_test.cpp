@@ -1,0 +1,115 @@
+// The lock of a profile file: one that only the caller can open, so that no other user
+// can hold up the caller's writes, and a bounded wait for the caller's own other writers.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "OzmiraDev.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+#include "tests/support/BlockFixture.h"
+#include "tests/support/Fork.h"
+#include "tests/support/Process.h"
+#include "tests/support/SettingsFile.h"
+
+namespace ozmira::test {
+namespace {
+
+class ProfileLockTest : public BlockTest {
+ protected:
+  std::string LockPath() const { return profileDir_ + "/.Ozmira.ini.lock"; }
+  // A child that holds an exclusive flock on `path` (opened as another user when
+  // `unprivileged`) until it is killed; returns once the lock is held.
+  pid_t HoldLock(const std::string& path, bool unprivileged) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    pid_t holder = StartChild(
+        [&] {
+          int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+          if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+          (void)!write(ready[1], "x", 1);
+          pause();
+          return 0;
+        },
+        unprivileged);
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the holder could not take the lock";
+    close(ready[0]);
+    return holder;
+  }
+  // Runs `body` in a child and gives it `seconds` to end: its exit status, or -1 when it
+  // had to be killed because it still waited.
+  static int WithinSeconds(const std::function<int()>& body, int seconds) {
+    pid_t child = StartChild(body);
+    for (int tenth = 0; tenth < seconds * 10; ++tenth) {
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      usleep(100000);
+    }
+    kill(child, SIGKILL);
+    WaitChild(child);
+    return -1;
+  }
+};
+
+TEST_F(ProfileLockTest, TheLockIsAFileOnlyTheCallerMayOpen) {
+  ASSERT_TRUE(WritePrivateProfileStringA("Settings", "D0", "1", "Ozmira.ini"));
+  struct stat info {};
+  ASSERT_EQ(lstat(LockPath().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_uid, geteuid());
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (geteuid() == 0) {
+    const std::string lock = LockPath();
+    EXPECT_EQ(
+        RunInChild([&] { return open(lock.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1; },
+                   true),
+        0)
+        << "another user opened the lock";
+  }
+}
+
+TEST_F(ProfileLockTest, AnotherUserLockingTheFolderHoldsUpNoWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to lock as another user";
+  // Anyone who may read the folder may lock it.
+  pid_t holder = HoldLock(profileDir_, true);
+  int result = WithinSeconds(
+      [] { return WritePrivateProfileStringA("Settings", "D0", "2", "Ozmira.ini") ? 0 : 1; }, 30);
+  kill(holder, SIGKILL);
+  WaitChild(holder);
+  EXPECT_EQ(result, 0) << "the write did not end, or failed";
+  EXPECT_EQ(ReadProfile(), "[Settings]\r\nD0=2\r\n");
+}
+
+TEST_F(ProfileLockTest, AWriterOfTheCallersOwnThatNeverLetsGoDelaysASaveOnlyBoundedly) {
+  Connect();
+  ASSERT_EQ(OZ_SetD0(1.5), 1);
+  const std::string before = ReadProfile();
+  pid_t holder = HoldLock(LockPath(), false);
+  ozmira::testing::TakeDebugTexts();
+  int result = WithinSeconds(
+      [] {
+        if (OZ_SetD0(2.5) != 1 || OZ_GetD0() != 2.5) return 1;
+        if (WritePrivateProfileStringA("Settings", "D0", "3", "Ozmira.ini")) return 2;
+        return GetLastError() == ETIMEDOUT ? 0 : 3;
+      },
+      30);
+  kill(holder, SIGKILL);
+  WaitChild(holder);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadProfile(), before);
+  // Once the holder is gone, saves go through again.
+  ASSERT_EQ(OZ_SetD0(4.5), 1);
+  EXPECT_EQ(SavedValue(ReadProfile(), "D0"), "4.500000");
+}
+
+}  // namespace
+}  // namespace ozmira::test
