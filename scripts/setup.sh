@@ -17,8 +17,9 @@ packages=(
   clang libclang-rt-dev
   # the 32-bit Windows build and its check
   g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
-  # the Python package: installed into a virtual environment by pip, tested with pytest
-  python3-venv python3-pip python3-pytest
+  # the Python package: installed into a virtual environment by pip, checked by pyflakes,
+  # tested with pytest
+  python3-venv python3-pip python3-pytest python3-pyflakes
 )
 
 missing=()
