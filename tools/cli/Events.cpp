@@ -1,6 +1,4 @@
 // ozmira events: what happens, one line per event, as the driver's updates come.
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <string>

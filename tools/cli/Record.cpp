@@ -1,14 +1,11 @@
 // ozmira record: every update of the driver, with its time, into a recording file that
 // `ozmira-driver --replay` plays back.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "tools/cli/BlockCopy.h"
 #include "tools/cli/Commands.h"
@@ -34,35 +31,43 @@ void Interrupt(int) { interrupted = 1; }
 // the last whole frame, so that what was recorded stays playable.
 class RecordingFile {
  public:
-  explicit RecordingFile(const std::string& path)
-      : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644)) {}
-  ~RecordingFile() {
-    if (fd_ >= 0) close(fd_);
+  // Never over an existing file: that may be an earlier recording.
+  explicit RecordingFile(const std::string& path) : path_(path) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() !=
+        std::filesystem::file_type::not_found) {
+      errno = EEXIST;
+      return;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
   }
-  bool opened() const { return fd_ >= 0; }
+  ~RecordingFile() {
+    if (file_) std::fclose(file_);
+  }
+  RecordingFile(const RecordingFile&) = delete;
+  RecordingFile& operator=(const RecordingFile&) = delete;
+
+  bool opened() const { return file_ != nullptr; }
   std::size_t size() const { return size_; }
 
   bool Append(const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const int code = errno;
-        if (ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
-          // Nothing more to do: the error below is what the user needs to know.
-        }
-        errno = code ? code : ENOSPC;
-        return false;
-      }
-      done += static_cast<std::size_t>(n);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
+        std::fflush(file_) == 0) {
+      size_ += bytes.size();
+      return true;
     }
-    size_ += bytes.size();
-    return true;
+    const int code = errno ? errno : ENOSPC;
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ignored;  // the write's error is what the user needs to know
+    std::filesystem::resize_file(path_, size_, ignored);
+    errno = code;
+    return false;
   }
 
  private:
-  int fd_;
+  std::string path_;
+  std::FILE* file_ = nullptr;
   std::size_t size_ = 0;
 };
 
@@ -118,7 +123,7 @@ int RunRecord(const Arguments& arguments) {
   };
   bool written = file.Append(recording::EncodeHeader(WallClockMicros())) && record(start);
   const char* end = "";
-  while (written) {
+  while (written && file.opened()) {
     const UpdateFollower::Event event = follower.Next(deadline, interrupted);
     using Kind = UpdateFollower::Kind;
     if (event.kind == Kind::Update || event.kind == Kind::Resumed) {

@@ -1,23 +1,41 @@
 #include "tools/common/Recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <unordered_map>
-
-#include "platform/posix/base/little_endian.h"
 
 namespace ozmira::recording {
 namespace {
 
-using platform::AppendDword;
-using platform::AppendWord;
-using platform::ReadDword;
-using platform::ReadWord;
+// Little-endian numbers, whatever the machine's own order.
+std::uint16_t ReadWord(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+std::uint32_t ReadDword(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return ReadWord(bytes, at) | static_cast<std::uint32_t>(ReadWord(bytes, at + 2)) << 16;
+}
+std::uint64_t ReadQword(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return ReadDword(bytes, at) | static_cast<std::uint64_t>(ReadDword(bytes, at + 4)) << 32;
+}
+void PutNumber(std::uint8_t* at, std::uint64_t value, int size) {
+  for (int i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+void AppendNumber(std::vector<std::uint8_t>& out, std::uint64_t value, int size) {
+  out.resize(out.size() + static_cast<std::size_t>(size));
+  PutNumber(out.data() + out.size() - size, value, size);
+}
+void AppendWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  AppendNumber(out, value, 2);
+}
+void AppendDword(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  AppendNumber(out, value, 4);
+}
+void AppendQword(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  AppendNumber(out, value, 8);
+}
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'O', 'Z', 'R', 'E', 'C', '\r', '\n'};
 
@@ -35,15 +53,6 @@ constexpr std::size_t kShortestCopy = 24;
 // Unchanged bytes this close together are sent with the change around them: cheaper
 // than a new operation.
 constexpr std::size_t kJoinGap = kOperationHead;
-
-void AppendQword(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  AppendDword(out, static_cast<std::uint32_t>(value));
-  AppendDword(out, static_cast<std::uint32_t>(value >> 32));
-}
-
-std::uint64_t ReadQword(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return ReadDword(bytes, at) | static_cast<std::uint64_t>(ReadDword(bytes, at + 4)) << 32;
-}
 
 std::uint64_t WordAt(const Block& block, std::size_t at) {
   std::uint64_t word;
@@ -188,34 +197,29 @@ void CheckOperations(std::span<const std::uint8_t> bytes, std::size_t at, std::s
 }
 
 // The whole of a regular file of at most kMaximumFileSize bytes: a device such as
-// /dev/zero, a pipe or a folder is refused before anything is read.
+// /dev/zero, a pipe or a folder is refused before anything is read, and never more than
+// the size found is read, should the file grow or be replaced meanwhile.
 std::vector<std::uint8_t> ReadSmallFile(const std::string& path) {
-  struct Closer {
-    int fd;
-    ~Closer() {
-      if (fd >= 0) close(fd);
-    }
-  } file{open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  struct stat status {};
-  if (file.fd < 0 || fstat(file.fd, &status) != 0) Refuse(std::strerror(errno));
-  if (!S_ISREG(status.st_mode)) Refuse("not a regular file");
-  if (static_cast<std::uint64_t>(status.st_size) > kMaximumFileSize)
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found)
+    Refuse(std::make_error_code(std::errc::no_such_file_or_directory).message());
+  if (error) Refuse(error.message());
+  if (!std::filesystem::is_regular_file(status)) Refuse("not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) Refuse(error.message());
+  if (size > kMaximumFileSize)
     Refuse("larger than " + std::to_string(kMaximumFileSize >> 20) + " MiB");
-  // One byte more than the size, to tell a file that grows while it is read.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(file.fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) Refuse(std::strerror(errno));
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
+  std::ifstream in(path, std::ios::binary);
+  // One byte more than the size, to tell a file that grew while it was read.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad() || !in.is_open()) Refuse(std::strerror(errno));
+  const auto got = static_cast<std::size_t>(in.gcount());
   if (got == bytes.size()) Refuse("it grew while it was read");
   bytes.resize(got);
   return bytes;
 }
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeHeader(std::uint64_t startedMicros) {
@@ -243,11 +247,9 @@ std::vector<std::uint8_t> FrameEncoder::Encode(std::uint64_t micros, const Block
     while (block[end - 1] == previous_[end - 1]) --end;
     at = writer.Run(at, end);
   }
-  platform::WriteDword(out, 0, static_cast<std::uint32_t>(out.size() - 4));
-  std::vector<std::uint8_t> time;
-  AppendQword(time, micros);
-  std::copy(time.begin(), time.end(), out.begin() + 4);
-  platform::WriteWord(out, 12, writer.count());
+  PutNumber(out.data(), out.size() - 4, 4);
+  PutNumber(out.data() + 4, micros, 8);
+  PutNumber(out.data() + 12, writer.count(), 2);
   previous_ = block;
   return out;
 }

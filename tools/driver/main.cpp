@@ -2,13 +2,13 @@
 // handsets (or plays a scenario, follows the mouse, or replays a recording), draws the
 // camera image, serves request flags, and removes the block when it ends.
 #include <algorithm>
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
-#include "platform/posix/base/clock.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/DeviceState.h"
 #include "tools/driver/DriverBlock.h"
@@ -19,11 +19,15 @@
 #include "tools/driver/Requests.h"
 #include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
+#include "tools/driver/StopRequest.h"
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
+std::uint64_t NowMilliseconds() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
 
 }  // namespace
 
@@ -33,11 +37,7 @@ int main(int argc, char** argv) {
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
 
-  struct sigaction action {};
-  action.sa_handler = RequestStop;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  WatchForStopRequests();
 
   try {
     // Read the script or the recording and open the display before the block exists,
@@ -52,12 +52,13 @@ int main(int argc, char** argv) {
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 
     DriverBlock block;
-    ozmira::SharedData& data = block.data();
     if (replay)
-      replay->Start(data, ozmira::platform::NowMilliseconds());
+      replay->Start(block.data(), NowMilliseconds());
     else
-      StartDevice(data);
+      StartDevice(block.data());
     block.Publish();
+    // Once published, the block that the library sees.
+    ozmira::SharedData& data = block.data();
     DeviceState state;
     if (replay)
       std::fprintf(stderr, "ozmira-driver: block %s ready, replaying %s\n", block.name().c_str(),
@@ -66,9 +67,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                    block.name().c_str(), options->rate);
     const auto period = static_cast<std::uint64_t>(1000.0 / options->rate);
-    const std::uint64_t start = ozmira::platform::NowMilliseconds();
-    for (long step = 0; !stopRequested; ++step) {
-      std::uint64_t now = ozmira::platform::NowMilliseconds();
+    const std::uint64_t start = NowMilliseconds();
+    for (long step = 0; !StopRequested(); ++step) {
+      std::uint64_t now = NowMilliseconds();
       double seconds = static_cast<double>(now - start) / 1000.0;
       std::uint64_t wake = now + (period ? period : 1);
       if (replay) {
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
                             : std::nullopt);
       }
       ServeRequests(data, state, *options, now, seconds);
-      const std::uint64_t after = ozmira::platform::NowMilliseconds();
-      ozmira::platform::SleepMilliseconds(wake > after ? wake - after : 0);
+      const std::uint64_t after = NowMilliseconds();
+      std::this_thread::sleep_for(std::chrono::milliseconds(wake > after ? wake - after : 0));
     }
     std::fprintf(stderr, "ozmira-driver: stopped, block removed\n");
   } catch (const std::exception& failure) {

@@ -19,6 +19,7 @@ Function* Look(void* library, const char* name) {
 
 DisplayCheck CheckDisplay() {
   DisplayCheck check;
+  check.librariesPresent = "X11, XTest, FreeType and fontconfig installed";
   void* x11 = nullptr;
   bool xtest = false;
   for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
@@ -39,6 +40,7 @@ DisplayCheck CheckDisplay() {
   check.reachable = true;
   int opcode = 0, event = 0, error = 0;
   check.keyInjection = xtest && query(display, "XTEST", &opcode, &event, &error);
+  check.keyInjectionBy = "XTest";
   close(display);
   return check;
 }
