@@ -54,7 +54,8 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   const tools::Words words = tools::CommandLineWords(argv + 1, argv + argc);
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& arg = words[i];
-    const bool wantsValue = arg == "--rate" || arg == "--reply-delay" || arg == "--scenario";
+    const bool wantsValue = arg == "--rate" || arg == "--reply-delay" || arg == "--scenario" ||
+                            arg == "--replay" || arg == "--speed";
     std::optional<std::string> value;
     if (wantsValue && !(value = tools::TakeValue(words, i))) {
       std::fprintf(stderr, "ozmira-driver: %s (try --help)\n", tools::MissingValue(arg).c_str());
@@ -94,15 +95,15 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.scenario = *value;
     } else if (arg == "--follow-mouse") {
       options.followMouse = true;
-    } else if (arg == "--replay" && hasValue) {
-      options.replay = argv[++i];
+    } else if (arg == "--replay") {
+      options.replay = *value;
     } else if (arg == "--loop") {
       options.loop = true;
-    } else if (arg == "--speed" && hasValue) {
-      auto speed = Number(argv[++i], 0.01, 100);
+    } else if (arg == "--speed") {
+      auto speed = Number(value->c_str(), 0.01, 100);
       if (!speed) {
         std::fprintf(stderr, "ozmira-driver: --speed wants a number from 0.01 to 100, not '%s'\n",
-                     argv[i]);
+                     value->c_str());
         return std::nullopt;
       }
       options.speed = *speed;
