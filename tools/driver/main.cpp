@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
       ozmira::platform::SleepMilliseconds(period ? period : 1);
     }
     std::fprintf(stderr, "ozmira-driver: stopped, block removed\n");
+  } catch (const ScenarioError& mistake) {
+    std::fprintf(stderr, "ozmira-driver: %s\n", mistake.what());
+    return 2;  // what it was given is wrong, as for a wrong option
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ozmira-driver: %s\n", failure.what());
     return 1;
