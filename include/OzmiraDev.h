@@ -73,22 +73,46 @@ extern "C" {
 OZ_API void* OZ_Initialize(void);
 
 /* ---- Live readings (each one load of the field, as the driver stored it) ---------- */
+/* The library gives the readings no unit and no range: each is the value the driver
+ * stores, returned unchanged. What the simulated driver (ozmira-driver) stores is said
+ * after "simulated". */
 
-OZ_API int OZ_GetCurrentUser(void);     /* user index of the handset in use, unchecked */
-OZ_API double OZ_GetX(int user);        /* pointer x of that handset */
-OZ_API double OZ_GetY(int user);        /* pointer y */
-OZ_API double OZ_GetRawX(int user);     /* raw camera x, the calibration's input */
-OZ_API double OZ_GetRawY(int user);     /* raw camera y */
-OZ_API double OZ_GetRoll(int user);     /* roll */
-OZ_API double OZ_GetDistance(int user); /* distance */
-OZ_API double OZ_GetThetaX(int user);   /* angle ThetaX */
-OZ_API int OZ_GetButton(
-    int user); /* raw button word, all 32 bits; a pressed button is a clear bit */
-OZ_API int OZ_GetXYCounter(int user); /* the handset's counter */
-OZ_API int OZ_GetPower1(int user);    /* first signal level */
-OZ_API int OZ_GetPower2(int user);    /* second signal level */
-OZ_API int OZ_GetIRActive(void);      /* the IRActive byte, 0 to 255 */
-OZ_API int OZ_GetLastError(void);     /* error code kept by the driver process */
+/* The user index (0 to 3) of the handset in use now, as the driver says; not checked,
+ * so check it before passing it on. */
+OZ_API int OZ_GetCurrentUser(void);
+/* The handset's pointer position on the screen, in pixels from the upper-left corner:
+ * the raw camera position through the mapping Mx, Bx, My, By (below), which the driver
+ * applies. */
+OZ_API double OZ_GetX(int user);
+OZ_API double OZ_GetY(int user);
+/* Where the camera sees the handset, in camera pixels (simulated: within 0 to 1024
+ * across and 0 to 768 down); what the calibration measures its two corners in. */
+OZ_API double OZ_GetRawX(int user);
+OZ_API double OZ_GetRawY(int user);
+/* The handset's roll about its pointing axis, as the driver reports it (simulated:
+ * degrees, -30 to 30). */
+OZ_API double OZ_GetRoll(int user);
+/* The handset's distance from the camera, as the driver reports it (simulated: metres,
+ * 1.2 to 2.8). */
+OZ_API double OZ_GetDistance(int user);
+/* The handset's angle ThetaX, as the driver reports it (simulated: radians, -0.4 to
+ * 0.4). */
+OZ_API double OZ_GetThetaX(int user);
+/* The raw button word, all 32 bits; a pressed button is a clear bit (OZ_GetButtons and
+ * OZ_GetClickWheel below decode it). */
+OZ_API int OZ_GetButton(int user);
+/* The driver's counter of the handset's position updates (simulated: counts 0 to 999
+ * and starts again). */
+OZ_API int OZ_GetXYCounter(int user);
+/* The handset's two signal levels; 0 means no signal (simulated: 0 out of the camera's
+ * view, else about 30 to 80). The calibration shows a ball for each non-zero one. */
+OZ_API int OZ_GetPower1(int user);
+OZ_API int OZ_GetPower2(int user);
+/* The driver's IRActive byte, 0 to 255: non-zero while it runs the infrared camera
+ * (simulated: 1, and 0 after a stop request). */
+OZ_API int OZ_GetIRActive(void);
+/* The error code the driver keeps, as it reports it (simulated: always 0). */
+OZ_API int OZ_GetLastError(void);
 
 /* ---- Settings ------------------------------------------------------------------ */
 /* Each getter returns its field as the block holds it; 0 (0.0) while unconnected.
@@ -110,38 +134,65 @@ OZ_API int OZ_GetLastError(void);     /* error code kept by the driver process *
  * "nan"; an integer in decimal ("-7"); a boolean byte as its number (0 to 255). The
  * block keeps the full value; only the file is rounded. */
 
-OZ_API int OZ_GetSleepingFactor(void); /* key "Sleepingfactor" (small f) */
+/* Only Mx, Bx, My and By have a meaning the library knows: the mapping of raw camera
+ * positions to the screen, which the calibration computes and the driver applies. Every
+ * other setting is the driver's to interpret, in the driver's units: the library stores
+ * it, saves it and returns it unchanged, with no range, and relies on none of what the
+ * lines below say each one stands for. The simulated driver keeps them (its value at
+ * start in brackets) and acts on none of them. */
+
+/* Sleepingfactor (key with a small f), integer: how the driver lets idle handsets sleep
+ * [3]. */
+OZ_API int OZ_GetSleepingFactor(void);
 OZ_API int OZ_SetSleepingFactor(int value);
+/* D0, double: the driver's reference distance of the handset from the camera [1.5]. */
 OZ_API double OZ_GetD0(void);
 OZ_API int OZ_SetD0(double value);
-OZ_API double OZ_GetMx(void); /* calibration: screen x = Mx * raw x + Bx */
+/* Mx and Bx, doubles: screen x = Mx * raw x + Bx, in pixels [1, 0]. */
+OZ_API double OZ_GetMx(void);
 OZ_API int OZ_SetMx(double value);
 OZ_API double OZ_GetBx(void);
 OZ_API int OZ_SetBx(double value);
-OZ_API double OZ_GetMy(void); /* calibration: screen y = My * raw y + By */
+/* My and By, doubles: screen y = My * raw y + By, in pixels [1, 0]. */
+OZ_API double OZ_GetMy(void);
 OZ_API int OZ_SetMy(double value);
 OZ_API double OZ_GetBy(void);
 OZ_API int OZ_SetBy(double value);
+/* ActivateCursor, integer: whether the driver moves the system's cursor with the
+ * handset in use, as the driver reads it [1]. */
 OZ_API int OZ_GetActivateCursor(void);
 OZ_API int OZ_SetActivateCursor(int value);
+/* Cpixel, double: the driver's size of one camera pixel, in its own unit [0.25]. */
 OZ_API double OZ_GetCpixel(void);
 OZ_API int OZ_SetCpixel(double value);
+/* XYCounterMax, integer: the count of position updates the driver works over [30]. */
 OZ_API int OZ_GetXYCounterMax(void);
 /* Stores only and writes no file: the key receives the value at the next save of any
  * other setter. Returns 1. */
 OZ_API int OZ_SetXYCounterMax(int value);
+/* SubframeInterpolation, integer: whether, or how finely, the driver interpolates
+ * positions between camera frames [1]. */
 OZ_API int OZ_GetSubframeInterpolation(void);
 OZ_API int OZ_SetSubframeInterpolation(int value);
-OZ_API int OZ_GetRotationCompensation(void);      /* the byte, 0 to 255 */
-OZ_API int OZ_SetRotationCompensation(int value); /* stores 1 if value > 0, else 0 */
+/* RotationCompensation, a boolean byte: whether the driver corrects positions for the
+ * handset's roll [1]. The getter returns the byte, 0 to 255; the setter stores 1 if
+ * value > 0, else 0. */
+OZ_API int OZ_GetRotationCompensation(void);
+OZ_API int OZ_SetRotationCompensation(int value);
+/* ClickStill, integer: how long, in the driver's updates, a handset must hold still for
+ * a press to count as a click [5]. */
 OZ_API int OZ_GetClickStill(void);
 OZ_API int OZ_SetClickStill(int value);
-/* The Stabilize byte of handset `index`, 0 to 255; 0 for an index outside 0 to 3. */
+/* Stabilize, one boolean byte per handset: whether the driver steadies that handset's
+ * pointer [0]. The getter returns the byte of handset `index`, 0 to 255; 0 for an
+ * index outside 0 to 3. */
 OZ_API int OZ_GetStabilize(int index);
 /* Stores 1 if value > 0, else 0, as the Stabilize byte of handset `index` (value first,
  * index second), then saves the nineteen keys; Stabilize itself is never saved. An
  * index outside 0 to 3 stores and saves nothing. Returns 1. */
 OZ_API int OZ_SetStabilize(int value, int index);
+/* StabThresh, double: the movement below which the driver's stabilising holds the
+ * pointer still, in its own unit [2.0]. */
 OZ_API double OZ_GetStabThresh(void);
 OZ_API int OZ_SetStabThresh(double value);
 

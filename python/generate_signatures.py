@@ -112,7 +112,7 @@ def parse_header(header: str) -> list[Signature]:
             heading = SECTION.fullmatch(text)
             if heading:
                 section, group, pending, own = heading["title"], "", "", ""
-            elif signatures and header.rfind("\n", 0, token.start()) < header.rfind(";", 0, token.start()):
+            elif signatures and on_declaration_line(header, token.start()):
                 # A comment on the declaration's own line belongs to it alone.
                 signatures[-1].doc = join(comment_text(text), signatures[-1].doc)
             else:
@@ -131,10 +131,16 @@ def parse_header(header: str) -> list[Signature]:
                 pending = own = ""
                 continue
             symbol = cxx_symbol(name, parameters) if cxx_linkage else name
-            trailing = " ".join(comment_text(c) for c in re.findall(r"/\*.*?\*/", match["parameters"], re.S))
+            inside = re.findall(r"/\*.*?\*/", match["parameters"], re.S)
+            trailing = " ".join(comment_text(comment) for comment in inside)
             doc = join(trailing, own, group, section)
             signatures.append(Signature(name, symbol, ctype(match["result"]), parameters, doc))
     return signatures
+
+
+def on_declaration_line(header: str, position: int) -> bool:
+    """Whether ``position`` is on the line where the latest declaration ends."""
+    return header.rfind("\n", 0, position) < header.rfind(";", 0, position)
 
 
 def join(*parts: str) -> str:
@@ -164,7 +170,7 @@ def render(header: str, exports: list[str]) -> str:
     signatures = parse_header(header)
     names = [s.name for s in signatures]
     if sorted(names) != sorted(exports) or len(set(names)) != len(names):
-        raise ValueError(f"the header declares {sorted(names)}, the export list names {sorted(exports)}")
+        raise ValueError(f"the header declares {sorted(names)}, the export list {sorted(exports)}")
     lines = [
         '"""The 80 exports of libOzmiraDev, as include/OzmiraDev.h declares them.',
         "",

@@ -11,14 +11,17 @@ packages=(
   libx11-dev libxtst-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev xvfb x11-utils locales
-  # image output of the command-line tool
-  zlib1g-dev
+  # PNG files: the tool's camera image, the resource previews, the tests' screenshots
+  libpng-dev
   # fuzzing and sanitizers
   clang libclang-rt-dev
   # the 32-bit Windows build and its check
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
-  # the Python package: installed into a virtual environment by pip, tested with pytest
-  python3-venv python3-pip python3-pytest
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 python3 libz-mingw-w64-dev
+  # the host that runs the Windows programs and their tests: 32-bit Wine
+  wine wine32:i386
+  # the Python package: installed into a virtual environment by pip, checked by pyflakes,
+  # tested with pytest
+  python3-venv python3-pip python3-pytest python3-pyflakes
 )
 
 missing=()
@@ -36,6 +39,10 @@ if ((${#missing[@]})); then
   fi
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  # wine32 is a package of the i386 architecture.
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+  fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

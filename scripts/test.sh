@@ -4,8 +4,8 @@
 # tests against it, then in a build with the address and undefined-behaviour sanitizers
 # (build-sanitize/, or $OZMIRA_BUILD_DIR-sanitize), where any bad memory access, leak or
 # undefined behaviour fails the test, then in a build with the thread sanitizer
-# (build-tsan/), where any data race does; then checks the 32-bit Windows DLL when the
-# cross toolchain is there (scripts/setup.sh installs it).
+# (build-tsan/, or $OZMIRA_BUILD_DIR-tsan), where any data race does; then checks the
+# 32-bit Windows DLL and runs the Windows test programs under Wine.
 # Exits non-zero when any of them failed; all run all the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,11 +38,13 @@ build_and_test sanitizer "$build-sanitize" -DOZMIRA_SANITIZE=ON -DOZMIRA_BUILD_B
 build_and_test "thread sanitizer" "$build-tsan" -DOZMIRA_THREAD_SANITIZER=ON \
   -DOZMIRA_BUILD_BENCHMARKS=OFF
 
-# The Windows check compares the DLL's resources with those of the normal build's library.
-if command -v i686-w64-mingw32-g++ >/dev/null; then
-  echo "== Windows DLL"
-  OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh" || failed+=("Windows DLL")
-fi
+# The Windows check compares the DLL's resources with those of the normal build's library;
+# then the Windows programs run their tests under Wine (never skipped: where Wine cannot
+# run, that fails and says why).
+echo "== Windows DLL"
+OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh" || failed+=("Windows DLL")
+echo "== Windows programs under Wine"
+OZMIRA_BUILD_DIR=$build "$root/scripts/windows-test.sh" || failed+=("Windows tests under Wine")
 
 if ((${#failed[@]})); then
   printf 'test: failed: %s\n' "${failed[@]}" >&2

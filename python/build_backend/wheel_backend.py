@@ -49,7 +49,9 @@ def build_wheel(
     metadata_directory: Optional[str] = None,
 ) -> str:
     wheel_name = f"{NAME}-{VERSION}-py3-none-any.whl"
-    contents = {path.relative_to(PROJECT).as_posix(): path.read_bytes() for path in _package_files()}
+    contents = {
+        path.relative_to(PROJECT).as_posix(): path.read_bytes() for path in _package_files()
+    }
     contents[f"{DIST_INFO}/METADATA"] = METADATA.encode()
     contents[f"{DIST_INFO}/WHEEL"] = WHEEL.encode()
     record = [_record_line(name, data) for name, data in contents.items()]

@@ -39,7 +39,7 @@ def test_each_bit_reaches_its_button(scenario, bit: int, name: str) -> None:
     assert hand.buttons.pressed() == ((name,) if name else ())
     wheel = hand.click_wheel
     assert wheel.wheel == WHEEL_OF_BIT.get(bit, 0)
-    pressed_with_wheel = {field for field in wheel._fields if field != "wheel" and getattr(wheel, field)}
+    pressed_with_wheel = {f for f in wheel._fields if f != "wheel" and getattr(wheel, f)}
     assert pressed_with_wheel == ({name} & set(wheel._fields))
     # The other handsets hold nothing.
     assert not any(device.user(0).buttons)

@@ -41,8 +41,14 @@ def test_no_driver_raises_with_the_system_error() -> None:
 
 def test_no_driver_shows_no_message_box() -> None:
     # Headless, the library's box would be its text on standard error.
-    program = "import ozmira\ntry:\n    ozmira.Device()\nexcept ozmira.ConnectError as e:\n    print(e.errno)"
-    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True, timeout=30)
+    program = (
+        "import ozmira\n"
+        "try:\n    ozmira.Device()\n"
+        "except ozmira.ConnectError as e:\n    print(e.errno)"
+    )
+    done = subprocess.run(
+        [sys.executable, "-c", program], capture_output=True, text=True, timeout=30
+    )
     assert (done.stdout, done.stderr) == (f"{errno.ENOENT}\n", "")
 
 
@@ -54,7 +60,9 @@ def test_no_driver_shows_no_message_box() -> None:
         (11791, 0o600, errno.EINVAL),  # one byte short
     ],
 )
-def test_an_untrustworthy_or_short_block_is_refused(planted, size: int, mode: int, code: int) -> None:
+def test_an_untrustworthy_or_short_block_is_refused(
+    planted, size: int, mode: int, code: int
+) -> None:
     planted(size, mode)
     with pytest.raises(ozmira.ConnectError) as raised:
         ozmira.Device()

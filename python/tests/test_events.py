@@ -1,6 +1,8 @@
-"""The event stream against a scripted driver, and across a driver restart."""
+"""The event stream against a scripted driver, and across a driver's pause and restart."""
 from __future__ import annotations
 
+import os
+import signal
 import time
 
 import pytest
@@ -21,23 +23,28 @@ SCRIPT = """
 """
 
 
-def kinds(events: list[ozmira.Event]) -> list[tuple]:
-    return [(e.kind, e.user, e.button, e.value) for e in events]
+def described(events: list[ozmira.Event]) -> list[tuple]:
+    """Each event without its time, and without the fields its kind leaves None."""
+    return [
+        tuple(value for name, value in e._asdict().items() if name != "time" and value is not None)
+        for e in events
+    ]
 
 
 def test_the_script_comes_out_as_events_in_order(scenario) -> None:
     device = scenario(SCRIPT)
     events = list(device.events(timeout=1.8))
-    assert kinds(events) == [
-        ("press", 1, "centre", None),
-        ("signal-on", 2, None, None),
-        ("release", 1, "centre", None),
-        ("user", None, None, 3),
-        ("wheel", 1, None, 64),  # bit 10 is the wheel's alone
-        ("signal-off", 1, None, None),
+    assert described(events) == [
+        ("press", 1, "centre"),
+        ("signal-on", 2, 40, 1),  # kind, user, value, level
+        ("release", 1, "centre"),
+        ("user", 3, 0),  # kind, value, previous
+        ("wheel", 1, 64, 0),  # bit 10 is the wheel's alone
+        ("signal-off", 1, 0, 1),
+        ("signal-off", 1, 0, 2),
         # The discard button's bit is also one of the wheel's.
-        ("press", 0, "discard", None),
-        ("wheel", 0, None, 32),
+        ("press", 0, "discard"),
+        ("wheel", 0, 32, 0),
     ]
     times = [e.time for e in events]
     assert times == sorted(times)
@@ -49,11 +56,7 @@ def test_the_script_comes_out_as_events_in_order(scenario) -> None:
 def test_only_the_handsets_asked_for(scenario) -> None:
     device = scenario(SCRIPT)
     events = list(device.events(users=[0], timeout=1.8))
-    assert kinds(events) == [
-        ("user", None, None, 3),
-        ("press", 0, "discard", None),
-        ("wheel", 0, None, 32),
-    ]
+    assert described(events) == [("user", 3, 0), ("press", 0, "discard"), ("wheel", 0, 32, 0)]
 
 
 def test_the_timeout_bounds_the_stream(scenario) -> None:
@@ -63,12 +66,38 @@ def test_the_timeout_bounds_the_stream(scenario) -> None:
     assert 0.3 <= time.monotonic() - start < 0.5
 
 
-def test_a_driver_that_stops_and_starts_again(driver: Driver) -> None:
+def test_a_caller_that_keeps_the_stream_waiting_is_told_of_the_gap(scenario) -> None:
+    device = scenario("0 user 0\n0.5 press 2 centre\n")
+    stream = device.events()
+    assert next(stream).kind == "press"
+    time.sleep(0.5)  # about 30 updates of the driver
+    gap = next(stream)
+    assert gap.kind == "gap" and 20 <= gap.missed <= 40
+    stream.close()
+
+
+def test_a_driver_that_pauses_is_stopped_then_resumed(driver: Driver) -> None:
+    driver.start()
+    device = ozmira.Device()
+    stream = device.events(users=[])
+    os.kill(driver.process.pid, signal.SIGSTOP)
+    try:
+        paused = time.monotonic()
+        stopped = next(stream)
+        assert stopped.kind == "driver-stopped"
+        assert 3.0 <= stopped.time - paused < 3.5
+    finally:
+        os.kill(driver.process.pid, signal.SIGCONT)
+    assert next(stream).kind == "driver-resumed"
+    stream.close()
+
+
+def test_a_driver_that_ends_and_starts_again(driver: Driver) -> None:
     driver.start()
     device = ozmira.Device()
     stream = device.events(users=[])
     driver.stop()
-    assert next(stream).kind == "driver-stopped"
+    assert next(stream).kind == "driver-ended"
     driver.start()
     assert next(stream).kind == "driver-restarted"
     assert device.handheld_version().startswith(b"Handheld")

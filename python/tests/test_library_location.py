@@ -14,7 +14,11 @@ PROGRAM = "import ozmira\nprint(ozmira.load_library().path)"
 
 
 def load(**variables: str) -> subprocess.CompletedProcess:
-    environment = {k: v for k, v in os.environ.items() if k not in ("OZMIRA_LIBRARY", "OZMIRA_BUILD_DIR")}
+    environment = {
+        name: value
+        for name, value in os.environ.items()
+        if name not in ("OZMIRA_LIBRARY", "OZMIRA_BUILD_DIR")
+    }
     environment.update(variables)
     return subprocess.run(
         [sys.executable, "-c", PROGRAM], capture_output=True, text=True, env=environment, timeout=30

@@ -104,7 +104,9 @@ def test_an_infrared_code_goes_out_and_comes_back(device: ozmira.Device, driver:
     assert device.ir_code() == b"\x26\x5a"
 
 
-@pytest.mark.parametrize("code, error", [(bytes(513), ValueError), ("265a", TypeError), (3, TypeError)])
+@pytest.mark.parametrize(
+    "code, error", [(bytes(513), ValueError), ("265a", TypeError), (3, TypeError)]
+)
 def test_a_bad_infrared_code_sends_nothing(
     device: ozmira.Device, driver: Driver, code: object, error: type
 ) -> None:

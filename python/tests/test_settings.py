@@ -35,7 +35,9 @@ ROUND_TRIPS = [
 
 
 @pytest.mark.parametrize(
-    "name, value, held, key, text", ROUND_TRIPS, ids=[f"{case[0]}={case[1]:.6g}" for case in ROUND_TRIPS]
+    "name, value, held, key, text",
+    ROUND_TRIPS,
+    ids=[f"{case[0]}={case[1]:.6g}" for case in ROUND_TRIPS],
 )
 def test_a_setting_is_stored_exactly_and_saved(
     device: ozmira.Device, profile: Path, name: str, value, held, key: str, text: str

@@ -13,6 +13,8 @@ from ozmira._signatures import SIGNATURES
 
 GENERATOR = REPOSITORY / "python" / "generate_signatures.py"
 EXPORTS = REPOSITORY / "include" / "OzmiraDev.exports"
+BYTE_POINTER, INT_POINTER = ctypes.POINTER(ctypes.c_ubyte), ctypes.POINTER(ctypes.c_int)
+INT = ctypes.c_int
 
 pytestmark = pytest.mark.skipif(not GENERATOR.exists(), reason="needs the source tree")
 
@@ -50,7 +52,7 @@ def test_stop_motor_is_found_only_under_its_cxx_name() -> None:
         ("OZ_SetD0", ctypes.c_int, [ctypes.c_double]),
         ("OZ_SetStabilize", ctypes.c_int, [ctypes.c_int, ctypes.c_int]),
         ("OZ_SetAbsolute", ctypes.c_bool, [ctypes.c_int]),
-        ("OZ_GetClickWheel", None, [ctypes.POINTER(ctypes.c_ubyte)] * 5 + [ctypes.POINTER(ctypes.c_int)] + [ctypes.POINTER(ctypes.c_ubyte)] * 2 + [ctypes.c_int]),
+        ("OZ_GetClickWheel", None, [BYTE_POINTER] * 5 + [INT_POINTER] + [BYTE_POINTER] * 2 + [INT]),
         ("OZ_GetAverageRoll", ctypes.c_double, [ctypes.c_int, ctypes.c_int]),
         ("OZ_SendIRCode", ctypes.c_int, [ctypes.POINTER(ctypes.c_ubyte), ctypes.c_int]),
         ("OZ_StopMotor", ctypes.c_int, []),

@@ -1,11 +1,10 @@
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "OzmiraDev.h"
 #include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/Console.h"
 
 namespace ozmira::cli {
 namespace {
@@ -13,30 +12,10 @@ namespace {
 SharedData* connectedBlock = nullptr;
 BlockProbe connectedProbe;
 
-// Sets DISPLAY aside for as long as the object lives. On a display a failed
-// OZ_Initialize waits in a modal box until someone clicks it; headless the box is one
-// line on stderr and returns at once. The display is only opened at the first window,
-// so a command that goes on to use one still finds it.
-class DisplayHidden {
- public:
-  DisplayHidden() {
-    if (const char* display = std::getenv("DISPLAY")) saved_ = display;
-    unsetenv("DISPLAY");
-  }
-  ~DisplayHidden() {
-    if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
-  }
-  DisplayHidden(const DisplayHidden&) = delete;
-  DisplayHidden& operator=(const DisplayHidden&) = delete;
-
- private:
-  std::optional<std::string> saved_;
-};
-
 bool Connect(const BlockProbe& probe) {
   SharedData* block = nullptr;
   {
-    DisplayHidden hidden;
+    LibraryBoxesHidden hidden;
     block = static_cast<SharedData*>(OZ_Initialize());
   }
   if (!block) return false;

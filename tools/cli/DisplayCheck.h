@@ -1,7 +1,8 @@
-// Whether the display of DISPLAY is there, and with it the key injection the library
-// does through the XTest extension; and which of the libraries that the library opens on
-// first use (X11, XTest, FreeType, fontconfig) this system lacks. Kept apart: Xlib's
-// macros (Status, Bool, ...) would clash with ordinary names.
+// Whether the display is there, with the library's key injection, and which of the
+// libraries that the library opens on first use this system lacks: on POSIX the X
+// display of DISPLAY, XTest, and X11, XTest, FreeType and fontconfig (posix/; kept apart,
+// as Xlib's macros Status, Bool, ... would clash with ordinary names); on Windows the
+// session's desktop and SendInput, with system DLLs only (win32/).
 #pragma once
 
 #include <string>
@@ -15,10 +16,13 @@ struct MissingLibrary {
 };
 
 struct DisplayCheck {
-  std::string name;  // DISPLAY, "" when unset
+  bool headlessAsked = false;  // OZMIRA_HEADLESS=1: the library uses no display at all
+  std::string name;            // DISPLAY, "" when unset (or when headless is asked)
   bool reachable = false;
-  bool keyInjection = false;  // libXtst is there and the display has the XTest extension
+  bool keyInjection = false;   // on POSIX: libXtst is there and the display has XTest
+  std::string keyInjectionBy;  // what injects the keys: "XTest", "SendInput"
   std::vector<MissingLibrary> missingLibraries;
+  std::string librariesPresent;  // what the library opens, when none is missing
 };
 
 // Looks as the library does: libX11 and libXtst are opened with dlopen, so that the tool

@@ -1,16 +1,11 @@
 // ozmira monitor: a live table of the four handsets.
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/Liveness.h"
 #include "tools/cli/Snapshot.h"
@@ -21,38 +16,6 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 void Interrupt(int) { interrupted = 1; }
-
-// Puts the terminal into single-key mode for the life of the object, so that 'q' works
-// without Enter; restores it however the monitor ends.
-class KeyMode {
- public:
-  KeyMode() {
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
-    termios raw = saved_;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    active_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-  }
-  ~KeyMode() {
-    if (active_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  }
-  // Waits up to `milliseconds` for a key; true when it was 'q' or 'Q'.
-  bool QuitPressed(int milliseconds) const {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    if (!active_) {
-      poll(nullptr, 0, milliseconds);
-      return false;
-    }
-    if (poll(&input, 1, milliseconds) <= 0) return false;
-    char key = 0;
-    return read(STDIN_FILENO, &key, 1) == 1 && (key == 'q' || key == 'Q');
-  }
-
- private:
-  termios saved_{};
-  bool active_ = false;
-};
 
 const char kUsage[] =
     "usage: ozmira monitor [--once] [--json] [--interval MS]\n"
@@ -87,12 +50,6 @@ std::string LivenessLine(Liveness state) {
       break;
   }
   return "driver: checking that the counters advance\n";
-}
-
-// Redrawing in place needs a terminal that understands the cursor escapes.
-bool RedrawInPlace() {
-  const char* term = std::getenv("TERM");
-  return isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
 // ozmira status: in one screen, what the library would find: the block, its owner and
 // whether it is accepted, whether a driver is alive, where the profile goes and
 // whether it can be written, and whether the display and key injection are there.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "platform/posix/files/profile_folder.h"
 #include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/DisplayCheck.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/Liveness.h"
+#include "tools/cli/ProfileCheck.h"
 
 namespace ozmira::cli {
 namespace {
@@ -32,46 +26,6 @@ const char kUsage[] =
     "3 no block; 4 the library refuses the block; 5 the block is stale (no live driver).\n";
 
 enum Exit { kAllWell = 0, kProfileUnwritable = 1, kNoBlock = 3, kRefused = 4, kStale = 5 };
-
-struct ProfileCheck {
-  std::string path;     // "" when there is no profile folder at all
-  std::string problem;  // why it cannot be written safely, "" when it can
-};
-
-// The nearest folder of `path` that exists, walking up ("/" at the latest).
-std::string ExistingAncestor(std::string path) {
-  struct stat info {};
-  while (!path.empty() && stat(path.c_str(), &info) != 0) path.erase(path.find_last_of('/'));
-  return path.empty() ? "/" : path;
-}
-
-// The library replaces the file by renaming a new one over it in the same folder, so
-// it is the folder that must be writable (or makeable), and the name must not be taken
-// by anything but a file.
-ProfileCheck CheckProfile() {
-  ProfileCheck check;
-  const std::string folder = platform::ProfileFolder();
-  if (folder.empty()) {
-    check.problem = "no profile folder: set OZMIRA_PROFILE_DIR or HOME to an absolute path";
-    return check;
-  }
-  check.path = folder + "/Ozmira.ini";
-  struct stat info {};
-  if (stat(folder.c_str(), &info) != 0) {
-    const std::string parent = ExistingAncestor(folder);
-    if (access(parent.c_str(), W_OK | X_OK) != 0)
-      check.problem = "the folder is missing and " + parent + " may not be written";
-    return check;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    check.problem = folder + " is not a folder";
-  } else if (access(folder.c_str(), W_OK | X_OK) != 0) {
-    check.problem = "the folder may not be written: " + std::string(std::strerror(errno));
-  } else if (stat(check.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    check.problem = "something other than a file has its name";
-  }
-  return check;
-}
 
 struct Findings {
   BlockProbe block;
@@ -93,21 +47,15 @@ const char* DriverWord(const Findings& s) {
   return s.driver == Liveness::Alive ? "alive" : "stale";
 }
 
-std::string OwnerText(uid_t owner) {
-  return Printf("uid %u%s", static_cast<unsigned>(owner),
-                owner == geteuid() ? " (you)"
-                : owner == 0       ? " (root)"
-                                   : "");
-}
-
 std::string Text(const Findings& s) {
   const BlockProbe& b = s.block;
   std::string out = "block          " + b.name + "\n";
   if (!b.exists) {
     out += "exists         no: no driver is running (start ozmira-driver)\n";
   } else {
-    out += "exists         yes, owner " + OwnerText(b.owner) +
-           Printf(", mode %04o, %lld bytes\n", static_cast<unsigned>(b.mode), b.size);
+    out += "exists         yes, " +
+           (b.owner ? "owner " + b.ownerText + Printf(", mode %04o, ", b.mode) : "") +
+           Printf("%lld bytes\n", b.size);
     out += "accepted       " + (b.refusal.empty() ? std::string("yes") : "no: " + b.refusal) + "\n";
   }
   if (b.Acceptable())
@@ -121,16 +69,17 @@ std::string Text(const Findings& s) {
          (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
   const DisplayCheck& d = s.display;
   out += "display        " +
-         (d.name.empty() ? std::string("none (DISPLAY unset): windows stay in memory")
-                         : d.name + (d.reachable ? " reachable" : " not reachable: headless")) +
+         (d.headlessAsked  ? std::string("none (OZMIRA_HEADLESS=1): windows stay in memory")
+          : d.name.empty() ? std::string("none (DISPLAY unset): windows stay in memory")
+                           : d.name + (d.reachable ? " reachable" : " not reachable: headless")) +
          "\n";
-  out += std::string("key injection  ") +
-         (d.keyInjection ? "available (XTest)"
-          : d.reachable  ? "unavailable: the display has no XTest extension, or no libXtst"
-                         : "unavailable: no display") +
-         "\n";
-  if (d.missingLibraries.empty())
-    out += "libraries      X11, XTest, FreeType and fontconfig installed\n";
+  out +=
+      std::string("key injection  ") +
+      (d.keyInjection ? "available (" + d.keyInjectionBy + ")"
+       : d.reachable ? std::string("unavailable: the display has no XTest extension, or no libXtst")
+                     : "unavailable: no display") +
+      "\n";
+  if (d.missingLibraries.empty()) out += "libraries      " + d.librariesPresent + "\n";
   for (const MissingLibrary& missing : d.missingLibraries)
     out += "libraries      " + missing.fileName + " missing: " + missing.without + "\n";
   return out;
@@ -141,15 +90,16 @@ std::string Json(const Findings& s) {
   std::string out =
       "{\"block\":" + JsonString(b.name) + ",\"blockExists\":" + (b.exists ? "true" : "false");
   if (b.exists)
-    out += Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\",\"blockSize\":%lld",
-                  static_cast<unsigned>(b.owner), static_cast<unsigned>(b.mode), b.size) +
+    out += (b.owner ? Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\"", *b.owner, b.mode) : "") +
+           Printf(",\"blockSize\":%lld", b.size) +
            ",\"blockAccepted\":" + (b.refusal.empty() ? "true" : "false") +
            ",\"blockRefusal\":" + JsonString(b.refusal);
   out += ",\"driver\":" + JsonString(DriverWord(s));
   out += ",\"profile\":" + JsonString(s.profile.path) +
          ",\"profileWritable\":" + (s.profile.problem.empty() ? "true" : "false") +
          ",\"profileProblem\":" + JsonString(s.profile.problem);
-  out += ",\"display\":" + JsonString(s.display.name) +
+  out += std::string(",\"headless\":") + (s.display.headlessAsked ? "true" : "false") +
+         ",\"display\":" + JsonString(s.display.name) +
          ",\"displayReachable\":" + (s.display.reachable ? "true" : "false") +
          ",\"keyInjection\":" + (s.display.keyInjection ? "true" : "false");
   out += ",\"missingLibraries\":[";

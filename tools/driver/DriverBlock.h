@@ -1,7 +1,10 @@
-// The driver's side of the block: creates it with owner-only access, replaces one left
-// behind by a crashed run, refuses to start beside a live driver, removes it at exit.
+// The driver's side of the block: creates it with owner-only access, refuses to start
+// beside a live driver, removes it at exit. Each platform has its own file: on POSIX
+// the block is a shared-memory object (posix/), on Windows a file mapping named in the
+// session's namespace (win32/).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "shared/SharedData.h"
@@ -16,16 +19,17 @@ class DriverBlock {
   DriverBlock(const DriverBlock&) = delete;
   DriverBlock& operator=(const DriverBlock&) = delete;
 
+  // Before Publish the block being prepared, which no library sees yet; after it, the
+  // published block (which may be elsewhere in memory: ask again).
   SharedData& data() { return *data_; }
   // Gives the prepared block its public name: from now on the library can connect.
   void Publish();
   const std::string& name() const { return name_; }
 
  private:
+  struct Handles;  // what the platform holds while the block exists
   std::string name_;
-  std::string draft_;  // the private name it is prepared under
-  bool published_ = false;
-  int fd_ = -1;  // held open with an exclusive lock: the sign of a live driver
+  std::unique_ptr<Handles> handles_;
   SharedData* data_ = nullptr;
 };
 

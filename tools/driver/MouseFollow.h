@@ -1,9 +1,8 @@
-// Calibrating by hand without a device: handset 0 follows the X pointer.
+// Calibrating by hand without a device: handset 0 follows the mouse pointer.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include "shared/SharedData.h"
+#include "tools/driver/Pointer.h"
 
 namespace ozmira::driver {
 
@@ -19,20 +18,14 @@ inline constexpr int kFollowedHandset = 0;
 
 class MouseFollower {
  public:
-  // Opens the display named by $DISPLAY; throws std::runtime_error when there is none.
-  MouseFollower();
-  ~MouseFollower();
-  MouseFollower(const MouseFollower&) = delete;
-  MouseFollower& operator=(const MouseFollower&) = delete;
-
   // Makes handset 0 the current one and gives it the pointer's position, taken back
   // through the camera map into raw coordinates. The left mouse button is its centre
   // ("OK") button, the right one the button that discards a new calibration. Its two
-  // signal levels are present while the pointer is on the display's screen.
+  // signal levels are present while the pointer is on the screen.
   void Follow(SharedData& block);
 
  private:
-  Display* display_;
+  Pointer pointer_;  // throws on construction when there is none to follow
 };
 
 }  // namespace ozmira::driver

@@ -1,13 +1,13 @@
 // ozmira-driver: the simulated driver process. Creates the block, animates four
 // handsets (or plays a scenario, or follows the mouse), draws the camera image, serves
 // request flags, and removes the block when it ends.
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
-#include "platform/posix/base/clock.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/DeviceState.h"
 #include "tools/driver/DriverBlock.h"
@@ -17,11 +17,15 @@
 #include "tools/driver/Requests.h"
 #include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
+#include "tools/driver/StopRequest.h"
 
 namespace {
 
-volatile std::sig_atomic_t stopRequested = 0;
-void RequestStop(int) { stopRequested = 1; }
+std::uint64_t NowMilliseconds() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
 
 }  // namespace
 
@@ -31,11 +35,7 @@ int main(int argc, char** argv) {
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
 
-  struct sigaction action {};
-  action.sa_handler = RequestStop;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
+  WatchForStopRequests();
 
   try {
     // Read the script and open the display before the block exists, so that a mistake
@@ -46,16 +46,17 @@ int main(int argc, char** argv) {
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 
     DriverBlock block;
-    ozmira::SharedData& data = block.data();
-    StartDevice(data);
+    StartDevice(block.data());
     block.Publish();
+    // Once published, the block that the library sees.
+    ozmira::SharedData& data = block.data();
     DeviceState state;
     std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                  block.name().c_str(), options->rate);
     const auto period = static_cast<std::uint64_t>(1000.0 / options->rate);
-    const std::uint64_t start = ozmira::platform::NowMilliseconds();
-    for (long step = 0; !stopRequested; ++step) {
-      std::uint64_t now = ozmira::platform::NowMilliseconds();
+    const std::uint64_t start = NowMilliseconds();
+    for (long step = 0; !StopRequested(); ++step) {
+      std::uint64_t now = NowMilliseconds();
       double seconds = static_cast<double>(now - start) / 1000.0;
       if (!state.stopped) {
         if (scenario) {
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
                           ? std::optional(HostileLength(ozmira::kImageDataSize, step))
                           : std::nullopt);
       ServeRequests(data, state, *options, now, seconds);
-      ozmira::platform::SleepMilliseconds(period ? period : 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(period ? period : 1));
     }
     std::fprintf(stderr, "ozmira-driver: stopped, block removed\n");
   } catch (const ScenarioError& mistake) {

@@ -53,7 +53,11 @@ BlockProbe ProbeBlock() {
     probe.refusal = std::string("cannot be examined: ") + std::strerror(statError);
     return probe;
   }
-  probe.owner = info.st_uid;
+  probe.owner = static_cast<unsigned>(info.st_uid);
+  probe.ownerText = Printf("uid %u%s", *probe.owner,
+                           info.st_uid == geteuid() ? " (you)"
+                           : info.st_uid == 0       ? " (root)"
+                                                    : "");
   probe.mode = info.st_mode & 07777;
   probe.size = static_cast<long long>(info.st_size);
   probe.device = info.st_dev;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/posix/base/system_libraries.h"
 
@@ -19,6 +20,7 @@ Function* Look(void* library, const char* name) {
 
 DisplayCheck CheckDisplay() {
   DisplayCheck check;
+  check.librariesPresent = "X11, XTest, FreeType and fontconfig installed";
   void* x11 = nullptr;
   bool xtest = false;
   for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
@@ -27,8 +29,10 @@ DisplayCheck CheckDisplay() {
     if (library == &platform::kX11Library) x11 = opened;
     if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
   }
+  const char* headless = std::getenv("OZMIRA_HEADLESS");
+  check.headlessAsked = headless && std::strcmp(headless, "1") == 0;
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return check;
+  if (check.headlessAsked || !name || !*name) return check;
   check.name = name;
   auto* open = Look<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
   auto* query = Look<decltype(XQueryExtension)>(x11, "XQueryExtension");
@@ -39,6 +43,7 @@ DisplayCheck CheckDisplay() {
   check.reachable = true;
   int opcode = 0, event = 0, error = 0;
   check.keyInjection = xtest && query(display, "XTEST", &opcode, &event, &error);
+  check.keyInjectionBy = "XTest";
   close(display);
   return check;
 }

@@ -33,7 +33,14 @@ void RemoveStaleBlock(const std::string& name) {
 
 }  // namespace
 
-DriverBlock::DriverBlock() : name_(PosixSharedMemoryName("OZ_SharedData")) {
+struct DriverBlock::Handles {
+  std::string draft;  // the private name it is prepared under
+  bool published = false;
+  int fd = -1;  // held open with an exclusive lock: the sign of a live driver
+};
+
+DriverBlock::DriverBlock()
+    : name_(PosixSharedMemoryName("OZ_SharedData")), handles_(std::make_unique<Handles>()) {
   if (std::strchr(name_.c_str() + 1, '/'))
     throw std::runtime_error("OZMIRA_NAMESPACE must not contain '/'");
   RemoveStaleBlock(name_);
@@ -41,41 +48,45 @@ DriverBlock::DriverBlock() : name_(PosixSharedMemoryName("OZ_SharedData")) {
   // so that a library connecting at that moment never finds it short or unlocked.
   const std::string draft = name_ + ".draft" + std::to_string(getpid());
   shm_unlink(draft.c_str());
-  fd_ = shm_open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd_ < 0) throw Failure("cannot create " + name_);
+  int fd = shm_open(draft.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) throw Failure("cannot create " + name_);
+  handles_->fd = fd;
   // Owner-only, whatever the umask says.
-  if (fchmod(fd_, S_IRUSR | S_IWUSR) != 0 || flock(fd_, LOCK_EX | LOCK_NB) != 0 ||
-      ftruncate(fd_, static_cast<off_t>(kSharedDataSize)) != 0) {
+  if (fchmod(fd, S_IRUSR | S_IWUSR) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ftruncate(fd, static_cast<off_t>(kSharedDataSize)) != 0) {
     shm_unlink(draft.c_str());
+    close(fd);
     throw Failure("cannot prepare " + name_);
   }
-  void* view = mmap(nullptr, kSharedDataSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+  void* view = mmap(nullptr, kSharedDataSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (view == MAP_FAILED) {
     shm_unlink(draft.c_str());
+    close(fd);
     throw Failure("cannot map " + name_);
   }
   data_ = static_cast<SharedData*>(view);
-  draft_ = draft;
+  handles_->draft = draft;
 }
 
 void DriverBlock::Publish() {
   // POSIX shared-memory objects live as files in /dev/shm; link() gives the draft its
   // public name atomically and fails if another driver took the name meanwhile.
   const std::string folder = "/dev/shm";
-  if (link((folder + draft_).c_str(), (folder + name_).c_str()) != 0) {
+  const std::string& draft = handles_->draft;
+  if (link((folder + draft).c_str(), (folder + name_).c_str()) != 0) {
     int code = errno;
-    shm_unlink(draft_.c_str());
+    shm_unlink(draft.c_str());
     errno = code;
     throw Failure("cannot publish " + name_);
   }
-  shm_unlink(draft_.c_str());
-  published_ = true;
+  shm_unlink(draft.c_str());
+  handles_->published = true;
 }
 
 DriverBlock::~DriverBlock() {
-  shm_unlink(published_ ? name_.c_str() : draft_.c_str());
+  shm_unlink(handles_->published ? name_.c_str() : handles_->draft.c_str());
   munmap(data_, kSharedDataSize);
-  close(fd_);
+  close(handles_->fd);
 }
 
 }  // namespace ozmira::driver

@@ -1,0 +1,37 @@
+#include "tools/cli/ProfileCheck.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "tools/cli/Formats.h"
+
+namespace ozmira::cli {
+
+// The library names the file without a folder, which puts it in the Windows folder.
+// Whether a file can be made there is tried with one that goes again when closed.
+ProfileCheck CheckProfile() {
+  ProfileCheck check;
+  char folder[MAX_PATH] = "";
+  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    check.problem = "the Windows folder cannot be found";
+    return check;
+  }
+  const std::string base = std::string(folder, length) + "\\";
+  check.path = base + "Ozmira.ini";
+  const DWORD attributes = GetFileAttributesA(check.path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    check.problem = "something other than a file has its name";
+    return check;
+  }
+  const std::string trial = base + Printf("Ozmira-check-%lu.tmp", GetCurrentProcessId());
+  HANDLE file = CreateFileA(trial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    check.problem = Printf("the folder may not be written (system error %lu)", GetLastError());
+  else
+    CloseHandle(file);
+  return check;
+}
+
+}  // namespace ozmira::cli

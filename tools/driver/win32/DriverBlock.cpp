@@ -1,0 +1,77 @@
+#include "tools/driver/DriverBlock.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace ozmira::driver {
+namespace {
+
+// The library opens "OZ_SharedData" without a prefix, which names it in the namespace
+// of the caller's session: the driver creates it there, explicitly.
+constexpr char kBlockName[] = "Local\\OZ_SharedData";
+// Held by the live driver for as long as it runs: the mapping itself outlives a driver
+// while a client keeps it open, so its existence alone proves nothing.
+constexpr char kDriverMutexName[] = "Local\\OZ_SharedData.driver";
+
+std::runtime_error Failure(const std::string& what) {
+  char reason[256] = "";
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 GetLastError(), 0, reason, sizeof reason, nullptr);
+  // The system's texts end in a line break.
+  std::string text = reason;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  return std::runtime_error(what + ": " + text);
+}
+
+}  // namespace
+
+// A named mapping cannot be renamed: the block is prepared in private memory and copied
+// into the mapping as it is created, so that a library connecting at that moment finds
+// it complete but for an instant. The mapping lasts while a handle of it is open: a
+// block that a driver which ended left to its clients is taken over, as it is.
+struct DriverBlock::Handles {
+  SharedData draft{};
+  HANDLE driverMutex = nullptr;
+  HANDLE mapping = nullptr;
+  void* view = nullptr;
+};
+
+DriverBlock::DriverBlock() : name_(kBlockName), handles_(std::make_unique<Handles>()) {
+  data_ = &handles_->draft;
+}
+
+void DriverBlock::Publish() {
+  HANDLE driverMutex = CreateMutexA(nullptr, TRUE, kDriverMutexName);
+  if (!driverMutex) throw Failure("cannot create " + std::string(kDriverMutexName));
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(driverMutex);
+    throw std::runtime_error("another ozmira-driver is already running (block " + name_ + ")");
+  }
+  handles_->driverMutex = driverMutex;
+  // The default security of the driver's own process: its user and the system only.
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      static_cast<DWORD>(kSharedDataSize), kBlockName);
+  if (!mapping) throw Failure("cannot create " + name_);
+  void* view = MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, kSharedDataSize);
+  if (!view) {
+    std::runtime_error failure = Failure("cannot map " + name_);
+    CloseHandle(mapping);
+    throw failure;
+  }
+  std::memcpy(view, &handles_->draft, kSharedDataSize);
+  handles_->mapping = mapping;
+  handles_->view = view;
+  data_ = static_cast<SharedData*>(view);
+}
+
+DriverBlock::~DriverBlock() {
+  if (handles_->view) UnmapViewOfFile(handles_->view);
+  if (handles_->mapping) CloseHandle(handles_->mapping);
+  if (handles_->driverMutex) CloseHandle(handles_->driverMutex);
+}
+
+}  // namespace ozmira::driver
