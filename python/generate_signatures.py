@@ -19,6 +19,7 @@ ROOT = Path(__file__).resolve().parent.parent
 HEADER = ROOT / "include" / "OzmiraDev.h"
 EXPORTS = ROOT / "include" / "OzmiraDev.exports"
 OUTPUT = Path(__file__).resolve().parent / "ozmira" / "_signatures.py"
+RUN = "python/generate_signatures.py"
 
 # Every C type the header uses, as its ctypes spelling.
 CTYPES = {
@@ -211,7 +212,7 @@ def main(arguments: list[str]) -> int:
     text = expected_text()
     if arguments == ["--check"]:
         if OUTPUT.read_text() != text:
-            print(f"{OUTPUT} is out of date: run {Path(__file__).name}", file=sys.stderr)
+            print(f"{OUTPUT} is out of date: run python3 {RUN}", file=sys.stderr)
             return 1
         return 0
     if arguments:

@@ -58,6 +58,12 @@ def test_no_driver_shows_no_message_box() -> None:
         (11792, 0o622, errno.EACCES),  # others may write it
         (11792, 0o660, errno.EACCES),  # the group may write it
         (11791, 0o600, errno.EINVAL),  # one byte short
+        pytest.param(
+            11792,
+            0o400,
+            errno.EACCES,  # ours to read only: the library opens it to write as well
+            marks=pytest.mark.skipif(os.geteuid() == 0, reason="root may write any block"),
+        ),
     ],
 )
 def test_an_untrustworthy_or_short_block_is_refused(

@@ -80,8 +80,8 @@ TEST_F(CalibrateEndToEndTest, MistakesAreOneLineEach) {
   RunResult badScript = RunProgram({OZMIRA_DRIVER, "--scenario", script}, environment_);
   EXPECT_EQ(badScript.status, 1);
   EXPECT_EQ(badScript.err, "ozmira-driver: " + script +
-                               ":3: button must be centre, discard or a bit number 0 to 15, not "
-                               "'elbow'\n");
+                               ":3: button must be a name (centre, discard, button1 to button12) "
+                               "or a bit number 0 to 15, not 'elbow'\n");
   EXPECT_FALSE(BlockExists());  // never created
 
   RunResult both =

@@ -9,7 +9,8 @@ namespace {
 void Usage(std::FILE* out) {
   std::fputs(
       "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
-      "                     [--scenario FILE | --follow-mouse]\n"
+      "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
+      "                     [--speed X]]\n"
       "Simulates the device: creates the shared block, moves four handsets, draws the\n"
       "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
       "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
@@ -17,6 +18,10 @@ void Usage(std::FILE* out) {
       "                     (see tools/driver/scenarios/calibrate.txt and docs/driver.md)\n"
       "  --follow-mouse     handset 0 is current and follows the X pointer; the left mouse\n"
       "                     button is its centre button, the right one its discard button\n"
+      "  --replay FILE      play a recording of `ozmira record` into the block, each\n"
+      "                     update at its recorded time; requests are served as usual\n"
+      "  --loop             start the recording again after its end\n"
+      "  --speed X          play X times as fast as recorded, 0.01 to 100 (default 1)\n"
       "  --reply-delay MS   answer queries and code fetches MS milliseconds late, 0 to\n"
       "                     60000 (the library waits 200; later replies miss their query)\n"
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
@@ -71,13 +76,30 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.scenario = argv[++i];
     } else if (arg == "--follow-mouse") {
       options.followMouse = true;
+    } else if (arg == "--replay" && hasValue) {
+      options.replay = argv[++i];
+    } else if (arg == "--loop") {
+      options.loop = true;
+    } else if (arg == "--speed" && hasValue) {
+      auto speed = Number(argv[++i], 0.01, 100);
+      if (!speed) {
+        std::fprintf(stderr, "ozmira-driver: --speed wants a number from 0.01 to 100, not '%s'\n",
+                     argv[i]);
+        return std::nullopt;
+      }
+      options.speed = *speed;
     } else {
       std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
       return std::nullopt;
     }
   }
-  if (!options.scenario.empty() && options.followMouse) {
-    std::fputs("ozmira-driver: --scenario and --follow-mouse exclude each other\n", stderr);
+  if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
+    std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
+               stderr);
+    return std::nullopt;
+  }
+  if (options.replay.empty() && (options.loop || options.speed != 1)) {
+    std::fputs("ozmira-driver: --loop and --speed go with --replay\n", stderr);
     return std::nullopt;
   }
   return options;

@@ -9,17 +9,13 @@
 #include <stdexcept>
 
 #include "shared/FieldAccess.h"
+#include "tools/common/ButtonNames.h"
 #include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
 namespace {
 
 using Action = ScenarioStep::Action;
-
-// Bits of the button word by the names the calibration's prompts use: the centre
-// ("OK") button and the button that discards a new calibration.
-const std::map<std::string, int> kButtonNames = {
-    {"centre", kCentreButtonBit}, {"center", kCentreButtonBit}, {"discard", kDiscardButtonBit}};
 
 const std::map<std::string, Action> kActions = {{"user", Action::User},
                                                 {"raw", Action::Raw},
@@ -50,12 +46,14 @@ class LineReader {
 
   int Button() {
     std::string word = Word("button");
-    auto named = kButtonNames.find(word);
-    if (named != kButtonNames.end()) return named->second;
+    if (auto named = FindButton(word)) return named->bit;
     char* end = nullptr;
     long bit = std::strtol(word.c_str(), &end, 10);
     if (*end || bit < 0 || bit > 15)
-      Fail("button must be centre, discard or a bit number 0 to 15, not '" + word + "'");
+      Fail(
+          "button must be a name (centre, discard, button1 to button12) or a bit number 0 to "
+          "15, not '" +
+          word + "'");
     return static_cast<int>(bit);
   }
 
