@@ -33,6 +33,17 @@ CTYPES = {
     "const unsigned char*": "POINTER(c_ubyte)",
 }
 
+# The Python type a ctypes type takes or gives: what a type checker sees of each export.
+PYTHON_TYPES = {
+    "None": "None",
+    "c_int": "int",
+    "c_double": "float",
+    "c_void_p": "Optional[int]",
+    "c_bool": "bool",
+    "POINTER(c_int)": "Any",
+    "POINTER(c_ubyte)": "Any",
+}
+
 TOKEN = re.compile(
     r"(?P<comment>/\*.*?\*/)"
     r"|(?P<declaration>OZ_API\s[^;]*;)"
@@ -181,6 +192,7 @@ def render(header: str, exports: list[str]) -> str:
         header_overview(header),
         '"""',
         "from ctypes import POINTER, c_bool, c_double, c_int, c_ubyte, c_void_p",
+        "from typing import Any, Callable, Optional",
         "",
         "from ._signature import Signature",
         "",
@@ -199,7 +211,17 @@ def render(header: str, exports: list[str]) -> str:
             f"        {s.doc!r},",
             "    ),",
         ]
-    lines.append(")")
+    lines += [
+        ")",
+        "",
+        "",
+        "class Exports:",
+        '    """The Python types of the exports, for type checkers; Library fills them in."""',
+        "",
+    ]
+    for s in signatures:
+        parameters = ", ".join(PYTHON_TYPES[t] for _, t in s.parameters)
+        lines.append(f"    {s.name}: Callable[[{parameters}], {PYTHON_TYPES[s.result]}]")
     return "\n".join(lines) + "\n"
 
 

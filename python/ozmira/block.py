@@ -37,7 +37,7 @@ def block_name() -> str:
 
 def _open_block(name: str) -> int:
     # Read and write, as the library opens it: a block we may only read fails there too.
-    fd = _libc.shm_open(os.fsencode(name), os.O_RDWR | os.O_CLOEXEC, 0)
+    fd: int = _libc.shm_open(os.fsencode(name), os.O_RDWR | os.O_CLOEXEC, 0)
     if fd < 0:
         code = ctypes.get_errno()
         raise ConnectError(code, f"no driver's block: {os.strerror(code)}", name)

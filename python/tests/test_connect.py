@@ -8,7 +8,7 @@ import sys
 from pathlib import Path
 
 import pytest
-from support import Driver
+from support import Driver, Xvfb
 
 import ozmira
 
@@ -39,15 +39,29 @@ def test_no_driver_raises_with_the_system_error() -> None:
     assert isinstance(raised.value, OSError)
 
 
-def test_no_driver_shows_no_message_box() -> None:
-    # Headless, the library's box would be its text on standard error.
-    program = (
-        "import ozmira\n"
-        "try:\n    ozmira.Device()\n"
-        "except ozmira.ConnectError as e:\n    print(e.errno)"
-    )
+@pytest.fixture
+def display(monkeypatch: pytest.MonkeyPatch):
+    server = Xvfb()
+    monkeypatch.setenv("DISPLAY", server.display)
+    yield server.display
+    server.stop()
+
+
+CONNECT = (
+    "import ozmira\n"
+    "try:\n    ozmira.Device()\n"
+    "except ozmira.ConnectError as e:\n    print(e.errno)"
+)
+
+
+@pytest.mark.parametrize("where", ["headless", "on a display"])
+def test_no_driver_shows_no_message_box(request: pytest.FixtureRequest, where: str) -> None:
+    # Headless, the library's box would be its text on standard error; on a display it
+    # would wait for OK, and the bounded run would time out.
+    if where == "on a display":
+        request.getfixturevalue("display")
     done = subprocess.run(
-        [sys.executable, "-c", program], capture_output=True, text=True, timeout=30
+        [sys.executable, "-c", CONNECT], capture_output=True, text=True, timeout=10
     )
     assert (done.stdout, done.stderr) == (f"{errno.ENOENT}\n", "")
 
