@@ -5,17 +5,16 @@
 #include <cstdlib>
 
 #include "platform/posix/base/headless_switch.h"
-#include "tools/cli/posix/XLibraries.h"
+#include "platform/posix/base/system_libraries.h"
 
 namespace ozmira::cli {
-
 DisplayCheck CheckDisplay() {
   DisplayCheck check;
   check.librariesPresent = "X11, XTest, FreeType and fontconfig installed";
   void* x11 = nullptr;
   bool xtest = false;
   for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
-    void* opened = OpenSystemLibrary(*library);
+    void* opened = platform::OpenOptionalLibrary(*library);
     if (!opened) check.missingLibraries.push_back({library->fileName, library->without});
     if (library == &platform::kX11Library) x11 = opened;
     if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
@@ -24,9 +23,9 @@ DisplayCheck CheckDisplay() {
   const char* name = std::getenv("DISPLAY");
   if (check.headlessAsked || !name || !*name) return check;
   check.name = name;
-  auto* open = XFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
-  auto* query = XFunction<decltype(XQueryExtension)>(x11, "XQueryExtension");
-  auto* close = XFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
+  auto* open = platform::LookUpFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
+  auto* query = platform::LookUpFunction<decltype(XQueryExtension)>(x11, "XQueryExtension");
+  auto* close = platform::LookUpFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
   if (!open || !query || !close) return check;
   Display* display = open(name);
   if (!display) return check;

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/posix/base/headless_switch.h"
+#include "platform/posix/base/system_libraries.h"
 #include "platform/posix/present/scan_codes.h"
-#include "tools/cli/posix/XLibraries.h"
 
 namespace ozmira::cli {
 namespace {
@@ -22,20 +22,22 @@ unsigned DisplayKeyCode(unsigned scanCode) {
 }  // namespace
 
 struct KeyInjector::Connection {
-  void* x11 = OpenSystemLibrary(platform::kX11Library);
-  void* xtest = OpenSystemLibrary(platform::kXTestLibrary);
-  decltype(XOpenDisplay)* open = XFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
-  decltype(XCloseDisplay)* close = XFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
-  decltype(XSync)* sync = XFunction<decltype(XSync)>(x11, "XSync");
-  decltype(XFree)* free = XFunction<decltype(XFree)>(x11, "XFree");
+  void* x11 = platform::OpenOptionalLibrary(platform::kX11Library);
+  void* xtest = platform::OpenOptionalLibrary(platform::kXTestLibrary);
+  decltype(XOpenDisplay)* open =
+      platform::LookUpFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
+  decltype(XCloseDisplay)* close =
+      platform::LookUpFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
+  decltype(XSync)* sync = platform::LookUpFunction<decltype(XSync)>(x11, "XSync");
+  decltype(XFree)* free = platform::LookUpFunction<decltype(XFree)>(x11, "XFree");
   decltype(XDisplayKeycodes)* keycodes =
-      XFunction<decltype(XDisplayKeycodes)>(x11, "XDisplayKeycodes");
+      platform::LookUpFunction<decltype(XDisplayKeycodes)>(x11, "XDisplayKeycodes");
   decltype(XGetKeyboardMapping)* mapping =
-      XFunction<decltype(XGetKeyboardMapping)>(x11, "XGetKeyboardMapping");
+      platform::LookUpFunction<decltype(XGetKeyboardMapping)>(x11, "XGetKeyboardMapping");
   decltype(XTestQueryExtension)* query =
-      XFunction<decltype(XTestQueryExtension)>(xtest, "XTestQueryExtension");
+      platform::LookUpFunction<decltype(XTestQueryExtension)>(xtest, "XTestQueryExtension");
   decltype(XTestFakeKeyEvent)* fake =
-      XFunction<decltype(XTestFakeKeyEvent)>(xtest, "XTestFakeKeyEvent");
+      platform::LookUpFunction<decltype(XTestFakeKeyEvent)>(xtest, "XTestFakeKeyEvent");
   Display* display = nullptr;
 
   bool Loaded() const { return open && close && sync && free && keycodes && mapping; }
