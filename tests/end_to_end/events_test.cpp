@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -37,6 +36,15 @@ constexpr const char* kScript = R"(0 user 0
 1.7 release 2 5
 1.8 power 3 5 7
 )";
+
+// The string value of `key` in a line of JSON, "" when it has none.
+std::string JsonText(const std::string& line, const std::string& key) {
+  const std::string start = "\"" + key + "\":\"";
+  const std::size_t at = line.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + start.size();
+  return line.substr(from, line.find('"', from) - from);
+}
 
 class EventsTest : public ::testing::Test {
  protected:
@@ -70,14 +78,24 @@ class EventsTest : public ::testing::Test {
     std::vector<std::string> events;
     std::istringstream lines(run.out);
     double previous = 0;
-    const std::regex timed(R"(^ *([0-9]+\.[0-9]+)  (.*)$|^\{"time":([0-9.]+),(.*)$)");
+    const std::string jsonTime = "{\"time\":";
     for (std::string line; std::getline(lines, line);) {
-      std::smatch match;
-      EXPECT_TRUE(std::regex_match(line, match, timed)) << line;
-      const double time = std::atof((match[1].matched ? match[1] : match[3]).str().c_str());
+      // "  1.234  text", or {"time":1.234567,...}
+      const bool json = line.rfind(jsonTime, 0) == 0;
+      const char* start = line.c_str() + (json ? jsonTime.size() : 0);
+      char* end = nullptr;
+      const double time = std::strtod(start, &end);
+      EXPECT_NE(end, start) << line;
       EXPECT_GE(time, previous) << line;
       previous = time;
-      events.push_back(match[1].matched ? match[2].str() : "{" + match[4].str());
+      const std::string rest(end);
+      if (json) {
+        EXPECT_EQ(rest[0], ',') << line;
+        events.push_back("{" + rest.substr(1));
+      } else {
+        EXPECT_EQ(rest.substr(0, 2), "  ") << line;
+        events.push_back(rest.substr(2));
+      }
     }
     return events;
   }
@@ -145,13 +163,14 @@ TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAg
 
   std::vector<std::string> kinds;
   std::istringstream lines(ReadWholeFile(out));
-  const std::regex kind(R"re("kind":"(gap|driver-[a-z]+)"(,"missed":([0-9]+))?)re");
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (!std::regex_search(line, match, kind)) continue;
-    kinds.push_back(match[1]);
-    if (match[1] == "gap") {
-      EXPECT_GE(std::atoi(match[3].str().c_str()), 5) << line;
+    const std::string kind = JsonText(line, "kind");
+    if (kind != "gap" && kind.rfind("driver-", 0) != 0) continue;
+    kinds.push_back(kind);
+    if (kind == "gap") {
+      const std::size_t at = line.find("\"missed\":");
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_GE(std::atoi(line.c_str() + at + 9), 5) << line;
     }
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"gap", "driver-stopped", "driver-resumed",

@@ -24,9 +24,6 @@ const char kUsage[] =
     "  --user N     only the events of handset N, 0 to 3, and those of the driver\n"
     "  --seconds S  stop after S seconds, 0.1 to 86400\n";
 
-volatile std::sig_atomic_t interrupted = 0;
-void Interrupt(int) { interrupted = 1; }
-
 // One event: its kind, the handset it concerns (-1 for none) and what else it has, as
 // text and as JSON members.
 struct Event {
@@ -98,30 +95,21 @@ Event DriverEvent(const char* what) {
 }  // namespace
 
 int RunEvents(const Arguments& arguments) {
-  bool json = false;
-  FollowOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    std::string error;
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (TakeFollowOption(arguments, i, options, error)) {
-      if (!error.empty()) return ArgumentError("events", error);
-    } else {
-      return ArgumentError("events", "unknown argument '" + arg + "'");
-    }
+  const FollowArguments options = ReadFollowArguments(arguments, {"--json", "--user", "--seconds"});
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (!options.error.empty()) return ArgumentError("events", options.error);
+  if (!options.words.empty())
+    return ArgumentError("events", "unknown argument '" + options.words[0] + "'");
   if (!ConnectToDriver()) return 1;
-  std::signal(SIGINT, Interrupt);
-  std::signal(SIGTERM, Interrupt);
+  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 
   UpdateFollower follower;
   const std::uint64_t start = MonotonicMicros();
   const std::uint64_t deadline = Deadline(options, start);
-  const EventPrinter printer(json, options.user, start);
+  const EventPrinter printer(options.json, options.user, start);
   Snapshot previous = TakeSnapshot();
   for (;;) {
     const UpdateFollower::Event update = follower.Next(deadline, interrupted);

@@ -29,22 +29,13 @@ int Refuse(const std::string& message) {
 }  // namespace
 
 int RunQuery(const Arguments& arguments) {
-  std::vector<std::string> words;
-  FollowOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    std::string error;
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg != "--seconds" && TakeFollowOption(arguments, i, options, error)) {
-      if (!error.empty()) return Refuse(error);
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Refuse("unknown argument '" + arg + "'");
-    } else {
-      words.push_back(arg);
-    }
+  const FollowArguments options = ReadFollowArguments(arguments, {"--user"});
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  if (!options.error.empty()) return Refuse(options.error);
+  const std::vector<std::string>& words = options.words;
   if (words.size() != 2 || words[0] != "pressed") return Refuse("ask: pressed BUTTON");
   const auto button = FindButton(words[1]);
   if (!button) return Refuse("no button is called '" + words[1] + "'");

@@ -24,9 +24,6 @@ const char kUsage[] =
     "plays it back. The format: docs/recording-format.md.\n"
     "  --seconds S  stop after S seconds, 0.1 to 86400\n";
 
-volatile std::sig_atomic_t interrupted = 0;
-void Interrupt(int) { interrupted = 1; }
-
 // Appends to the file whole frames only: after a failed write the file is cut back to
 // the last whole frame, so that what was recorded stays playable.
 class RecordingFile {
@@ -80,23 +77,16 @@ std::uint64_t WallClockMicros() {
 }  // namespace
 
 int RunRecord(const Arguments& arguments) {
-  std::string path;
-  FollowOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    std::string error;
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg != "--user" && TakeFollowOption(arguments, i, options, error)) {
-      if (!error.empty()) return ArgumentError("record", error);
-    } else if (path.empty() && !arg.empty() && arg[0] != '-') {
-      path = arg;
-    } else {
-      return ArgumentError("record", "unknown argument '" + arg + "'");
-    }
+  const FollowArguments options = ReadFollowArguments(arguments, {"--seconds"});
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
-  if (path.empty()) return ArgumentError("record", "which FILE to record into?");
+  if (!options.error.empty()) return ArgumentError("record", options.error);
+  if (options.words.size() > 1)
+    return ArgumentError("record", "unknown argument '" + options.words[1] + "'");
+  if (options.words.empty()) return ArgumentError("record", "which FILE to record into?");
+  const std::string& path = options.words[0];
   if (!ConnectToDriver()) return 1;
   RecordingFile file(path);
   if (!file.opened()) {
@@ -104,8 +94,7 @@ int RunRecord(const Arguments& arguments) {
                  errno == EEXIST ? "it exists already" : std::strerror(errno));
     return 1;
   }
-  std::signal(SIGINT, Interrupt);
-  std::signal(SIGTERM, Interrupt);
+  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 
   UpdateFollower follower;
   recording::FrameEncoder encoder;

@@ -39,6 +39,15 @@ std::optional<double> Number(const char* text, double lowest, double highest) {
   return value;
 }
 
+// The same, or nothing after saying what `option` wants.
+std::optional<double> Bounded(const std::string& option, const char* text, double lowest,
+                              double highest, const char* wants) {
+  std::optional<double> value = Number(text, lowest, highest);
+  if (!value)
+    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option.c_str(), wants, text);
+  return value;
+}
+
 }  // namespace
 
 std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus) {
@@ -52,21 +61,12 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       exitStatus = 0;
       return std::nullopt;
     } else if (arg == "--rate" && hasValue) {
-      auto rate = Number(argv[++i], 1, 1000);
-      if (!rate) {
-        std::fprintf(stderr, "ozmira-driver: --rate wants a number from 1 to 1000, not '%s'\n",
-                     argv[i]);
-        return std::nullopt;
-      }
+      auto rate = Bounded(arg, argv[++i], 1, 1000, "a number from 1 to 1000");
+      if (!rate) return std::nullopt;
       options.rate = *rate;
     } else if (arg == "--reply-delay" && hasValue) {
-      auto delay = Number(argv[++i], 0, 60000);
-      if (!delay) {
-        std::fprintf(stderr,
-                     "ozmira-driver: --reply-delay wants 0 to 60000 milliseconds, not '%s'\n",
-                     argv[i]);
-        return std::nullopt;
-      }
+      auto delay = Bounded(arg, argv[++i], 0, 60000, "0 to 60000 milliseconds");
+      if (!delay) return std::nullopt;
       options.replyDelayMilliseconds = static_cast<int>(*delay);
     } else if (arg == "--no-replies") {
       options.noReplies = true;
@@ -81,12 +81,8 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
     } else if (arg == "--loop") {
       options.loop = true;
     } else if (arg == "--speed" && hasValue) {
-      auto speed = Number(argv[++i], 0.01, 100);
-      if (!speed) {
-        std::fprintf(stderr, "ozmira-driver: --speed wants a number from 0.01 to 100, not '%s'\n",
-                     argv[i]);
-        return std::nullopt;
-      }
+      auto speed = Bounded(arg, argv[++i], 0.01, 100, "a number from 0.01 to 100");
+      if (!speed) return std::nullopt;
       options.speed = *speed;
     } else {
       std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
