@@ -119,14 +119,12 @@ TEST_F(DriverEndToEndTest, AScenarioThatIsNoScriptIsRefusedWithOneLineAndExitTwo
 }
 
 TEST_F(DriverEndToEndTest, MonitorPrintsRowsOfHugeValuesWholeAndRefusesAWrongInterval) {
-  const std::string script = "/tmp/" + space_ + "huge.txt";
+  const std::string script = profileDir_ + "/huge.txt";
   std::ofstream(script) << "0 raw 0 1e300 -1e300\n0 power 0 1 2\n";
-  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario", script},
-                      {"OZMIRA_NAMESPACE=" + space_});
-  ASSERT_TRUE(WaitForSharedMemory(name_, 5000));
+  auto driver = StartDriver({"--rate", "200", "--scenario", script});
   std::string row;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    RunResult table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+    RunResult table = Cli({"monitor", "--once"});
     ASSERT_EQ(table.status, 0) << table.err;
     std::size_t begin = table.out.find("\n>0");
     if (begin == std::string::npos) begin = table.out.find("\n 0");
@@ -140,10 +138,8 @@ TEST_F(DriverEndToEndTest, MonitorPrintsRowsOfHugeValuesWholeAndRefusesAWrongInt
   EXPECT_GT(row.size(), 255u);
   // The row goes on to its last column, the wheel, after the pressed strip.
   EXPECT_EQ(row.substr(row.size() - 3), "  0") << row;
-  std::remove(script.c_str());
 
-  RunResult wrong =
-      RunProgram({OZMIRA_CLI, "monitor", "--interval", "20abc"}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult wrong = Cli({"monitor", "--interval", "20abc"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("--interval"), std::string::npos) << wrong.err;
 }
