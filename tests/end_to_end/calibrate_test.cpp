@@ -78,7 +78,7 @@ TEST_F(CalibrateEndToEndTest, MistakesAreOneLineEach) {
   const std::string script = profileDir_ + "/bad.txt";
   std::ofstream(script) << "0 user 0\n# fine so far\n1.5 press 0 elbow\n";
   RunResult badScript = RunProgram({OZMIRA_DRIVER, "--scenario", script}, environment_);
-  EXPECT_EQ(badScript.status, 1);
+  EXPECT_EQ(badScript.status, 2);  // what it was given is wrong, as for an option
   EXPECT_EQ(badScript.err, "ozmira-driver: " + script +
                                ":3: button must be a name (centre, discard, button1 to button12) "
                                "or a bit number 0 to 15, not 'elbow'\n");

@@ -8,8 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "OzmiraDev.h"
@@ -103,6 +107,67 @@ TEST_F(DriverEndToEndTest, MonitorPrintsOneTableOrJsonAndFailsWithoutADriver) {
 
   RunResult wrong = RunProgram({OZMIRA_CLI, "monitor", "--bogus"}, {"OZMIRA_NAMESPACE=" + space_});
   EXPECT_EQ(wrong.status, 2);
+}
+
+TEST_F(DriverEndToEndTest, AScenarioThatIsNoScriptIsRefusedWithOneLineAndExitTwo) {
+  const std::string folder = "/tmp/" + space_ + "scenarios";
+  std::filesystem::create_directories(folder);
+  const std::string withNul = folder + "/nul.txt";
+  std::ofstream(withNul, std::ios::binary) << std::string("5\0junk", 6) << " user 1\n";
+  struct Row {
+    const char* what;
+    std::string path, says;
+  };
+  const Row rows[] = {
+      {"a folder", folder, "is a folder"},
+      {"an endless device", "/dev/zero", "is not a regular file"},
+      {"a text with a NUL byte", withNul, ":1: a NUL byte"},
+  };
+  for (const Row& row : rows) {
+    ChildProcess driver({OZMIRA_DRIVER, "--scenario", row.path}, {"OZMIRA_NAMESPACE=" + space_},
+                        folder + "/err");
+    int status = 0;
+    const bool ended = driver.WaitExit(10000, &status);
+    EXPECT_TRUE(ended) << row.what << ": the driver went on";
+    if (!ended) driver.Stop(SIGKILL);
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 2) << row.what;
+    const std::string said = ReadWholeFile(folder + "/err");
+    EXPECT_EQ(said.rfind("ozmira-driver: " + row.path, 0), 0u) << row.what << ": " << said;
+    EXPECT_NE(said.find(row.says), std::string::npos) << row.what << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << row.what << ": " << said;
+    EXPECT_FALSE(BlockExists()) << row.what;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(DriverEndToEndTest, MonitorPrintsRowsOfHugeValuesWholeAndRefusesAWrongInterval) {
+  const std::string script = "/tmp/" + space_ + "huge.txt";
+  std::ofstream(script) << "0 raw 0 1e300 -1e300\n0 power 0 1 2\n";
+  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario", script},
+                      {"OZMIRA_NAMESPACE=" + space_});
+  ASSERT_TRUE(WaitForSharedMemory(name_, 5000));
+  std::string row;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    RunResult table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+    ASSERT_EQ(table.status, 0) << table.err;
+    std::size_t begin = table.out.find("\n>0");
+    if (begin == std::string::npos) begin = table.out.find("\n 0");
+    row = table.out.substr(begin + 1, table.out.find('\n', begin + 1) - begin - 1);
+    if (row.size() > 255) break;  // the script has applied its first step
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  char raw[700];
+  std::snprintf(raw, sizeof raw, "%7.1f%7.1f", 1e300, -1e300);
+  EXPECT_NE(row.find(raw), std::string::npos) << row;
+  EXPECT_GT(row.size(), 255u);
+  // The row goes on to its last column, the wheel, after the pressed strip.
+  EXPECT_EQ(row.substr(row.size() - 3), "  0") << row;
+  std::remove(script.c_str());
+
+  RunResult wrong =
+      RunProgram({OZMIRA_CLI, "monitor", "--interval", "20abc"}, {"OZMIRA_NAMESPACE=" + space_});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("--interval"), std::string::npos) << wrong.err;
 }
 
 }  // namespace

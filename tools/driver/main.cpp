@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(wake > after ? wake - after : 0));
     }
     std::fprintf(stderr, "ozmira-driver: stopped, block removed\n");
+  } catch (const ScenarioError& mistake) {
+    std::fprintf(stderr, "ozmira-driver: %s\n", mistake.what());
+    return 2;  // what it was given is wrong, as for a wrong option
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ozmira-driver: %s\n", failure.what());
     return 1;
