@@ -2,8 +2,6 @@
 // codes, requests the driver logs, the camera image, and drivers that answer late,
 // never, or with lengths outside their areas.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,52 +12,27 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-class CliRequestsTest : public ::testing::Test {
+class CliRequestsTest : public ToolSessionTest {
  protected:
-  void SetUp() override {
-    space_ = "ozcli" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
-    directory_ = std::filesystem::temp_directory_path() / space_;
-    std::filesystem::create_directories(directory_);
-    log_ = (directory_ / "driver.log").string();
-  }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(SharedMemoryName(space_).c_str());
-    std::filesystem::remove_all(directory_);
+    ToolSessionTest::TearDown();
   }
-  void StartDriver(std::vector<std::string> options = {}) {
-    std::vector<std::string> argv = {OZMIRA_DRIVER, "--rate", "200"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    driver_ = std::make_unique<ChildProcess>(argv, Environment(), log_);
-    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+  void StartFastDriver(std::vector<std::string> options = {}) {
+    options.insert(options.begin(), {"--rate", "200"});
+    driver_ = StartDriver(options);
   }
-  RunResult Cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), OZMIRA_CLI);
-    return RunProgram(arguments, Environment());
-  }
-  // Waits up to two seconds for the driver to log a line containing `text`.
-  bool DriverLogged(const std::string& text) {
-    for (int waited = 0; waited < 2000; waited += 10) {
-      if (ReadWholeFile(log_).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  std::vector<std::string> Environment() const { return {"OZMIRA_NAMESPACE=" + space_}; }
 
-  std::string space_, log_;
-  std::filesystem::path directory_;
   std::unique_ptr<ChildProcess> driver_;
-  static inline int counter_ = 0;
 };
 
 TEST_F(CliRequestsTest, InfoShowsTheTenRepliesAsATableAndAsJson) {
-  StartDriver();
+  StartFastDriver();
   RunResult table = Cli({"info"});
   ASSERT_EQ(table.status, 0) << table.err;
   for (const char* line :
@@ -86,7 +59,7 @@ TEST_F(CliRequestsTest, InfoShowsTheTenRepliesAsATableAndAsJson) {
 }
 
 TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
-  StartDriver();
+  StartFastDriver();
   RunResult sent = Cli({"ir", "send", "26", "5a2d", "0x11"});
   ASSERT_EQ(sent.status, 0) << sent.err;
   EXPECT_EQ(sent.out, "sent 4 bytes\n");
@@ -101,7 +74,7 @@ TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
 }
 
 TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
-  StartDriver();
+  StartFastDriver();
   struct Row {
     std::vector<std::string> request;
     const char* logged;
@@ -122,7 +95,12 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   for (const Row& row : rows) {
     RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
-    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(log_);
+    if (row.request[1] == "threshold" || row.request[1] == "exposure") {
+      // The value as the library clamped and stored it, with the one given beside it.
+      EXPECT_EQ(result.out,
+                std::string(row.logged + 7) + " requested (" + row.request[2] + " given)\n");
+    }
+    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(LogPath());
   }
   RunResult json = Cli({"info", "--json"});
   EXPECT_NE(json.out.find("\"podChannel\":5,"), std::string::npos) << json.out;
@@ -151,8 +129,8 @@ std::pair<int, int> PngSize(const std::string& png) {
 }
 
 TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
-  StartDriver();
-  std::string path = (directory_ / "camera.png").string();
+  StartFastDriver();
+  std::string path = (std::filesystem::path(profileDir_) / "camera.png").string();
   RunResult result = Cli({"image", "--out", path});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "wrote " + path + ": 24x18 camera image, each pixel 20x20 (480x360)\n");
@@ -165,33 +143,68 @@ TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
 
   ASSERT_EQ(Cli({"image", "--out", path, "--scale", "1"}).status, 0);
   EXPECT_EQ(PngSize(ReadWholeFile(path)), std::make_pair(24, 18));
-  RunResult unwritable = Cli({"image", "--out", (directory_ / "missing" / "x.png").string()});
+  RunResult unwritable =
+      Cli({"image", "--out", (std::filesystem::path(profileDir_) / "missing" / "x.png").string()});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
-TEST_F(CliRequestsTest, ADriverThatNeverAnswersLeavesTheRepliesEmpty) {
-  StartDriver({"--no-replies"});
+TEST_F(CliRequestsTest, ADriverThatNeverAnswersHasEveryReplyMissing) {
+  StartFastDriver({"--no-replies"});
   RunResult json = Cli({"info", "--json"});
-  ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out.rfind("{\"handheldCopyright\":\"\",\"handheldVersion\":\"\",", 0), 0u)
-      << json.out;
-  EXPECT_EQ(Cli({"ir", "get"}).out, "0 bytes\n");
+  EXPECT_EQ(json.status, 3) << json.err;
+  EXPECT_EQ(json.out,
+            "{\"handheldCopyright\":null,\"handheldVersion\":null,\"handheldDate\":null,"
+            "\"podCopyright\":null,\"podVersion\":null,\"podDate\":null,\"assignmentTable\":null,"
+            "\"rfReceiveStrength\":null,\"podChannel\":null,\"energyMap\":null}\n");
+  EXPECT_EQ(json.err.rfind("ozmira info: the driver did not answer within 200 ms: handheld "
+                           "copyright, handheld version,",
+                           0),
+            0u)
+      << json.err;
+  RunResult table = Cli({"info"});
+  EXPECT_EQ(table.status, 3);
+  EXPECT_NE(table.out.find("POD channel          (missing: no reply within 200 ms)\n"),
+            std::string::npos)
+      << table.out;
+  RunResult code = Cli({"ir", "get"});
+  EXPECT_EQ(code.status, 3);
+  EXPECT_EQ(code.out, "missing: no code within 200 ms\n");
+  EXPECT_EQ(Cli({"ir", "get", "--json"}).out, "{\"length\":null,\"code\":null}\n");
 }
 
-TEST_F(CliRequestsTest, ALateDriverYieldsThePreviousReply) {
-  StartDriver({"--reply-delay", "600"});
+TEST_F(CliRequestsTest, ALateReplyIsMissingAndNeverShownUnderAnotherHeading) {
+  StartFastDriver({"--reply-delay", "250"});
   EXPECT_EQ(Cli({"ir", "send", "01", "02"}).status, 0);
   EXPECT_TRUE(DriverLogged("sent infrared code (2 bytes)"));
   ASSERT_EQ(Cli({"ir", "learn"}).status, 0);
   EXPECT_TRUE(DriverLogged("learned infrared code 1"));
   // The driver holds the learned code now, but answers only after the library stopped
-  // waiting: the code area still holds the code that was sent.
-  EXPECT_EQ(Cli({"ir", "get"}).out, "2 bytes: 01 02\n");
+  // waiting: what the code area holds is not the answer.
+  RunResult code = Cli({"ir", "get"});
+  EXPECT_EQ(code.status, 3);
+  EXPECT_EQ(code.out, "missing: no code within 200 ms\n");
+
+  // Each text would otherwise be the late reply of the query before it (a version under
+  // "date", the copyright's bytes read as serial numbers).
+  RunResult info = Cli({"info", "--json"});
+  EXPECT_EQ(info.status, 3);
+  for (const char* shown : {"Copyright (c)", "firmware", "2024"})
+    EXPECT_EQ(info.out.find(shown), std::string::npos) << shown << " in " << info.out;
+}
+
+TEST_F(CliRequestsTest, ADriverThatAnswersWithinTheWaitHasNoReplyMissing) {
+  StartFastDriver({"--reply-delay", "80"});
+  RunResult info = Cli({"info", "--json"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.find("null"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("\"handheldVersion\":\"Handheld firmware 2.4.1 (simulated)\","),
+            std::string::npos)
+      << info.out;
 }
 
 TEST_F(CliRequestsTest, HostileLengthsNeverMakeTheToolCopyOutsideAnArea) {
-  StartDriver({"--hostile-lengths"});
+  StartFastDriver({"--hostile-lengths"});
   RunResult info = Cli({"info"});
   EXPECT_EQ(info.status, 0) << info.err;
   for (int i = 0; i < 3; ++i) {
@@ -201,7 +214,8 @@ TEST_F(CliRequestsTest, HostileLengthsNeverMakeTheToolCopyOutsideAnArea) {
                 got.out.rfind("{\"length\":512,", 0) == 0)
         << got.out;
   }
-  RunResult image = Cli({"image", "--out", (directory_ / "x.png").string()});
+  RunResult image =
+      Cli({"image", "--out", (std::filesystem::path(profileDir_) / "x.png").string()});
   EXPECT_EQ(image.status, 1);
   EXPECT_NE(image.err.find("is not a grey frame"), std::string::npos) << image.err;
 }
@@ -254,9 +268,7 @@ TEST_F(CliRequestsTest, WithoutADriverRequestsFailWithOneLine) {
 TEST_F(CliRequestsTest, KeyWithoutADisplayIsRefused) {
   RunResult result = RunProgram({"/usr/bin/env", "-u", "DISPLAY", OZMIRA_CLI, "key", "0x1e"}, {});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "ozmira key: the system refused the key stroke (no X display reachable, or no key has "
-            "scan code 0x1e)\n");
+  EXPECT_EQ(result.err, "ozmira key: no X display: DISPLAY is unset\n");
 }
 
 }  // namespace
