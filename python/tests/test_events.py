@@ -65,8 +65,6 @@ def test_the_same_events_as_the_command_line_tool(scenario) -> None:
     printed, _ = tool.communicate(timeout=10)
     theirs = [json.loads(line) for line in printed.splitlines()]
     for event in theirs:
-        if event["kind"] == "user":  # the tool calls the new current user "current"
-            event["value"] = event.pop("current")
         del event["time"]
     assert [fields(event) for event in ours] == theirs
 
