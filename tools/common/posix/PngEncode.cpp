@@ -1,10 +1,12 @@
+#include "tools/common/PngEncode.h"
+
 #include <png.h>
 
-#include "tools/common/PngEncoder.h"
+#include <cstdio>
 
 namespace ozmira {
 
-// libpng's simplified writer, into memory: 8-bit RGB rows.
+// The whole file in memory, through libpng's simplified writer: 8-bit RGB rows.
 bool EncodePng(int width, int height, const std::vector<std::uint32_t>& pixels,
                std::vector<unsigned char>& file) {
   std::vector<unsigned char> rgb;
@@ -25,6 +27,11 @@ bool EncodePng(int width, int height, const std::vector<std::uint32_t>& pixels,
   file.resize(size);
   png_image_free(&image);
   return written;
+}
+
+// rename() replaces the target in one step here.
+bool ReplaceWith(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace ozmira
