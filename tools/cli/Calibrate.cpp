@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "OzmiraDev.h"
@@ -76,6 +77,11 @@ bool DiscardPressed() {
   return out[9] == 1;  // output 10
 }
 
+bool IsDebugAsked() {
+  const char* debug = std::getenv("OZMIRA_DEBUG");
+  return debug && std::string(debug) == "1";
+}
+
 // What the calibration is doing, told by its debug texts, and what was seen of it.
 class Phases {
  public:
@@ -83,8 +89,12 @@ class Phases {
     Say("waiting for the upper-left corner: point the handset there and hold the centre "
         "button (read once a second)");
   }
-  // One line of the calibration's output; anything but its two debug texts passes on.
+  // One line of the calibration's output; anything but its two debug texts passes on,
+  // and those too when the user asked for the library's debug texts.
   void Take(const std::string& line) {
+    const bool debugText =
+        line == "DrawUpperLeftBitmap - Status OK" || line == "DrawLowerRightBitmap - Status OK";
+    if (!debugText || debugAsked_) std::fprintf(stderr, "%s\n", line.c_str());
     if (line == "DrawUpperLeftBitmap - Status OK") {
       if (dialog_) Say("the two corners gave no mapping; taking them again");
       dialog_ = false;
@@ -94,8 +104,6 @@ class Phases {
       dialogSince_ = std::chrono::steady_clock::now();
       Say("lower-right corner taken; the new mapping is in force: press the centre button "
           "within 10 s to keep it, the discard button to go back");
-    } else {
-      std::fprintf(stderr, "%s\n", line.c_str());
     }
   }
   // Looks at the buttons while the keep dialog is open.
@@ -112,6 +120,7 @@ class Phases {
     if (say_) std::fprintf(stderr, "ozmira calibrate: %s\n", text);
   }
   bool say_;
+  const bool debugAsked_ = IsDebugAsked();
   bool dialog_ = false;
   bool discardSeen_ = false;
   std::chrono::steady_clock::time_point dialogSince_{};
