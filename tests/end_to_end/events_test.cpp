@@ -129,7 +129,7 @@ TEST_F(EventsTest, OneHandsetAsJson) {
             (std::vector<std::string>{
                 R"({"kind":"press","user":1,"button":"discard"})",
                 R"({"kind":"wheel","user":1,"value":32,"previous":0})",
-                R"({"kind":"user","current":1,"previous":0})",
+                R"({"kind":"user","value":1,"previous":0})",
                 R"({"kind":"release","user":1,"button":"discard"})",
                 R"({"kind":"wheel","user":1,"value":0,"previous":32})",
             }));

@@ -3,8 +3,8 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/posix/base/headless_switch.h"
 #include "platform/posix/base/system_libraries.h"
 
 namespace ozmira::cli {
@@ -19,8 +19,7 @@ DisplayCheck CheckDisplay() {
     if (library == &platform::kX11Library) x11 = opened;
     if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
   }
-  const char* headless = std::getenv("OZMIRA_HEADLESS");
-  check.headlessAsked = headless && std::strcmp(headless, "1") == 0;
+  check.headlessAsked = platform::HeadlessAsked();
   const char* name = std::getenv("DISPLAY");
   if (check.headlessAsked || !name || !*name) return check;
   check.name = name;
