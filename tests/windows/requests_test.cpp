@@ -67,8 +67,7 @@ TEST(RequestsAndSwitches, TheDriverLogsEveryRequestAndTheSwitchesAreStored) {
     for (int waited = 0; driver.Log().find(row.logged) == std::string::npos && waited < 2000;
          waited += 10)
       Sleep(10);
-    EXPECT_NE(driver.Log().find(std::string("ozmira-driver: ") + row.logged),
-              std::string::npos)
+    EXPECT_NE(driver.Log().find(std::string("ozmira-driver: ") + row.logged), std::string::npos)
         << row.logged << "\nlog:\n"
         << driver.Log();
   }
