@@ -10,14 +10,15 @@
 namespace ozmira::test {
 namespace {
 
-class ReadingsTest : public ::testing::Test {
+class Readings : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(OZ_Initialize(), nullptr); }
   SharedData& block() { return scripted_.data(); }
   ScriptedBlock scripted_;
 };
+using ButtonsAndAverages = Readings;
 
-TEST_F(ReadingsTest, EachHandsetsReadingsAreItsOwn) {
+TEST_F(Readings, EachHandsetsReadingsAreItsOwn) {
   for (int u = 0; u < kUserCount; ++u) {
     const double base = 100.0 * (u + 1);
     Store(block().X[u], base + 0.5);
@@ -52,7 +53,7 @@ TEST_F(ReadingsTest, EachHandsetsReadingsAreItsOwn) {
   EXPECT_EQ(OZ_GetPower1(-1), 0);
 }
 
-TEST_F(ReadingsTest, ButtonsAndAverages) {
+TEST_F(ButtonsAndAverages, DecodedFromTheButtonWordAndAveragedOverTheHistory) {
   // Handset 1 holds the centre button (bit 4) and the discard button (bit 9); a pressed
   // button is a clear bit.
   Store(block().Buttons[1], 0xFFFF & ~((1 << 4) | (1 << 9)));
