@@ -101,12 +101,17 @@ void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
   // The window covers the whole screen without a title bar; the system menu stays. The
   // platform keeps a window's frame, and with it the client area inside the title bar and
   // border, until it is told that the frame changed: without that the arrows would stand
-  // off the corners and the lower-right one would run off the screen.
+  // off the corners and the lower-right one would run off the screen. The part of the
+  // client area that the title bar and border covered comes back erased but not waiting
+  // for this paint, which would then leave the top of the upper-left arrow undrawn: all
+  // of it is asked for.
   const LONG style = GetWindowLongA(window, GWL_STYLE);
   SetWindowLongA(window, GWL_STYLE, style & ~WS_CAPTION);
-  if (style & WS_CAPTION)
+  if (style & WS_CAPTION) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window, nullptr, TRUE);
+  }
   PAINTSTRUCT paint{};
   HDC dc = BeginPaint(window, &paint);
   const int width = GetSystemMetrics(SM_CXSCREEN);

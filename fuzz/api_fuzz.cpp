@@ -77,8 +77,8 @@ std::size_t Clamped(std::int32_t length, std::size_t area) {
 
 bool IsUser(int user) { return user >= 0 && user < 4; }
 
-// The block before a call and the bytes the call (or the driver, during its wait) may
-// change.
+// The block before a call, the bytes the call may change, and those the driver writes
+// in the middle of the call's wait (which may overwrite what the call stored).
 class BlockWatch {
  public:
   BlockWatch() : before_(Bytes(), Bytes() + ozmira::kSharedDataSize) {}
@@ -87,8 +87,14 @@ class BlockWatch {
   void Allow(T SharedData::*field) {
     Allow(OffsetOf(field), sizeof(T));
   }
-  bool Touched(std::size_t offset, std::size_t size) const {
-    for (const Range& range : allowed_)
+  void DriverWillWrite(std::size_t offset, std::size_t size) {
+    Allow(offset, size);
+    driverWrites_.push_back({offset, size});
+  }
+  // Whether the driver's writes overlap these bytes, so that the call's own store to
+  // them can no longer be seen.
+  bool DriverWrote(std::size_t offset, std::size_t size) const {
+    for (const Range& range : driverWrites_)
       if (offset < range.offset + range.size && range.offset < offset + size) return true;
     return false;
   }
@@ -108,7 +114,7 @@ class BlockWatch {
     std::size_t offset, size;
   };
   std::vector<std::uint8_t> before_;
-  std::vector<Range> allowed_;
+  std::vector<Range> allowed_, driverWrites_;
 };
 
 // A reading of one handset's entry of a per-user field.
@@ -270,7 +276,7 @@ class Run {
         in_.ConsumeBytes<std::uint8_t>(in_.ConsumeIntegralInRange<std::size_t>(1, 16));
     bytes.resize(std::min(bytes.size(), ozmira::kSharedDataSize - offset));
     if (bytes.empty()) return;
-    watch.Allow(offset, bytes.size());
+    watch.DriverWillWrite(offset, bytes.size());
     auto write = [offset, bytes] { std::memcpy(Bytes() + offset, bytes.data(), bytes.size()); };
     // Only a connected query waits; unconnected, the driver writes at once.
     if (duringWait && Connected())
@@ -642,7 +648,7 @@ class Run {
         else
           Check(buffers[i].UntouchedFrom(0), "wrote a buffer it was not to write");
       }
-      if (connected && !watch.Touched(OffsetOf(&SharedData::InfoSelector), 4))
+      if (connected && !watch.DriverWrote(OffsetOf(&SharedData::InfoSelector), 4))
         Check(block->InfoSelector == 6, "did not leave selector 6");
       return;
     }
@@ -656,9 +662,9 @@ class Run {
       return;
     }
     CheckReply(buffer);
-    if (!watch.Touched(OffsetOf(&SharedData::InfoSelector), 4))
+    if (!watch.DriverWrote(OffsetOf(&SharedData::InfoSelector), 4))
       Check(block->InfoSelector == which, "did not store its selector");
-    if (!watch.Touched(OffsetOf(&SharedData::InfoRequest), 1))
+    if (!watch.DriverWrote(OffsetOf(&SharedData::InfoRequest), 1))
       Check(block->InfoRequest == 1, "did not raise its flag");
   }
 

@@ -13,7 +13,10 @@
  *     512 for an infrared code, 530 for the camera image).
  *   - The library never reads or writes outside the block or a caller's buffer of the
  *     documented size, whatever the driver process writes into the block.
- *   - One thread at a time: the library takes no lock.
+ *   - Threads: readings, buttons, settings and OZ_Initialize may be called from several
+ *     threads at once (a host may reconnect on one thread while others read); a query
+ *     or transfer, whose reply area the block has once, from one thread at a time.
+ *   - No function lets an exception reach its caller, also when memory runs out.
  *
  * Unconnected library (before the first successful OZ_Initialize, or after a failed
  * mapping) and user index outside 0 to 3: nothing is read or written through the
@@ -55,7 +58,10 @@ extern "C" {
 
 /* Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes
  * the view every other function uses. Returns the view's address (valid for the life
- * of the process; a later call maps a fresh view and the old one stays valid), or NULL
+ * of the process), or NULL. A later call while the block is still the same object
+ * returns the same view and maps nothing more, so a host may reconnect for ever; when
+ * the driver has replaced the block (a restarted driver), it maps a fresh view, and the
+ * old one stays valid, showing the old block. On failure it returns NULL
  * after telling the user in a message box captioned "Error" which step failed:
  *   "Could not open file mapping - Ozmira is not running failed with error N: TEXT"
  *   "Could not map view of file  failed with error N: TEXT"
@@ -111,13 +117,17 @@ OZ_API int OZ_GetLastError(void);
 /* ---- Settings ------------------------------------------------------------------ */
 /* Each getter returns its field as the block holds it; 0 (0.0) while unconnected.
  * Each setter stores its value and then saves: it rewrites all nineteen keys of section
- * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, each key
- * read just before it is written (docs/profile-file.md). Exceptions:
- * OZ_SetXYCounterMax only stores, and Stabilize is not a key (its setter saves the
- * nineteen all the same).
+ * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, in one
+ * replace of the file, holding the profile's lock from before it reads the first value
+ * until the file is written, so that the file ends with the last values set by any
+ * thread or process (docs/profile-file.md). Exceptions: OZ_SetXYCounterMax only stores,
+ * and Stabilize is not a key (its setter saves the nineteen all the same).
  * Returns 1, always: also when the file cannot be written (the value is stored all the
- * same and the file is left as it was). While unconnected a setter stores nothing,
- * writes no file and returns 1.
+ * same and the file is left as it was). A save waits at most 1 second for another's
+ * lock and is skipped after that, as for a file that cannot be written; a profile
+ * folder, file or link that another user controls, or a file larger than 4 MiB, is
+ * refused and left untouched (OZMIRA_DEBUG=1 says why on standard error). While
+ * unconnected a setter stores nothing, writes no file and returns 1.
  * Value texts in the file: a double with six decimals and a full stop, whatever the
  * locale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however
  * large (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number

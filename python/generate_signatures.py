@@ -19,6 +19,7 @@ ROOT = Path(__file__).resolve().parent.parent
 HEADER = ROOT / "include" / "OzmiraDev.h"
 EXPORTS = ROOT / "include" / "OzmiraDev.exports"
 OUTPUT = Path(__file__).resolve().parent / "ozmira" / "_signatures.py"
+RUN = "python/generate_signatures.py"
 
 # Every C type the header uses, as its ctypes spelling.
 CTYPES = {
@@ -30,6 +31,17 @@ CTYPES = {
     "int*": "POINTER(c_int)",
     "unsigned char*": "POINTER(c_ubyte)",
     "const unsigned char*": "POINTER(c_ubyte)",
+}
+
+# The Python type a ctypes type takes or gives: what a type checker sees of each export.
+PYTHON_TYPES = {
+    "None": "None",
+    "c_int": "int",
+    "c_double": "float",
+    "c_void_p": "Optional[int]",
+    "c_bool": "bool",
+    "POINTER(c_int)": "Any",
+    "POINTER(c_ubyte)": "Any",
 }
 
 TOKEN = re.compile(
@@ -180,6 +192,7 @@ def render(header: str, exports: list[str]) -> str:
         header_overview(header),
         '"""',
         "from ctypes import POINTER, c_bool, c_double, c_int, c_ubyte, c_void_p",
+        "from typing import Any, Callable, Optional",
         "",
         "from ._signature import Signature",
         "",
@@ -198,7 +211,17 @@ def render(header: str, exports: list[str]) -> str:
             f"        {s.doc!r},",
             "    ),",
         ]
-    lines.append(")")
+    lines += [
+        ")",
+        "",
+        "",
+        "class Exports:",
+        '    """The Python types of the exports, for type checkers; Library fills them in."""',
+        "",
+    ]
+    for s in signatures:
+        parameters = ", ".join(PYTHON_TYPES[t] for _, t in s.parameters)
+        lines.append(f"    {s.name}: Callable[[{parameters}], {PYTHON_TYPES[s.result]}]")
     return "\n".join(lines) + "\n"
 
 
@@ -211,7 +234,7 @@ def main(arguments: list[str]) -> int:
     text = expected_text()
     if arguments == ["--check"]:
         if OUTPUT.read_text() != text:
-            print(f"{OUTPUT} is out of date: run {Path(__file__).name}", file=sys.stderr)
+            print(f"{OUTPUT} is out of date: run python3 {RUN}", file=sys.stderr)
             return 1
         return 0
     if arguments:

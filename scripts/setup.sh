@@ -19,9 +19,9 @@ packages=(
   g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
   # the host that runs the Windows programs and their tests: 32-bit Wine
   wine wine32:i386
-  # the Python package: installed into a virtual environment by pip, checked by pyflakes,
-  # tested with pytest
-  python3-venv python3-pip python3-pytest python3-pyflakes
+  # the Python package: installed into a virtual environment by pip, checked by pyflakes
+  # and mypy, tested with pytest
+  python3-venv python3-pip python3-pytest python3-pyflakes python3-mypy
 )
 
 missing=()

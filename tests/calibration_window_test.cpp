@@ -19,8 +19,15 @@ class CalibrationWindowTest : public CalibrationTest {};
 
 TEST_F(CalibrationWindowTest, EachPhaseShowsItsArrowTextAndIndicators) {
   block()->Power2[0] = 0;  // only the first level at first
-  Picture first, ticked, lowerRight, swapped, confirming, confirmingWindow;
-  At(500, [&] { first = testing::ScreenSurface(); });  // painted before the first tick
+  Picture first, repainted, ticked, lowerRight, swapped, confirming, confirmingWindow;
+  At(500, [&] {
+    first = testing::ScreenSurface();  // painted before the first tick
+    // The first paint, in which the window drops its title bar, draws all of it, as a
+    // paint of the whole window does.
+    InvalidateRect(CalibrationWindow(), nullptr, TRUE);
+    UpdateWindow(CalibrationWindow());
+    repainted = testing::ScreenSurface();
+  });
   At(1500, [&] { ticked = testing::ScreenSurface(); });
   At(2800, [&] { lowerRight = testing::ScreenSurface(); });
   At(3500, [&] { swapped = testing::ScreenSurface(); });
@@ -46,6 +53,7 @@ TEST_F(CalibrationWindowTest, EachPhaseShowsItsArrowTextAndIndicators) {
     EXPECT_EQ(LookAt(*p, kWholeScreen).navy, 0) << "no navy pixel reaches the screen";
   }
   ExpectUpperLeftArrow(first, "first paint");
+  EXPECT_EQ(first.pixels, repainted.pixels) << "the first paint left part of the window undrawn";
   ExpectInstruction(first, "first paint");
   ExpectBlank(first, kLeftBall, "first paint, no tick yet");
   ExpectBlank(first, kRightBall, "first paint, no tick yet");

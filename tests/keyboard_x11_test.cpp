@@ -120,6 +120,21 @@ TEST_F(KeyboardX11Test, TheWindowReceivesThePressTheHoldAndTheRelease) {
       {0x39, INT_MIN, 65},  // space
       {0x54, 0, 107},       // Alt+SysRq's scan code is SysRq
       {0x58, 20, 96},       // F12
+      // Past the 84-key layout, also the keys on which the server's US layout puts no
+      // symbol (Yen, Ro, F24): the keyboard has them all the same.
+      {0x59, 0, 125},  // keypad =
+      {0x64, 0, 191},  // F13
+      {0x6E, 0, 201},  // F23
+      {0x76, 0, 202},  // F24
+      {0x70, 0, 101},  // Katakana/Hiragana (Kana)
+      {0x77, 0, 99},   // Hiragana
+      {0x78, 0, 98},   // Katakana
+      {0x79, 0, 100},  // Henkan
+      {0x7B, 0, 102},  // Muhenkan
+      {0x7D, 0, 132},  // Yen
+      {0x5C, 0, 103},  // keypad comma (Japanese)
+      {0x73, 0, 97},   // Ro
+      {0x7E, 0, 129},  // keypad comma (Brazilian)
   };
   for (const StrokeCase& c : cases) {
     SCOPED_TRACE("scan code " + std::to_string(c.scanCode) + ", hold " + std::to_string(c.hold));
@@ -143,42 +158,6 @@ TEST_F(KeyboardX11Test, TheWindowReceivesThePressTheHoldAndTheRelease) {
     EXPECT_EQ(events[0].flags, 8u);
     EXPECT_EQ(events[1].flags, 10u);
     EXPECT_TRUE(ozmira::testing::TakeBeeps().empty());
-  }
-}
-
-// The keys past the 84-key layout reach the window as the display's own key codes for
-// them, also those on which the server's US layout puts no symbol (Yen, Ro, F24): the
-// keyboard has them all the same.
-TEST_F(KeyboardX11Test, KeysOfTheExtendedLayoutsReachTheWindow) {
-  const struct {
-    int scanCode;
-    const char* key;
-    unsigned keycode;  // the evdev key code + 8
-  } cases[] = {
-      {0x59, "keypad =", 125},
-      {0x64, "F13", 191},
-      {0x6E, "F23", 201},
-      {0x76, "F24", 202},
-      {0x70, "Kana", 101},
-      {0x77, "Hiragana", 99},
-      {0x78, "Katakana", 98},
-      {0x79, "Henkan", 100},
-      {0x7B, "Muhenkan", 102},
-      {0x7D, "Yen", 132},
-      {0x5C, "JP comma", 103},
-      {0x73, "Ro", 97},
-      {0x7E, "keypad comma (Brazil)", 129},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.key);
-    EXPECT_EQ(OZ_SendKeyEvent(c.scanCode, 0), 0);
-    Heard heard = client_->Collect();
-    ASSERT_EQ(heard.keys.size(), 2u);
-    EXPECT_TRUE(heard.keys[0].press);
-    EXPECT_FALSE(heard.keys[1].press);
-    EXPECT_EQ(heard.keys[0].keycode, c.keycode);
-    EXPECT_EQ(heard.keys[1].keycode, c.keycode);
-    EXPECT_EQ(heard.bells, 0);
   }
 }
 

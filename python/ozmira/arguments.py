@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import operator
 from numbers import Real
+from typing import SupportsIndex
 
 INT32_MIN = -(2**31)
 INT32_MAX = 2**31 - 1
@@ -16,10 +17,9 @@ def int32(value: object, name: str, low: int = INT32_MIN, high: int = INT32_MAX)
     integer (bool included), ValueError for one out of range."""
     if isinstance(value, bool):
         raise TypeError(f"{name} must be an integer, not a bool")
-    try:
-        number = operator.index(value)
-    except TypeError:
-        raise TypeError(f"{name} must be an integer, not {type(value).__name__}") from None
+    if not isinstance(value, SupportsIndex):
+        raise TypeError(f"{name} must be an integer, not {type(value).__name__}")
+    number = operator.index(value)
     if not low <= number <= high:
         raise ValueError(f"{name} must be from {low} to {high}, not {number}")
     return number

@@ -36,7 +36,8 @@ def block_name() -> str:
 
 
 def _open_block(name: str) -> int:
-    fd = _libc.shm_open(os.fsencode(name), os.O_RDONLY | os.O_CLOEXEC, 0)
+    # Read and write, as the library opens it: a block we may only read fails there too.
+    fd: int = _libc.shm_open(os.fsencode(name), os.O_RDWR | os.O_CLOEXEC, 0)
     if fd < 0:
         code = ctypes.get_errno()
         raise ConnectError(code, f"no driver's block: {os.strerror(code)}", name)

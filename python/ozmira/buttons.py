@@ -65,24 +65,24 @@ def _flags(count: int) -> list[ctypes.c_ubyte]:
 
 
 def read_buttons(library: Library, user: int) -> Buttons:
-    flags = _flags(len(Buttons._fields))
-    library.OZ_GetButtons(*(ctypes.byref(flag) for flag in flags), user)
-    return Buttons(*(bool(flag.value) for flag in flags))
+    flags = _flags(12)
+    p = [ctypes.byref(flag) for flag in flags]
+    library.OZ_GetButtons(
+        p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], p[11], user
+    )
+    return Buttons._make(bool(flag.value) for flag in flags)
 
 
 def read_click_wheel(library: Library, user: int) -> ClickWheel:
-    before, after, wheel = _flags(5), _flags(2), ctypes.c_int()
-    library.OZ_GetClickWheel(
-        *(ctypes.byref(flag) for flag in before),
-        ctypes.byref(wheel),
-        *(ctypes.byref(flag) for flag in after),
-        user,
-    )
-    flags = [bool(flag.value) for flag in before]
-    return ClickWheel(*flags, wheel.value, *(bool(flag.value) for flag in after))
+    flags, wheel = _flags(7), ctypes.c_int()
+    p = [ctypes.byref(flag) for flag in flags]
+    library.OZ_GetClickWheel(p[0], p[1], p[2], p[3], p[4], ctypes.byref(wheel), p[5], p[6], user)
+    down = [bool(flag.value) for flag in flags]
+    return ClickWheel._make([*down[:5], wheel.value, *down[5:]])
 
 
 def read_virtual_buttons(library: Library, user: int) -> VirtualButtons:
-    groups = _flags(len(VirtualButtons._fields))
-    library.OZ_GetVirtualButtons(*(ctypes.byref(group) for group in groups), user)
-    return VirtualButtons(*(group.value for group in groups))
+    groups = _flags(8)
+    p = [ctypes.byref(group) for group in groups]
+    library.OZ_GetVirtualButtons(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], user)
+    return VirtualButtons._make(group.value for group in groups)

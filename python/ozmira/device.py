@@ -210,5 +210,12 @@ class Device:
     def events(
         self, users: Optional[Iterable[int]] = None, timeout: Optional[float] = None
     ) -> Iterator[Event]:
-        """What happens, as it happens: see ozmira.events.watch."""
+        """A generator of Event: buttons pressed and released, the click wheel, the
+        current user, signal levels coming and going, updates missed, the driver
+        stopping, ending and starting again (Event lists each kind and its fields).
+
+        ``users``: the handsets to watch (all four by default; ValueError for an index
+        outside 0 to 3). ``timeout``: seconds until the stream ends (None: until the
+        caller stops iterating). The first sample, taken when iteration starts, is the
+        starting point: buttons held then give no event."""
         return watch(self, users, timeout)

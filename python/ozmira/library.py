@@ -18,7 +18,7 @@ import os
 from pathlib import Path
 from typing import Iterator, Optional
 
-from ._signatures import SIGNATURES
+from ._signatures import SIGNATURES, Exports
 from .errors import LibraryNotFoundError
 
 LIBRARY_VARIABLE = "OZMIRA_LIBRARY"
@@ -27,7 +27,7 @@ FILE_NAME = "libOzmiraDev.so"
 SYSTEM_NAME = "libOzmiraDev.so.1"
 
 
-class Library:
+class Library(Exports):
     """libOzmiraDev with each of its 80 exports as an attribute of its header name.
 
     Each attribute is the ctypes function itself, its argument and return types set from

@@ -16,7 +16,8 @@ def _setting(name: str, check: Callable[[object, str], Number], summary: str) ->
     getter, setter = f"OZ_Get{name}", f"OZ_Set{name}"
 
     def get(settings: Settings) -> Number:
-        return getattr(settings.library, getter)()
+        value: Number = getattr(settings.library, getter)()
+        return value
 
     def set_(settings: Settings, value: Number) -> None:
         getattr(settings.library, setter)(check(value, name))

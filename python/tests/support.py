@@ -66,3 +66,27 @@ def wait_until(condition: Callable[[], bool], seconds: float = 2.0) -> None:
         if time.monotonic() > deadline:
             pytest.fail("the driver's block never reached the state the test waits for")
         time.sleep(0.005)
+
+
+class Xvfb:
+    """A private X display of the test's own, so that a window or message box the
+    library might open would be a real one, which waits for someone to answer it."""
+
+    def __init__(self) -> None:
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-screen", "0", "640x480x24"],
+            pass_fds=(write,),
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.stop()
+            pytest.fail("Xvfb did not start")
+        self.display = f":{number}"
+
+    def stop(self) -> None:
+        self.process.terminate()
+        self.process.wait(STOP_SECONDS)

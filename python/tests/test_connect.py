@@ -8,7 +8,7 @@ import sys
 from pathlib import Path
 
 import pytest
-from support import Driver
+from support import Driver, Xvfb
 
 import ozmira
 
@@ -39,15 +39,29 @@ def test_no_driver_raises_with_the_system_error() -> None:
     assert isinstance(raised.value, OSError)
 
 
-def test_no_driver_shows_no_message_box() -> None:
-    # Headless, the library's box would be its text on standard error.
-    program = (
-        "import ozmira\n"
-        "try:\n    ozmira.Device()\n"
-        "except ozmira.ConnectError as e:\n    print(e.errno)"
-    )
+@pytest.fixture
+def display(monkeypatch: pytest.MonkeyPatch):
+    server = Xvfb()
+    monkeypatch.setenv("DISPLAY", server.display)
+    yield server.display
+    server.stop()
+
+
+CONNECT = (
+    "import ozmira\n"
+    "try:\n    ozmira.Device()\n"
+    "except ozmira.ConnectError as e:\n    print(e.errno)"
+)
+
+
+@pytest.mark.parametrize("where", ["headless", "on a display"])
+def test_no_driver_shows_no_message_box(request: pytest.FixtureRequest, where: str) -> None:
+    # Headless, the library's box would be its text on standard error; on a display it
+    # would wait for OK, and the bounded run would time out.
+    if where == "on a display":
+        request.getfixturevalue("display")
     done = subprocess.run(
-        [sys.executable, "-c", program], capture_output=True, text=True, timeout=30
+        [sys.executable, "-c", CONNECT], capture_output=True, text=True, timeout=10
     )
     assert (done.stdout, done.stderr) == (f"{errno.ENOENT}\n", "")
 
@@ -58,6 +72,12 @@ def test_no_driver_shows_no_message_box() -> None:
         (11792, 0o622, errno.EACCES),  # others may write it
         (11792, 0o660, errno.EACCES),  # the group may write it
         (11791, 0o600, errno.EINVAL),  # one byte short
+        pytest.param(
+            11792,
+            0o400,
+            errno.EACCES,  # ours to read only: the library opens it to write as well
+            marks=pytest.mark.skipif(os.geteuid() == 0, reason="root may write any block"),
+        ),
     ],
 )
 def test_an_untrustworthy_or_short_block_is_refused(

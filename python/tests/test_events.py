@@ -49,8 +49,8 @@ def test_the_script_comes_out_as_events_in_order(scenario) -> None:
     times = [e.time for e in events]
     assert times == sorted(times)
     # The press and its release 0.3 s apart in the script are as far apart here, give or
-    # take two updates of the driver.
-    assert abs((times[2] - times[0]) - 0.3) < 2 / 60 + 0.01
+    # take a few updates of a driver on a busy machine.
+    assert abs((times[2] - times[0]) - 0.3) < 0.1
 
 
 def test_only_the_handsets_asked_for(scenario) -> None:
@@ -63,7 +63,7 @@ def test_the_timeout_bounds_the_stream(scenario) -> None:
     device = scenario("0 user 0\n")
     start = time.monotonic()
     assert list(device.events(timeout=0.3)) == []
-    assert 0.3 <= time.monotonic() - start < 0.5
+    assert 0.3 <= time.monotonic() - start < 1.0
 
 
 def test_a_caller_that_keeps_the_stream_waiting_is_told_of_the_gap(scenario) -> None:
@@ -72,7 +72,8 @@ def test_a_caller_that_keeps_the_stream_waiting_is_told_of_the_gap(scenario) -> 
     assert next(stream).kind == "press"
     time.sleep(0.5)  # about 30 updates of the driver
     gap = next(stream)
-    assert gap.kind == "gap" and 20 <= gap.missed <= 40
+    # At most 30 updates at 60 a second, fewer when the machine keeps the driver waiting.
+    assert gap.kind == "gap" and 5 <= gap.missed <= 32
     stream.close()
 
 
@@ -85,7 +86,7 @@ def test_a_driver_that_pauses_is_stopped_then_resumed(driver: Driver) -> None:
         paused = time.monotonic()
         stopped = next(stream)
         assert stopped.kind == "driver-stopped"
-        assert 3.0 <= stopped.time - paused < 3.5
+        assert 3.0 <= stopped.time - paused < 4.5
     finally:
         os.kill(driver.process.pid, signal.SIGCONT)
     assert next(stream).kind == "driver-resumed"

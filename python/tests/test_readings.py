@@ -2,7 +2,7 @@
 from __future__ import annotations
 
 import pytest
-from support import wait_until
+from support import REPOSITORY, wait_until
 
 import ozmira
 
@@ -71,5 +71,6 @@ def test_ir_active_and_last_error_are_the_drivers(device) -> None:
 def test_the_raw_library_is_typed_from_the_header(device) -> None:
     library = ozmira.load_library()
     assert library.OZ_GetX.restype is ozmira.library.ctypes.c_double
-    assert "pointer x of that handset" in library.OZ_GetX.__doc__
+    header = (REPOSITORY / "include" / "OzmiraDev.h").read_text()
+    assert library.OZ_GetX.__doc__.splitlines()[0] in header
     assert isinstance(library.OZ_GetRawX(0), float)

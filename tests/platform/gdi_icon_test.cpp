@@ -175,6 +175,27 @@ TEST(IconImage, ThirtyTwoBitImagesBlendByAlpha) {
   EXPECT_EQ(second.At(8, 0), blue);
 }
 
+// The platform blends the colour premultiplied by its alpha with what lies under it by
+// the rest, rounding each term: rows seen in the red ball drawn by the DLL under Wine,
+// where rounding the sum instead gives one step more or less.
+TEST(IconImage, AlphaBlendingRoundsEachTermAsThePlatformDoes) {
+  struct Row {
+    std::uint8_t over, alpha, under, blended;
+  };
+  for (Row row :
+       {Row{195, 112, 30, 103}, Row{22, 112, 30, 27}, Row{16, 153, 167, 77}, Row{15, 61, 30, 27},
+        Row{20, 235, 167, 31}, Row{9, 41, 167, 141}, Row{7, 10, 167, 160}, Row{255, 255, 0, 255}}) {
+    Canvas canvas(32, 32, RGB(0, 0, row.under));
+    HICON icon = IconOf(
+        {32, 32, [&](int, int) { return static_cast<std::uint32_t>(row.alpha) << 24 | row.over; },
+         [](int, int) { return false; }});
+    ASSERT_TRUE(DrawIcon(canvas.dc(), 0, 0, icon));
+    EXPECT_EQ(GetBValue(canvas.At(5, 5)), row.blended)
+        << int{row.over} << " at alpha " << int{row.alpha} << " over " << int{row.under};
+    ozmira::testing::ReleaseIcon(icon);
+  }
+}
+
 TEST(IconImage, SmallerImagesAreDrawnAtThirtyTwo) {
   Canvas canvas(32, 32, RGB(255, 255, 255));
   HICON icon = IconOf({16, 32, [](int x, int) { return x == 0 ? 0xFF000000u : 0xFFFF0000u; }});

@@ -78,6 +78,8 @@ TEST(ProfileTextTest, ALoneCREndsALineAndAFileOfThemKeepsThem) {
        "[Settings]\rD0=1\rMx=3\r"},
       {"a lone CR inside a CRLF file ends its line", "[Settings]\r\nD0=1\rMx=2\r\n", "Settings",
        "Mx", "4", "[Settings]\r\nD0=1\rMx=4\r\n"},
+      {"a line added before an LF line keeps it apart", "[Settings]\rD0=1\n\n;c\r", "Settings",
+       "Mx", "3", "[Settings]\rD0=1\nMx=3\r\n\n;c\r"},
   });
 }
 

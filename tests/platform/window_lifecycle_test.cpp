@@ -229,27 +229,57 @@ TEST_F(LifecycleTest, ClientAreaLeavesOutTheFrame) {
 
 // A style change alone leaves the frame: the client area keeps its place and size until
 // the window is told of the change, and then takes what the new frame leaves, while the
-// window keeps its place and outer size.
+// window keeps its place and outer size. What the client area showed stays where it was
+// on the screen; what the old frame covered is erased at once and waits for no paint. What the
+// client area showed stays where it was on the screen; what the old frame covered is erased at once
+// and waits for no paint.
 TEST_F(LifecycleTest, FrameChangesTakeEffectOnlyWhenTheWindowIsToldOfThem) {
   constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
   struct Row {
     DWORD created, changed;
     ClientPlace before, after;
+    std::size_t erasedInside;  // WM_ERASEBKGND inside the call: something was uncovered
   };
   for (Row row :
-       {Row{WS_CAPTION | WS_SYSMENU, WS_SYSMENU, {3, 22, 1018, 743}, {0, 0, 1024, 768}},
-        Row{WS_POPUP, WS_POPUP | WS_BORDER, {0, 0, 1024, 768}, {1, 1, 1022, 766}},
-        Row{WS_POPUP | WS_BORDER, WS_POPUP | WS_CAPTION, {1, 1, 1022, 766}, {3, 22, 1018, 743}}}) {
+       {Row{WS_CAPTION | WS_SYSMENU, WS_SYSMENU, {3, 22, 1018, 743}, {0, 0, 1024, 768}, 1},
+        Row{WS_POPUP, WS_POPUP | WS_BORDER, {0, 0, 1024, 768}, {1, 1, 1022, 766}, 0},
+        Row{WS_POPUP | WS_BORDER,
+            WS_POPUP | WS_CAPTION,
+            {1, 1, 1022, 766},
+            {3, 22, 1018, 743},
+            0}}) {
     SCOPED_TRACE(::testing::Message() << std::hex << row.created << " to " << row.changed);
     HWND window = MakeWindow(row.created | WS_VISIBLE, {0, 0, 1024, 768});
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(row.changed));
     Pump();
     EXPECT_EQ(PlaceOfClient(window), row.before) << "restyled";
+    // A green square at (40, 40) on the screen, waiting for a paint.
+    HDC dc = GetDC(window);
+    const LONG squareX = 40 - row.before.left, squareY = 40 - row.before.top;
+    HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+    RECT square{squareX, squareY, squareX + 10, squareY + 10};
+    FillRect(dc, &square, green);
+    DeleteObject(green);
+    ReleaseDC(window, dc);
+    InvalidateRect(window, &square, FALSE);
     received_.clear();
     EXPECT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 0, kFrameChanged | SWP_NOACTIVATE));
+    EXPECT_EQ(ReceivedOf({WM_ERASEBKGND}).size(), row.erasedInside);
+    EXPECT_EQ(ozmira::testing::ScreenPixel(45, 45), 0x00C800u) << "kept where it was";
+    // Only the square still waits, at its new place in the client area.
+    RECT painted{};
+    On(WM_PAINT, [&](HWND w, WPARAM, LPARAM) -> LRESULT {
+      PAINTSTRUCT paint;
+      BeginPaint(w, &paint);
+      painted = paint.rcPaint;
+      EndPaint(w, &paint);
+      return 0;
+    });
     Pump();
-    // The new client area is painted whole, its background first.
-    EXPECT_EQ(ReceivedOf({WM_ERASEBKGND, WM_PAINT}).size(), 2u);
+    handlers_.erase(WM_PAINT);
+    EXPECT_EQ(painted.left, 40 - row.after.left);
+    EXPECT_EQ(painted.top, 40 - row.after.top);
+    EXPECT_EQ(painted.right - painted.left, 10);
     EXPECT_EQ(PlaceOfClient(window), row.after) << "told";
     RECT outer = ozmira::testing::WindowScreenRect(window);
     EXPECT_EQ(outer.left, 0);

@@ -8,8 +8,8 @@
 
 namespace ozmira::test {
 
-// A child process started with extra environment entries ("NAME=value"); killed with
-// SIGKILL if still running when the object goes.
+// A child process started with extra environment entries ("NAME=value"), its output
+// going to the files named; killed with SIGKILL if still running when the object goes.
 class ChildProcess {
  public:
   ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,

@@ -16,7 +16,8 @@ struct MissingLibrary {
 };
 
 struct DisplayCheck {
-  std::string name;  // DISPLAY, "" when unset
+  bool headlessAsked = false;  // OZMIRA_HEADLESS=1: the library uses no display at all
+  std::string name;            // DISPLAY, "" when unset (or when headless is asked)
   bool reachable = false;
   bool keyInjection = false;   // on POSIX: libXtst is there and the display has XTest
   std::string keyInjectionBy;  // what injects the keys: "XTest", "SendInput"

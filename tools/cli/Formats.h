@@ -33,11 +33,16 @@ std::string ShortestText(double value);
 // A JSON number; JSON has no NaN or infinity, so they become null.
 std::string JsonNumber(double value);
 
+// The whole formatted text, however long: a row of huge values is never cut short.
 template <class... T>
 std::string Printf(const char* format, T... values) {
   char line[256];
-  std::snprintf(line, sizeof line, format, values...);
-  return line;
+  int length = std::snprintf(line, sizeof line, format, values...);
+  if (length < static_cast<int>(sizeof line)) return line;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, values...);
+  text.pop_back();
+  return text;
 }
 
 }  // namespace ozmira::cli

@@ -69,8 +69,9 @@ std::string Text(const Findings& s) {
          (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
   const DisplayCheck& d = s.display;
   out += "display        " +
-         (d.name.empty() ? std::string("none (DISPLAY unset): windows stay in memory")
-                         : d.name + (d.reachable ? " reachable" : " not reachable: headless")) +
+         (d.headlessAsked  ? std::string("none (OZMIRA_HEADLESS=1): windows stay in memory")
+          : d.name.empty() ? std::string("none (DISPLAY unset): windows stay in memory")
+                           : d.name + (d.reachable ? " reachable" : " not reachable: headless")) +
          "\n";
   out +=
       std::string("key injection  ") +
@@ -97,7 +98,8 @@ std::string Json(const Findings& s) {
   out += ",\"profile\":" + JsonString(s.profile.path) +
          ",\"profileWritable\":" + (s.profile.problem.empty() ? "true" : "false") +
          ",\"profileProblem\":" + JsonString(s.profile.problem);
-  out += ",\"display\":" + JsonString(s.display.name) +
+  out += std::string(",\"headless\":") + (s.display.headlessAsked ? "true" : "false") +
+         ",\"display\":" + JsonString(s.display.name) +
          ",\"displayReachable\":" + (s.display.reachable ? "true" : "false") +
          ",\"keyInjection\":" + (s.display.keyInjection ? "true" : "false");
   out += ",\"missingLibraries\":[";

@@ -12,6 +12,9 @@ const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
       {"status", "is the driver there, alive and accepted; profile, display", RunStatus},
       {"monitor", "live table of the four handsets", RunMonitor},
+      {"events", "what happens, one line per event", RunEvents},
+      {"query", "is a button pressed? (the exit status says)", RunQuery},
+      {"record", "record the driver's updates into a file", RunRecord},
       {"info", "the driver's ten information replies", RunInfo},
       {"settings", "list, get and set the tuning settings", RunSettings},
       {"request", "ask the driver to act, or set a mode switch", RunRequest},

@@ -9,7 +9,8 @@ namespace {
 void Usage(std::FILE* out) {
   std::fputs(
       "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
-      "                     [--scenario FILE | --follow-mouse]\n"
+      "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
+      "                     [--speed X]]\n"
       "Simulates the device: creates the shared block, moves four handsets, draws the\n"
       "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
       "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
@@ -17,6 +18,10 @@ void Usage(std::FILE* out) {
       "                     (see tools/driver/scenarios/calibrate.txt and docs/driver.md)\n"
       "  --follow-mouse     handset 0 is current and follows the X pointer; the left mouse\n"
       "                     button is its centre button, the right one its discard button\n"
+      "  --replay FILE      play a recording of `ozmira record` into the block, each\n"
+      "                     update at its recorded time; requests are served as usual\n"
+      "  --loop             start the recording again after its end\n"
+      "  --speed X          play X times as fast as recorded, 0.01 to 100 (default 1)\n"
       "  --reply-delay MS   answer queries and code fetches MS milliseconds late, 0 to\n"
       "                     60000 (the library waits 200; later replies miss their query)\n"
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
@@ -34,6 +39,15 @@ std::optional<double> Number(const char* text, double lowest, double highest) {
   return value;
 }
 
+// The same, or nothing after saying what `option` wants.
+std::optional<double> Bounded(const std::string& option, const char* text, double lowest,
+                              double highest, const char* wants) {
+  std::optional<double> value = Number(text, lowest, highest);
+  if (!value)
+    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option.c_str(), wants, text);
+  return value;
+}
+
 }  // namespace
 
 std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus) {
@@ -47,21 +61,12 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       exitStatus = 0;
       return std::nullopt;
     } else if (arg == "--rate" && hasValue) {
-      auto rate = Number(argv[++i], 1, 1000);
-      if (!rate) {
-        std::fprintf(stderr, "ozmira-driver: --rate wants a number from 1 to 1000, not '%s'\n",
-                     argv[i]);
-        return std::nullopt;
-      }
+      auto rate = Bounded(arg, argv[++i], 1, 1000, "a number from 1 to 1000");
+      if (!rate) return std::nullopt;
       options.rate = *rate;
     } else if (arg == "--reply-delay" && hasValue) {
-      auto delay = Number(argv[++i], 0, 60000);
-      if (!delay) {
-        std::fprintf(stderr,
-                     "ozmira-driver: --reply-delay wants 0 to 60000 milliseconds, not '%s'\n",
-                     argv[i]);
-        return std::nullopt;
-      }
+      auto delay = Bounded(arg, argv[++i], 0, 60000, "0 to 60000 milliseconds");
+      if (!delay) return std::nullopt;
       options.replyDelayMilliseconds = static_cast<int>(*delay);
     } else if (arg == "--no-replies") {
       options.noReplies = true;
@@ -71,13 +76,26 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.scenario = argv[++i];
     } else if (arg == "--follow-mouse") {
       options.followMouse = true;
+    } else if (arg == "--replay" && hasValue) {
+      options.replay = argv[++i];
+    } else if (arg == "--loop") {
+      options.loop = true;
+    } else if (arg == "--speed" && hasValue) {
+      auto speed = Bounded(arg, argv[++i], 0.01, 100, "a number from 0.01 to 100");
+      if (!speed) return std::nullopt;
+      options.speed = *speed;
     } else {
       std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
       return std::nullopt;
     }
   }
-  if (!options.scenario.empty() && options.followMouse) {
-    std::fputs("ozmira-driver: --scenario and --follow-mouse exclude each other\n", stderr);
+  if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
+    std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
+               stderr);
+    return std::nullopt;
+  }
+  if (options.replay.empty() && (options.loop || options.speed != 1)) {
+    std::fputs("ozmira-driver: --loop and --speed go with --replay\n", stderr);
     return std::nullopt;
   }
   return options;

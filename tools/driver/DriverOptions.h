@@ -13,6 +13,9 @@ struct DriverOptions {
   bool hostileLengths = false;     // reply and image lengths outside their areas
   std::string scenario;            // a script the handsets follow instead of their paths
   bool followMouse = false;        // handset 0 follows the X pointer
+  std::string replay;              // a recording to play back instead of the handsets
+  bool loop = false;               // the recording starts again after its end
+  double speed = 1;                // how much faster than recorded it plays
 };
 
 // The options of argv, or nothing after printing the help (exit 0) or one line about a

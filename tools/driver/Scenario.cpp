@@ -1,25 +1,27 @@
 #include "tools/driver/Scenario.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "shared/FieldAccess.h"
+#include "tools/common/ButtonNames.h"
 #include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
 namespace {
 
 using Action = ScenarioStep::Action;
-
-// Bits of the button word by the names the calibration's prompts use: the centre
-// ("OK") button and the button that discards a new calibration.
-const std::map<std::string, int> kButtonNames = {
-    {"centre", kCentreButtonBit}, {"center", kCentreButtonBit}, {"discard", kDiscardButtonBit}};
 
 const std::map<std::string, Action> kActions = {{"user", Action::User},
                                                 {"raw", Action::Raw},
@@ -33,7 +35,7 @@ class LineReader {
       : origin_(origin), line_(line), words_(words) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw std::runtime_error(origin_ + ":" + std::to_string(line_) + ": " + what);
+    throw ScenarioError(origin_ + ":" + std::to_string(line_) + ": " + what);
   }
 
   std::string Word(const char* wanted) {
@@ -50,12 +52,14 @@ class LineReader {
 
   int Button() {
     std::string word = Word("button");
-    auto named = kButtonNames.find(word);
-    if (named != kButtonNames.end()) return named->second;
+    if (auto named = FindButton(word)) return named->bit;
     char* end = nullptr;
     long bit = std::strtol(word.c_str(), &end, 10);
     if (*end || bit < 0 || bit > 15)
-      Fail("button must be centre, discard or a bit number 0 to 15, not '" + word + "'");
+      Fail(
+          "button must be a name (centre, discard, button1 to button12) or a bit number 0 to "
+          "15, not '" +
+          word + "'");
     return static_cast<int>(bit);
   }
 
@@ -89,11 +93,33 @@ class LineReader {
 }  // namespace
 
 Scenario Scenario::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("cannot read scenario " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path);
+  auto refuse = [&](const std::string& why) { throw ScenarioError(path + ": " + why); };
+  // Non-blocking, so that a FIFO cannot hold the driver up before it is refused.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) refuse(std::string("cannot read the scenario: ") + std::strerror(errno));
+  struct stat info {};
+  std::string text;
+  int error = fstat(fd, &info) != 0 ? errno : 0;
+  if (!error && S_ISREG(info.st_mode) &&
+      static_cast<std::size_t>(info.st_size) <= kMostScenarioBytes) {
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0 && text.size() <= kMostScenarioBytes)
+      text.append(chunk, static_cast<std::size_t>(got));
+    if (got < 0) error = errno;
+  }
+  close(fd);
+  if (error) refuse(std::string("cannot read the scenario: ") + std::strerror(error));
+  if (S_ISDIR(info.st_mode)) refuse("is a folder, not a scenario file");
+  if (!S_ISREG(info.st_mode)) refuse("is not a regular file");
+  if (text.size() > kMostScenarioBytes ||
+      static_cast<std::size_t>(info.st_size) > kMostScenarioBytes)
+    refuse("is larger than " + std::to_string(kMostScenarioBytes) + " bytes, no scenario");
+  if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+    throw ScenarioError(path + ":" + std::to_string(line) + ": a NUL byte, no text");
+  }
+  return Parse(text, path);
 }
 
 Scenario Scenario::Parse(const std::string& text, const std::string& origin) {

@@ -2,7 +2,9 @@
 // for demonstrations and end-to-end tests. The format is described in docs/driver.md.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,10 +20,20 @@ struct ScenarioStep {
   double second;  // Raw: y; Power: Power2
 };
 
+// A script that cannot be played: its file, the line and what is wrong, in one line.
+struct ScenarioError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A script is a few lines; a larger file is not one.
+inline constexpr std::size_t kMostScenarioBytes = 1 << 20;
+
 class Scenario {
  public:
-  // Reads and checks the whole file. Throws std::runtime_error naming the file, the
-  // line and what is wrong, so a bad script never starts half-run.
+  // Reads and checks the whole file. Throws ScenarioError naming the file, the line and
+  // what is wrong, so a bad script never starts half-run: also for what is no script at
+  // all, a folder, a device or FIFO, a file larger than kMostScenarioBytes, or a text
+  // with a NUL byte.
   static Scenario Load(const std::string& path);
   static Scenario Parse(const std::string& text, const std::string& origin);
 

@@ -1,6 +1,7 @@
 // ozmira-driver: the simulated driver process. Creates the block, animates four
-// handsets (or plays a scenario, or follows the mouse), draws the camera image, serves
-// request flags, and removes the block when it ends.
+// handsets (or plays a scenario, follows the mouse, or replays a recording), draws the
+// camera image, serves request flags, and removes the block when it ends.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "tools/driver/DriverOptions.h"
 #include "tools/driver/HostileLengths.h"
 #include "tools/driver/MouseFollow.h"
+#include "tools/driver/Replay.h"
 #include "tools/driver/Requests.h"
 #include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
@@ -38,43 +40,65 @@ int main(int argc, char** argv) {
   WatchForStopRequests();
 
   try {
-    // Read the script and open the display before the block exists, so that a mistake
-    // never leaves a driver that runs without doing what was asked.
+    // Read the script or the recording and open the display before the block exists,
+    // so that a mistake never leaves a driver that runs without doing what was asked.
     std::optional<Scenario> scenario;
     if (!options->scenario.empty()) scenario = Scenario::Load(options->scenario);
+    std::optional<Replay> replay;
+    if (!options->replay.empty())
+      replay.emplace(ozmira::recording::LoadRecording(options->replay), options->speed,
+                     options->loop);
     std::unique_ptr<MouseFollower> mouse;
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 
     DriverBlock block;
-    StartDevice(block.data());
+    if (replay)
+      replay->Start(block.data(), NowMilliseconds());
+    else
+      StartDevice(block.data());
     block.Publish();
     // Once published, the block that the library sees.
     ozmira::SharedData& data = block.data();
     DeviceState state;
-    std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
-                 block.name().c_str(), options->rate);
+    if (replay)
+      std::fprintf(stderr, "ozmira-driver: block %s ready, replaying %s\n", block.name().c_str(),
+                   options->replay.c_str());
+    else
+      std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
+                   block.name().c_str(), options->rate);
     const auto period = static_cast<std::uint64_t>(1000.0 / options->rate);
     const std::uint64_t start = NowMilliseconds();
     for (long step = 0; !StopRequested(); ++step) {
       std::uint64_t now = NowMilliseconds();
       double seconds = static_cast<double>(now - start) / 1000.0;
-      if (!state.stopped) {
-        if (scenario) {
-          scenario->Apply(data, seconds);
-        } else {
-          AnimateHandsets(data, seconds, mouse ? std::optional(kFollowedHandset) : std::nullopt);
-          if (mouse) mouse->Follow(data);
+      std::uint64_t wake = now + (period ? period : 1);
+      if (replay) {
+        // The recording holds the camera image too; requests are still served.
+        if (!state.stopped)
+          if (auto due = replay->Play(data, now)) wake = std::min(wake, std::max(*due, now + 1));
+      } else {
+        if (!state.stopped) {
+          if (scenario) {
+            scenario->Apply(data, seconds);
+          } else {
+            AnimateHandsets(data, seconds, mouse ? std::optional(kFollowedHandset) : std::nullopt);
+            if (mouse) mouse->Follow(data);
+          }
+          PublishReadings(data, step);
         }
-        PublishReadings(data, step);
+        DrawCameraImage(data, state.camera,
+                        options->hostileLengths
+                            ? std::optional(HostileLength(ozmira::kImageDataSize, step))
+                            : std::nullopt);
       }
-      DrawCameraImage(data, state.camera,
-                      options->hostileLengths
-                          ? std::optional(HostileLength(ozmira::kImageDataSize, step))
-                          : std::nullopt);
       ServeRequests(data, state, *options, now, seconds);
-      std::this_thread::sleep_for(std::chrono::milliseconds(period ? period : 1));
+      const std::uint64_t after = NowMilliseconds();
+      std::this_thread::sleep_for(std::chrono::milliseconds(wake > after ? wake - after : 0));
     }
     std::fprintf(stderr, "ozmira-driver: stopped, block removed\n");
+  } catch (const ScenarioError& mistake) {
+    std::fprintf(stderr, "ozmira-driver: %s\n", mistake.what());
+    return 2;  // what it was given is wrong, as for a wrong option
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "ozmira-driver: %s\n", failure.what());
     return 1;

@@ -33,27 +33,33 @@ ProfileLock::~ProfileLock() {
   if (fd_ >= 0) close(fd_);  // lets go of the lock too
 }
 
-bool ProfileLock::Acquire(int milliseconds) {
-  // The lock has no timed wait: try, and sleep a little longer each time, so that a
-  // short save of another writer costs a millisecond or two and a stuck one the limit.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+bool RetryUntil(std::chrono::steady_clock::time_point deadline,
+                const std::function<bool()>& attempt) {
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK && errno != EINTR) {
-      refusal_ = {errno, path_ + ": " + std::strerror(errno)};
-      return false;
-    }
+    if (attempt()) return true;
     auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
-      refusal_ = {ETIMEDOUT, path_ + " stayed locked by another writer for " +
-                                 std::to_string(milliseconds) + " ms"};
-      return false;
-    }
+    if (now >= deadline) return false;
     std::this_thread::sleep_for(
         std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
     pause = std::min(pause * 2, std::chrono::milliseconds(32));
   }
+}
+
+bool ProfileLock::Acquire(int milliseconds) {
+  int error = 0;
+  bool held =
+      RetryUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds), [&] {
+        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) error = errno;
+        return error != 0;
+      });
+  if (error)
+    refusal_ = {error, path_ + ": " + std::strerror(error)};
+  else if (!held)
+    refusal_ = {ETIMEDOUT, path_ + " stayed locked by another writer for " +
+                               std::to_string(milliseconds) + " ms"};
+  return held && !error;
 }
 
 void ProfileLock::Release() { flock(fd_, LOCK_UN); }

@@ -5,6 +5,8 @@
 // it for ever. A process that dies lets go of its lock with it.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "platform/posix/files/trusted_path.h"
@@ -13,6 +15,13 @@ namespace ozmira::platform {
 
 // How long a writer waits for the lock before it gives up, as on a file it may not write.
 inline constexpr int kProfileLockWaitMilliseconds = 1000;
+
+// Calls `attempt` until it returns true or `deadline` passes, sleeping 1 ms at first and
+// a little longer each time (at most 32 ms), for locks that have no timed wait: a short
+// hold of another writer costs a millisecond or two, a stuck one the whole wait. True
+// when an attempt succeeded.
+bool RetryUntil(std::chrono::steady_clock::time_point deadline,
+                const std::function<bool()>& attempt);
 
 class ProfileLock {
  public:

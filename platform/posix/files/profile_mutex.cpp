@@ -26,7 +26,7 @@ struct ProfileMutex : KernelObject {
   ProfileLock lock;
   // The file lock keeps out other handles, in this process as in others; this keeps out
   // the other threads that wait on this same handle.
-  std::timed_mutex handleOwner;
+  std::mutex handleOwner;
   // Read by any thread that waits on the handle, written by its owner.
   std::atomic<std::thread::id> owner{};
   std::atomic<int> depth{0};
@@ -38,12 +38,11 @@ DWORD Wait(ProfileMutex& mutex, DWORD milliseconds) {
     ++mutex.depth;
     return WAIT_OBJECT_0;
   }
-  auto start = std::chrono::steady_clock::now();
-  if (!mutex.handleOwner.try_lock_for(std::chrono::milliseconds(milliseconds))) return WAIT_TIMEOUT;
-  auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now() - start);
-  int left = static_cast<int>(std::max<std::int64_t>(0, milliseconds - spent.count()));
-  if (!mutex.lock.Acquire(left)) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  if (!RetryUntil(deadline, [&] { return mutex.handleOwner.try_lock(); })) return WAIT_TIMEOUT;
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  if (!mutex.lock.Acquire(static_cast<int>(std::max<std::int64_t>(0, left.count())))) {
     mutex.handleOwner.unlock();
     ReportRefusal(NameOf(mutex.path).c_str(), mutex.lock.refusal());
     return WAIT_TIMEOUT;

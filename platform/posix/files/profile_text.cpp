@@ -112,6 +112,9 @@ std::string Insert(std::string_view text, std::size_t at, std::string_view addit
       result.append("\n");
   }
   result.append(addition);
+  // A lone "\r" just before a "\n" would join it into one "\r\n" and swallow the line
+  // that follows, so there the added line ends in "\r\n".
+  if (addition.ends_with('\r') && at < text.size() && text[at] == '\n') result.push_back('\n');
   result.append(text.substr(at));
   return result;
 }

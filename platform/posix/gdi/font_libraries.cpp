@@ -2,20 +2,8 @@
 
 namespace ozmira::platform::gdi {
 
-const FreeTypeFunctions* FreeType() {
-  static const std::optional<FreeTypeFunctions> loaded = LoadFunctionTable<FreeTypeFunctions>(
-      kFreeTypeLibrary, [](SystemLibrary& library, FreeTypeFunctions& table) {
-        OZ_FREETYPE_FUNCTIONS(OZ_LOOK_UP_FUNCTION)
-      });
-  return loaded ? &*loaded : nullptr;
-}
-
-const FontconfigFunctions* Fontconfig() {
-  static const std::optional<FontconfigFunctions> loaded = LoadFunctionTable<FontconfigFunctions>(
-      kFontconfigLibrary, [](SystemLibrary& library, FontconfigFunctions& table) {
-        OZ_FONTCONFIG_FUNCTIONS(OZ_LOOK_UP_FUNCTION)
-      });
-  return loaded ? &*loaded : nullptr;
-}
+OZ_DEFINE_FUNCTION_TABLE(FreeType, FreeTypeFunctions, kFreeTypeLibrary, OZ_FREETYPE_FUNCTIONS)
+OZ_DEFINE_FUNCTION_TABLE(Fontconfig, FontconfigFunctions, kFontconfigLibrary,
+                         OZ_FONTCONFIG_FUNCTIONS)
 
 }  // namespace ozmira::platform::gdi

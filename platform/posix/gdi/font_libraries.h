@@ -37,13 +37,8 @@
 
 namespace ozmira::platform::gdi {
 
-struct FreeTypeFunctions {
-  OZ_FREETYPE_FUNCTIONS(OZ_FUNCTION_ENTRY)
-};
-
-struct FontconfigFunctions {
-  OZ_FONTCONFIG_FUNCTIONS(OZ_FUNCTION_ENTRY)
-};
+OZ_DECLARE_FUNCTION_TABLE(FreeTypeFunctions, OZ_FREETYPE_FUNCTIONS)
+OZ_DECLARE_FUNCTION_TABLE(FontconfigFunctions, OZ_FONTCONFIG_FUNCTIONS)
 
 // libfreetype.so.6's and libfontconfig.so.1's tables, or null when the library cannot be
 // loaded. Without either no font can be made: every text is left out, and whatever

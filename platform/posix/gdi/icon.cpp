@@ -83,11 +83,13 @@ void Draw(DeviceContext& dc, LONG x, LONG y, const IconImage& image) {
                                static_cast<std::size_t>((column - x) * image.width / kIconSize);
         Pixel& pixel = out[column];
         if (image.hasAlpha) {
+          // As the platform blends a picture with its own alpha: the colour premultiplied
+          // by its alpha, plus what lies under it by the rest, each term rounded.
           const unsigned a = image.alpha[at];
           Pixel blended = 0;
           for (int shift = 0; shift <= 16; shift += 8) {
             const unsigned under = pixel >> shift & 0xFF, over = image.colour[at] >> shift & 0xFF;
-            blended |= Pixel{(over * a + under * (255 - a) + 127) / 255} << shift;
+            blended |= Pixel{(over * a + 127) / 255 + (under * (255 - a) + 127) / 255} << shift;
           }
           pixel = blended;
         } else {

@@ -64,10 +64,26 @@ std::optional<Table> LoadFunctionTable(const OptionalLibrary& which, LookUp look
   return std::nullopt;
 }
 
-// Fills the entry `name` of a table called `table` from a library called `library`:
-// the one step of a table's list of functions.
-#define OZ_LOOK_UP_FUNCTION(name) library.Find(#name, table.name);
-// Declares the entry `name` of a table, typed as the library's header declares it.
+// A table's list of functions is a macro LIST(F) that applies F to every function name
+// (as SDL's SDL_x11sym.h lists them). From it:
+//
+// OZ_DECLARE_FUNCTION_TABLE(Table, LIST) declares `struct Table`, one entry a function,
+// typed as the library's header declares it;
 #define OZ_FUNCTION_ENTRY(name) decltype(&::name) name;
+#define OZ_DECLARE_FUNCTION_TABLE(Table, LIST) \
+  struct Table {                               \
+    LIST(OZ_FUNCTION_ENTRY)                    \
+  };
+// OZ_DEFINE_FUNCTION_TABLE(Accessor, Table, which, LIST) defines `const Table* Accessor()`,
+// the table of the OptionalLibrary `which`, loaded at the first call, null when missing.
+#define OZ_LOOK_UP_FUNCTION(name) library.Find(#name, table.name);
+#define OZ_DEFINE_FUNCTION_TABLE(Accessor, Table, which, LIST)                               \
+  const Table* Accessor() {                                                                  \
+    static const std::optional<Table> loaded = ::ozmira::platform::LoadFunctionTable<Table>( \
+        which, [](::ozmira::platform::SystemLibrary& library, Table& table) {                \
+          LIST(OZ_LOOK_UP_FUNCTION)                                                          \
+        });                                                                                  \
+    return loaded ? &*loaded : nullptr;                                                      \
+  }
 
 }  // namespace ozmira::platform

@@ -52,13 +52,8 @@
 
 namespace ozmira::platform {
 
-struct XlibFunctions {
-  OZ_XLIB_FUNCTIONS(OZ_FUNCTION_ENTRY)
-};
-
-struct XTestFunctions {
-  OZ_XTEST_FUNCTIONS(OZ_FUNCTION_ENTRY)
-};
+OZ_DECLARE_FUNCTION_TABLE(XlibFunctions, OZ_XLIB_FUNCTIONS)
+OZ_DECLARE_FUNCTION_TABLE(XTestFunctions, OZ_XTEST_FUNCTIONS)
 
 // libX11.so.6's table, or null when it cannot be loaded (the process is then headless).
 const XlibFunctions* Xlib();

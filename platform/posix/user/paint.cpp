@@ -1,9 +1,13 @@
 // Update regions, the paint cycle and window device contexts.
+#include <algorithm>
 #include <map>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/posix/gdi/gdi.h"
 #include "platform/posix/kernel/kernel.h"
+#include "platform/posix/present/present.h"
 #include "platform/posix/user/compose.h"
 #include "platform/posix/user/message_queue.h"
 #include "platform/posix/user/painting.h"
@@ -97,7 +101,78 @@ void InvalidateEverything(bool erase) {
     if (window->queue == ThisThreadQueue() && !window->IsChild()) PresentWindow(window);
 }
 
+// The window's client pixels made `width` x `height`, what they showed moved by (dx, dy)
+// and the rest left unpainted; the surface object stays, since contexts draw into it.
+// False, changing nothing, when the pixels do not fit in memory.
+bool ResizeKeepingPixels(Surface& surface, int width, int height, int dx, int dy) {
+  std::vector<std::uint32_t> pixels;
+  try {
+    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int row = std::max(0, dy); row < std::min(height, surface.height + dy); ++row)
+    for (int column = std::max(0, dx); column < std::min(width, surface.width + dx); ++column)
+      pixels[static_cast<std::size_t>(row) * width + column] =
+          surface.pixels[static_cast<std::size_t>(row - dy) * surface.width + column - dx];
+  surface.pixels.swap(pixels);
+  surface.width = width;
+  surface.height = height;
+  return true;
+}
+
+// `region` moved by (dx, dy) and cut to a client area `width` x `height`.
+HRGN MovedRegion(HRGN region, int dx, int dy, int width, int height) {
+  HRGN moved = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : RegionRectangles(region)) {
+    HRGN part = CreateRectRgn(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
+    CombineRgn(moved, moved, part, RGN_OR);
+    DeleteObject(part);
+  }
+  HRGN client = CreateRectRgn(0, 0, width, height);
+  CombineRgn(moved, moved, client, RGN_AND);
+  DeleteObject(client);
+  return moved;
+}
+
 }  // namespace
+
+bool ChangeFrame(const std::shared_ptr<Window>& window, const Frame& frame) {
+  HRGN uncovered;
+  {
+    std::lock_guard lock(WindowLock());
+    Surface& surface = *window->surface;
+    // Where the old client area lies in the new one.
+    const int dx = window->frame.left - frame.left, dy = window->frame.top - frame.top;
+    const int width = std::max(0, window->Width() - frame.left - frame.right);
+    const int height = std::max(0, window->Height() - frame.top - frame.bottom);
+    uncovered = CreateRectRgn(0, 0, width, height);
+    HRGN kept = CreateRectRgn(dx, dy, dx + surface.width, dy + surface.height);
+    CombineRgn(uncovered, uncovered, kept, RGN_DIFF);
+    DeleteObject(kept);
+    if (!ResizeKeepingPixels(surface, width, height, dx, dy)) {
+      DeleteObject(uncovered);
+      return false;
+    }
+    window->frame = frame;
+    if (window->update) {
+      HRGN moved = MovedRegion(window->update, dx, dy, width, height);
+      DeleteObject(window->update);
+      window->update = moved;
+    }
+  }
+  RECT box{};
+  HDC dc = GetRgnBox(uncovered, &box) != NULLREGION ? OpenContext(window->surface) : nullptr;
+  if (dc) {
+    SetSurfaceDCClip(dc, uncovered);
+    CallProcedure(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    CloseContext(dc);
+  }
+  DeleteObject(uncovered);
+  Presentation().placeWindow(*window);
+  PresentWindow(window);
+  return true;
+}
 
 void DropUpdate(Window& window) {
   if (window.update) DeleteObject(window.update);

@@ -18,6 +18,13 @@ bool FillWithClassBrush(const Window& window, HDC dc);
 // The brush of the window's class, or null.
 HBRUSH ClassBrush(const Window& window);
 
+// Gives a top-level window a new frame, keeping its outer rectangle (SetWindowPos with
+// SWP_FRAMECHANGED). What the client area showed stays at its place on the screen, and
+// so does what of it waited to be painted; the part of the new client area that the
+// old frame covered is erased at once through WM_ERASEBKGND and waits for no paint.
+// False, changing nothing, when the new client area's pixels do not fit in memory.
+bool ChangeFrame(const std::shared_ptr<Window>& window, const Frame& frame);
+
 // Releases what the window's update region holds; with the lock held.
 void DropUpdate(Window& window);
 

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <vector>
 
 #include "platform/posix/kernel/kernel.h"
 #include "platform/posix/present/present.h"
@@ -22,22 +21,6 @@ constexpr int kMaxWindowSide = 16384;
 
 int Side(int requested) { return std::clamp(requested, 0, kMaxWindowSide); }
 
-// Gives the client area what `frame` leaves of a window `width` x `height`, all
-// unpainted; leaves it as it was when its pixels do not fit in memory.
-bool SizeClientArea(Surface& surface, const Frame& frame, int width, int height) {
-  const int clientWidth = std::max(0, width - frame.left - frame.right);
-  const int clientHeight = std::max(0, height - frame.top - frame.bottom);
-  try {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(clientWidth) * clientHeight, 0);
-    surface.pixels.swap(pixels);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  surface.width = clientWidth;
-  surface.height = clientHeight;
-  return true;
-}
-
 // Gives the window its place and its pixels from what CreateWindowExA was asked.
 bool PlaceWindow(Window& window, int x, int y, int width, int height) {
   if (!window.IsChild()) {
@@ -50,7 +33,15 @@ bool PlaceWindow(Window& window, int x, int y, int width, int height) {
   }
   window.origin = POINT{x, y};
   window.frame = window.IsChild() ? Frame{} : FrameOf(window.style, window.exStyle);
-  return SizeClientArea(*window.surface, window.frame, Side(width), Side(height));
+  Surface& surface = *window.surface;
+  surface.width = std::max(0, Side(width) - window.frame.left - window.frame.right);
+  surface.height = std::max(0, Side(height) - window.frame.top - window.frame.bottom);
+  try {
+    surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 // Destroys the window and what hangs on it, inside the call. `created` is false for a
@@ -345,19 +336,15 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     return FALSE;
   }
   if (!(flags & SWP_FRAMECHANGED) || window->IsChild()) return TRUE;
+  Frame frame;
   {
     std::lock_guard lock(WindowLock());
-    Frame frame = FrameOf(window->style, window->exStyle);
-    if (frame == window->frame) return TRUE;
-    if (!SizeClientArea(*window->surface, frame, window->Width(), window->Height())) {
-      SetLastError(ENOMEM);
-      return FALSE;
-    }
-    window->frame = frame;
-    DropUpdate(*window);
+    frame = FrameOf(window->style, window->exStyle);
   }
-  Presentation().placeWindow(*window);
-  // The client area is new: all of it waits to be painted, its background first.
-  InvalidateRect(handle, nullptr, TRUE);
+  if (frame == window->frame) return TRUE;
+  if (!ChangeFrame(window, frame)) {
+    SetLastError(ENOMEM);
+    return FALSE;
+  }
   return TRUE;
 }

@@ -302,11 +302,13 @@ LONG SetWindowLongA(HWND window, int index, LONG value);
 
 // Tells a top-level window that its frame styles changed: with SWP_FRAMECHANGED the
 // frame is worked out afresh from the styles, the window keeps its place and outer size,
-// and the client area takes what the new frame leaves, all of it to be painted with
-// erase. Moving, sizing and restacking are not provided: the call must carry
-// SWP_NOMOVE, SWP_NOSIZE and SWP_NOZORDER (else FALSE, EINVAL), and `insertAfter`, x, y,
-// width and height are not read. No message is sent. TRUE, or FALSE
-// (ERROR_INVALID_WINDOW_HANDLE) for a window that does not exist.
+// and the client area takes what the new frame leaves. What the client area showed, and
+// what of it waited to be painted, stay at their places on the screen; the part that the
+// old frame covered is erased at once (WM_ERASEBKGND, inside this call) and waits for no
+// paint, so a paint that follows draws only where the old client area waited. Moving, sizing and
+// restacking are not provided: the call must carry SWP_NOMOVE, SWP_NOSIZE and SWP_NOZORDER (else
+// FALSE, EINVAL), and `insertAfter`, x, y, width and height are not read. No other message is sent.
+// TRUE, or FALSE (ERROR_INVALID_WINDOW_HANDLE) for a window that does not exist.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 
 // The client area: left and top 0, right and bottom its width and height.

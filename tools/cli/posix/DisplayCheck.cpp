@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/posix/base/system_libraries.h"
 
@@ -28,8 +29,10 @@ DisplayCheck CheckDisplay() {
     if (library == &platform::kX11Library) x11 = opened;
     if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
   }
+  const char* headless = std::getenv("OZMIRA_HEADLESS");
+  check.headlessAsked = headless && std::strcmp(headless, "1") == 0;
   const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return check;
+  if (check.headlessAsked || !name || !*name) return check;
   check.name = name;
   auto* open = Look<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
   auto* query = Look<decltype(XQueryExtension)>(x11, "XQueryExtension");

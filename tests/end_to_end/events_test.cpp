@@ -1,0 +1,221 @@
+// `ozmira events` and `ozmira query` against the real driver, scripted or animated:
+// every press, release, wheel step, change of handset and of signal, once each and in
+// order; a driver that stops, resumes, ends and starts again; updates the tool missed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/Process.h"
+#include "tools/cli/Liveness.h"
+
+namespace ozmira::test {
+namespace {
+
+using std::chrono::milliseconds;
+using std::this_thread::sleep_for;
+
+// Button presses with their wheel bits, a change of handset and signals coming and
+// going, each step well apart from the others. The first step waits for the tool.
+constexpr const char* kScript = R"(0 user 0
+0 power 0 60 0
+0.6 press 0 centre
+0.9 release 0 centre
+0.9 press 1 discard     # bit 9: also the wheel's 32
+1.2 user 1
+1.3 release 1 discard
+1.4 power 0 0 0
+1.5 press 2 5           # bit 5: button4 and the wheel's 1
+1.7 release 2 5
+1.8 power 3 5 7
+)";
+
+// The string value of `key` in a line of JSON, "" when it has none.
+std::string JsonText(const std::string& line, const std::string& key) {
+  const std::string start = "\"" + key + "\":\"";
+  const std::size_t at = line.find(start);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + start.size();
+  return line.substr(from, line.find('"', from) - from);
+}
+
+class EventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    space_ = "ozevents" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
+    folder_ = (std::filesystem::temp_directory_path() / space_).string();
+    std::filesystem::create_directories(folder_);
+    environment_ = {"OZMIRA_NAMESPACE=" + space_, "DISPLAY=", ToolLeakRules()};
+    std::ofstream(folder_ + "/script.txt") << kScript;
+  }
+  void TearDown() override {
+    shm_unlink(SharedMemoryName(space_).c_str());
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::unique_ptr<ChildProcess> StartDriver(const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> argv = {OZMIRA_DRIVER};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    auto driver = std::make_unique<ChildProcess>(argv, environment_);
+    EXPECT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+    return driver;
+  }
+
+  // The events of a scripted run, without their times, which must never go backwards.
+  std::vector<std::string> ScriptedEvents(const std::vector<std::string>& options) {
+    auto driver = StartDriver({"--scenario", folder_ + "/script.txt"});
+    std::vector<std::string> argv = {OZMIRA_CLI, "events", "--seconds", "2.3"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const RunResult run = RunProgram(argv, environment_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> events;
+    std::istringstream lines(run.out);
+    double previous = 0;
+    const std::string jsonTime = "{\"time\":";
+    for (std::string line; std::getline(lines, line);) {
+      // "  1.234  text", or {"time":1.234567,...}
+      const bool json = line.rfind(jsonTime, 0) == 0;
+      const char* start = line.c_str() + (json ? jsonTime.size() : 0);
+      char* end = nullptr;
+      const double time = std::strtod(start, &end);
+      EXPECT_NE(end, start) << line;
+      EXPECT_GE(time, previous) << line;
+      previous = time;
+      const std::string rest(end);
+      if (json) {
+        EXPECT_EQ(rest[0], ',') << line;
+        events.push_back("{" + rest.substr(1));
+      } else {
+        EXPECT_EQ(rest.substr(0, 2), "  ") << line;
+        events.push_back(rest.substr(2));
+      }
+    }
+    return events;
+  }
+
+  std::string space_, folder_;
+  std::vector<std::string> environment_;
+  static inline int counter_ = 0;
+};
+
+TEST_F(EventsTest, EachPressReleaseWheelStepHandsetAndSignalOnceInOrder) {
+  EXPECT_EQ(ScriptedEvents({}), (std::vector<std::string>{
+                                    "handset 0 press centre",
+                                    "handset 0 release centre",
+                                    "handset 1 press discard",
+                                    "handset 1 wheel 32 (was 0)",
+                                    "current handset 1 (was 0)",
+                                    "handset 1 release discard",
+                                    "handset 1 wheel 0 (was 32)",
+                                    "handset 0 signal 1 off",
+                                    "handset 2 press button4",
+                                    "handset 2 wheel 1 (was 0)",
+                                    "handset 2 release button4",
+                                    "handset 2 wheel 0 (was 1)",
+                                    "handset 3 signal 1 on",
+                                    "handset 3 signal 2 on",
+                                }));
+}
+
+TEST_F(EventsTest, OneHandsetAsJson) {
+  EXPECT_EQ(ScriptedEvents({"--json", "--user", "1"}),
+            (std::vector<std::string>{
+                R"({"kind":"press","user":1,"button":"discard"})",
+                R"({"kind":"wheel","user":1,"value":32,"previous":0})",
+                R"({"kind":"user","current":1,"previous":0})",
+                R"({"kind":"release","user":1,"button":"discard"})",
+                R"({"kind":"wheel","user":1,"value":0,"previous":32})",
+            }));
+}
+
+TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAgain) {
+  auto driver = StartDriver();
+  const std::string out = folder_ + "/events.txt";
+  ChildProcess events({OZMIRA_CLI, "events", "--json"}, environment_, folder_ + "/events.err", out);
+  sleep_for(milliseconds(300));
+  // The tool held up for a while: the updates meanwhile are missed, and said to be.
+  kill(events.pid(), SIGSTOP);
+  sleep_for(milliseconds(300));
+  kill(events.pid(), SIGCONT);
+  sleep_for(milliseconds(300));
+  // The driver held up past the liveness window, then going on.
+  const auto window = cli::kLivenessWindow + milliseconds(500);
+  kill(driver->pid(), SIGSTOP);
+  sleep_for(window);
+  kill(driver->pid(), SIGCONT);
+  sleep_for(milliseconds(300));
+  // Asked to stop the device: no more updates.
+  EXPECT_EQ(RunProgram({OZMIRA_CLI, "request", "stop"}, environment_).status, 0);
+  sleep_for(window);
+  // Ended, then started again.
+  driver->Stop(SIGTERM);
+  sleep_for(milliseconds(400));
+  driver = StartDriver();
+  sleep_for(milliseconds(400));
+  EXPECT_EQ(WEXITSTATUS(events.Stop(SIGINT)), 0);
+
+  std::vector<std::string> kinds;
+  std::istringstream lines(ReadWholeFile(out));
+  for (std::string line; std::getline(lines, line);) {
+    const std::string kind = JsonText(line, "kind");
+    if (kind != "gap" && kind.rfind("driver-", 0) != 0) continue;
+    kinds.push_back(kind);
+    if (kind == "gap") {
+      const std::size_t at = line.find("\"missed\":");
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_GE(std::atoi(line.c_str() + at + 9), 5) << line;
+    }
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"gap", "driver-stopped", "driver-resumed",
+                                             "driver-stopped", "driver-ended", "driver-restarted"}))
+      << ReadWholeFile(out) << ReadWholeFile(folder_ + "/events.err");
+}
+
+TEST_F(EventsTest, QueryAnswersByItsExitStatus) {
+  // Before any step of the script: handset 0 is current and its centre button is down.
+  std::ofstream(folder_ + "/held.txt") << "0 user 0\n0 press 0 centre\n0 press 2 discard\n";
+  const std::vector<std::pair<std::vector<std::string>, int>> rows = {
+      {{"pressed", "centre"}, 10},
+      {{"pressed", "center", "--user", "0"}, 10},
+      {{"pressed", "discard"}, 0},
+      {{"pressed", "centre", "--user", "1"}, 0},
+      {{"pressed", "discard", "--user", "2"}, 10},
+      {{"pressed", "button12", "--user", "3"}, 0},
+      {{"pressed", "elbow"}, 1},
+      {{"pressed"}, 1},
+      {{"released", "centre"}, 1},
+      {{"pressed", "centre", "--user", "4"}, 1},
+      {{"pressed", "centre", "--user"}, 1},
+  };
+  auto Run = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {OZMIRA_CLI, "query"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProgram(argv, environment_);
+  };
+  const RunResult noDriver = Run({"pressed", "centre"});
+  EXPECT_EQ(noDriver.status, 1);
+  EXPECT_EQ(noDriver.err, "ozmira: no driver is running (no block " + SharedMemoryName(space_) +
+                              "; start ozmira-driver first)\n");
+
+  auto driver = StartDriver({"--scenario", folder_ + "/held.txt"});
+  sleep_for(milliseconds(100));
+  for (const auto& [words, status] : rows) {
+    const RunResult run = Run(words);
+    std::string asked;
+    for (const std::string& word : words) asked += " " + word;
+    EXPECT_EQ(run.status, status) << "query" << asked << ": " << run.err;
+    EXPECT_EQ(run.err.empty(), status != 1) << "query" << asked;
+  }
+  EXPECT_EQ(Run({"pressed", "elbow"}).err,
+            "ozmira query: no button is called 'elbow' (try 'ozmira query --help')\n");
+}
+
+}  // namespace
+}  // namespace ozmira::test

@@ -1,0 +1,51 @@
+// ozmira query: one question about the handsets, answered by the exit status alone, for
+// scripts and tests.
+#include <cstdio>
+#include <string>
+
+#include "OzmiraDev.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/FollowOptions.h"
+#include "tools/cli/Formats.h"
+#include "tools/common/ButtonNames.h"
+
+namespace ozmira::cli {
+namespace {
+
+const char kUsage[] =
+    "usage: ozmira query pressed BUTTON [--user N]\n"
+    "Exits 10 when BUTTON of handset N (default: the current one) is pressed, 0 when it\n"
+    "is not, 1 on any error. BUTTON: centre (or center), discard, button1 to button12\n"
+    "but button5 and button10, which are centre and discard.\n";
+
+constexpr int kPressed = 10;
+constexpr int kError = 1;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "ozmira query: %s (try 'ozmira query --help')\n", message.c_str());
+  return kError;
+}
+
+}  // namespace
+
+int RunQuery(const Arguments& arguments) {
+  const FollowArguments options = ReadFollowArguments(arguments, {"--user"});
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!options.error.empty()) return Refuse(options.error);
+  const std::vector<std::string>& words = options.words;
+  if (words.size() != 2 || words[0] != "pressed") return Refuse("ask: pressed BUTTON");
+  const auto button = FindButton(words[1]);
+  if (!button) return Refuse("no button is called '" + words[1] + "'");
+  if (!ConnectToDriver()) return kError;
+  const int user = options.user < 0 ? OZ_GetCurrentUser() : options.user;
+  unsigned char pressed[12] = {};
+  unsigned char* p = pressed;
+  OZ_GetButtons(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9], &p[10],
+                &p[11], user);
+  return pressed[button->output - 1] ? kPressed : 0;
+}
+
+}  // namespace ozmira::cli

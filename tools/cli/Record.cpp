@@ -1,0 +1,140 @@
+// ozmira record: every update of the driver, with its time, into a recording file that
+// `ozmira-driver --replay` plays back.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "tools/cli/BlockCopy.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/FollowOptions.h"
+#include "tools/cli/Formats.h"
+#include "tools/cli/UpdateFollower.h"
+#include "tools/common/Recording.h"
+
+namespace ozmira::cli {
+namespace {
+
+const char kUsage[] =
+    "usage: ozmira record FILE [--seconds S]\n"
+    "Records every update of the driver, with its time, into FILE (which must not exist\n"
+    "yet), until Ctrl-C, S seconds or the driver's end. `ozmira-driver --replay FILE`\n"
+    "plays it back. The format: docs/recording-format.md.\n"
+    "  --seconds S  stop after S seconds, 0.1 to 86400\n";
+
+// Appends to the file whole frames only: after a failed write the file is cut back to
+// the last whole frame, so that what was recorded stays playable.
+class RecordingFile {
+ public:
+  // Never over an existing file: that may be an earlier recording.
+  explicit RecordingFile(const std::string& path) : path_(path) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(path, error).type() !=
+        std::filesystem::file_type::not_found) {
+      errno = EEXIST;
+      return;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
+  }
+  ~RecordingFile() {
+    if (file_) std::fclose(file_);
+  }
+  RecordingFile(const RecordingFile&) = delete;
+  RecordingFile& operator=(const RecordingFile&) = delete;
+
+  bool opened() const { return file_ != nullptr; }
+  std::size_t size() const { return size_; }
+
+  bool Append(const std::vector<std::uint8_t>& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
+        std::fflush(file_) == 0) {
+      size_ += bytes.size();
+      return true;
+    }
+    const int code = errno ? errno : ENOSPC;
+    std::fclose(file_);
+    file_ = nullptr;
+    std::error_code ignored;  // the write's error is what the user needs to know
+    std::filesystem::resize_file(path_, size_, ignored);
+    errno = code;
+    return false;
+  }
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+std::uint64_t WallClockMicros() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::system_clock::now().time_since_epoch())
+                                        .count());
+}
+
+}  // namespace
+
+int RunRecord(const Arguments& arguments) {
+  const FollowArguments options = ReadFollowArguments(arguments, {"--seconds"});
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!options.error.empty()) return ArgumentError("record", options.error);
+  if (options.words.size() > 1)
+    return ArgumentError("record", "unknown argument '" + options.words[1] + "'");
+  if (options.words.empty()) return ArgumentError("record", "which FILE to record into?");
+  const std::string& path = options.words[0];
+  if (!ConnectToDriver()) return 1;
+  RecordingFile file(path);
+  if (!file.opened()) {
+    std::fprintf(stderr, "ozmira record: cannot create %s: %s\n", path.c_str(),
+                 errno == EEXIST ? "it exists already" : std::strerror(errno));
+    return 1;
+  }
+  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
+
+  UpdateFollower follower;
+  recording::FrameEncoder encoder;
+  recording::Block block;
+  const std::uint64_t start = MonotonicMicros();
+  const std::uint64_t deadline = Deadline(options, start);
+  long frames = 0, missed = 0, unsettled = 0;
+  std::uint64_t micros = 0;
+  // The block as it stands is the first frame; then one frame per update.
+  auto record = [&](std::uint64_t at) {
+    unsettled += !CopySettledBlock(block);
+    micros = at - start;
+    ++frames;
+    return file.Append(encoder.Encode(micros, block));
+  };
+  bool written = file.Append(recording::EncodeHeader(WallClockMicros())) && record(start);
+  const char* end = "";
+  while (written && file.opened()) {
+    const UpdateFollower::Event event = follower.Next(deadline, interrupted);
+    using Kind = UpdateFollower::Kind;
+    if (event.kind == Kind::Update || event.kind == Kind::Resumed) {
+      missed += event.missed;
+      written = record(event.micros);
+    } else if (event.kind == Kind::Ended || event.kind == Kind::Restarted) {
+      end = "; the driver ended";
+      break;
+    } else if (event.kind == Kind::Deadline) {
+      break;
+    }
+  }
+  if (!written) {
+    std::fprintf(stderr, "ozmira record: cannot write %s: %s (its %ld whole updates are kept)\n",
+                 path.c_str(), std::strerror(errno), frames - 1);
+    return 1;
+  }
+  std::fprintf(stderr, "ozmira record: %ld updates over %.1f s into %s (%zu bytes)%s%s%s\n", frames,
+               static_cast<double>(micros) / 1e6, path.c_str(), file.size(),
+               missed ? Printf(", %ld missed", missed).c_str() : "",
+               unsettled ? Printf(", %ld taken while still changing", unsettled).c_str() : "", end);
+  return 0;
+}
+
+}  // namespace ozmira::cli

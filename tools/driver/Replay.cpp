@@ -1,0 +1,188 @@
+#include "tools/driver/Replay.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+
+namespace ozmira::driver {
+namespace {
+
+using recording::Block;
+using recording::kBlockSize;
+
+struct FieldRange {
+  std::size_t offset, size;
+};
+#define OZ_FIELD(name) \
+  FieldRange { offsetof(SharedData, name), sizeof(SharedData::name) }
+
+// The flags by which the library asks for something: never replayed, or the replay
+// would ask itself what the recorded application asked.
+constexpr FieldRange kRequestFlags[] = {
+    OZ_FIELD(StopRequest),      OZ_FIELD(IRBlastRequest), OZ_FIELD(LearnCodeRequest),
+    OZ_FIELD(IRCodeRequest),    OZ_FIELD(MotorRequest),   OZ_FIELD(SendIRCodeRequest),
+    OZ_FIELD(ThresholdRequest), OZ_FIELD(GainRequest),    OZ_FIELD(ExposureRequest),
+    OZ_FIELD(InfoRequest),      OZ_FIELD(DebugRequest),   OZ_FIELD(PODChannelRequest)};
+
+// After the first frame these belong to whoever uses the replay: what the library
+// writes (request parameters, switches, settings) and the reply areas, which the
+// replay's request service answers.
+constexpr FieldRange kLeftToTheLibrary[] = {OZ_FIELD(MotorCommand),
+                                            OZ_FIELD(Threshold),
+                                            OZ_FIELD(Gain),
+                                            OZ_FIELD(Exposure),
+                                            OZ_FIELD(DrawBitmaps),
+                                            OZ_FIELD(Absolute),
+                                            OZ_FIELD(MoveAtBoundary),
+                                            OZ_FIELD(MouseClick),
+                                            OZ_FIELD(QuickClick),
+                                            OZ_FIELD(InfoSelector),
+                                            OZ_FIELD(DebugValue),
+                                            OZ_FIELD(PODChannel),
+                                            OZ_FIELD(MotorValue),
+                                            OZ_FIELD(Sleepingfactor),
+                                            OZ_FIELD(RotationCompensation),
+                                            OZ_FIELD(Stabilize),
+                                            OZ_FIELD(ActivateCursor),
+                                            OZ_FIELD(XYCounterMax),
+                                            OZ_FIELD(ClickStill),
+                                            OZ_FIELD(SubframeInterpolation),
+                                            OZ_FIELD(Mx),
+                                            OZ_FIELD(Bx),
+                                            OZ_FIELD(My),
+                                            OZ_FIELD(By),
+                                            OZ_FIELD(D0),
+                                            OZ_FIELD(Cpixel),
+                                            OZ_FIELD(StabThresh),
+                                            OZ_FIELD(InfoReply),
+                                            OZ_FIELD(InfoLength),
+                                            OZ_FIELD(IRCodeLength)};
+
+// The counters go in last, so that a reader who waits for them to move finds the rest
+// of the update already in place.
+constexpr FieldRange kCounters = OZ_FIELD(XYCounter);
+#undef OZ_FIELD
+
+using ByteMask = std::array<bool, kBlockSize>;
+
+ByteMask Without(std::initializer_list<std::span<const FieldRange>> lists) {
+  ByteMask mask;
+  mask.fill(true);
+  for (auto list : lists)
+    for (const FieldRange& field : list)
+      std::fill_n(mask.begin() + static_cast<std::ptrdiff_t>(field.offset), field.size, false);
+  return mask;
+}
+
+const ByteMask& StartBytes() {
+  static const ByteMask mask = Without({kRequestFlags});
+  return mask;
+}
+const ByteMask& PlayedBytes() {
+  static const ByteMask mask = Without({kRequestFlags, kLeftToTheLibrary});
+  return mask;
+}
+
+template <class T>
+void StoreUnit(std::uint8_t* block, const std::uint8_t* from, std::size_t at) {
+  T value;
+  std::memcpy(&value, from + at, sizeof value);
+  std::atomic_ref<T>(*reinterpret_cast<T*>(block + at)).store(value, std::memory_order_relaxed);
+}
+
+bool All(const ByteMask& mask, std::size_t at, std::size_t count) {
+  return std::all_of(mask.begin() + static_cast<std::ptrdiff_t>(at),
+                     mask.begin() + static_cast<std::ptrdiff_t>(at + count),
+                     [](bool b) { return b; });
+}
+
+bool Changed(const Block& a, const Block& b, std::size_t at, std::size_t count) {
+  return std::memcmp(a.data() + at, b.data() + at, count) != 0;
+}
+
+// Writes the masked bytes of [at, at + 8) that differ from `written`, each field with
+// one store of its own width: a field never straddles an aligned word, so a word all of
+// whose bytes are written is stored whole, a half likewise, and what is left are bytes.
+void WriteWord(std::uint8_t* block, const Block& state, Block& written, const ByteMask& mask,
+               std::size_t at) {
+  if (!Changed(state, written, at, 8)) return;
+  if (All(mask, at, 8)) {
+    StoreUnit<std::uint64_t>(block, state.data(), at);
+  } else {
+    for (std::size_t half = at; half < at + 8; half += 4) {
+      if (All(mask, half, 4)) {
+        StoreUnit<std::uint32_t>(block, state.data(), half);
+      } else {
+        for (std::size_t b = half; b < half + 4; ++b)
+          if (mask[b]) StoreUnit<std::uint8_t>(block, state.data(), b);
+      }
+    }
+  }
+  for (std::size_t b = at; b < at + 8; ++b)
+    if (mask[b]) written[b] = state[b];
+}
+
+bool InCounters(std::size_t word) {
+  return word + 8 > kCounters.offset && word < kCounters.offset + kCounters.size;
+}
+
+}  // namespace
+
+Replay::Replay(recording::Recording recording, double speed, bool loop)
+    : recording_(std::move(recording)), speed_(speed), loop_(loop) {
+  const auto& frames = recording_.frames;
+  const std::uint64_t span = frames.back().micros - frames.front().micros;
+  // One pass lasts up to the last frame and one mean interval more; a recording of a
+  // single moment has no interval and stays as it is.
+  if (frames.size() > 1) passMicros_ = span + span / (frames.size() - 1);
+  if (passMicros_ == 0) loop_ = false;
+}
+
+std::uint64_t Replay::DueAt(std::size_t index, std::uint64_t pass) const {
+  const auto& frames = recording_.frames;
+  const double micros = static_cast<double>(pass) * static_cast<double>(passMicros_) +
+                        static_cast<double>(frames[index].micros - frames.front().micros);
+  // Far beyond any session: a hostile time waits for ever, it never wraps round.
+  const double milliseconds = std::min(micros / speed_ / 1000.0, 0x1p60);
+  return start_ + static_cast<std::uint64_t>(milliseconds);
+}
+
+void Replay::Start(SharedData& block, std::uint64_t now) {
+  start_ = now;
+  recording::ApplyFrame(recording_, 0, state_);
+  next_ = 1;
+  Write(block, true);
+}
+
+std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) {
+  const std::size_t count = recording_.frames.size();
+  // At most one pass at a time, so that a recording far shorter than a millisecond,
+  // looped, cannot hold the driver up.
+  std::size_t played = 0;
+  for (; played < count; ++played) {
+    if (next_ == count) {
+      if (!loop_ || DueAt(0, pass_ + 1) > now) break;
+      next_ = 0;
+      ++pass_;
+      state_.fill(0);
+    }
+    if (DueAt(next_, pass_) > now) break;
+    recording::ApplyFrame(recording_, next_++, state_);
+  }
+  if (played) Write(block, false);
+  if (next_ == count && !loop_) return std::nullopt;
+  return next_ == count ? DueAt(0, pass_ + 1) : DueAt(next_, pass_);
+}
+
+void Replay::Write(SharedData& block, bool everything) {
+  auto* bytes = reinterpret_cast<std::uint8_t*>(&block);
+  const ByteMask& mask = everything ? StartBytes() : PlayedBytes();
+  for (std::size_t at = 0; at < kBlockSize; at += 8)
+    if (!InCounters(at)) WriteWord(bytes, state_, written_, mask, at);
+  std::atomic_thread_fence(std::memory_order_release);
+  for (std::size_t at = 0; at < kBlockSize; at += 8)
+    if (InCounters(at)) WriteWord(bytes, state_, written_, mask, at);
+}
+
+}  // namespace ozmira::driver

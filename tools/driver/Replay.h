@@ -1,0 +1,51 @@
+// Playing a recording back into the block: each recorded update at its own offset in
+// time (scaled by the speed), so that every reading the library returns is the one it
+// returned when the session was recorded.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "shared/SharedData.h"
+#include "tools/common/Recording.h"
+
+namespace ozmira::driver {
+
+class Replay {
+ public:
+  // `speed` 2 plays twice as fast; with `loop` the recording starts again after its
+  // last frame, one mean update interval later.
+  Replay(recording::Recording recording, double speed, bool loop);
+
+  // Writes the first frame into the block whole, the recorded settings included (but no
+  // request flag), so that the session starts as it was recorded; `now` is time 0.
+  void Start(SharedData& block, std::uint64_t now);
+
+  // Writes what the frames due by `now` changed, if any, and returns when the next frame
+  // is due; nothing once the last frame is in (without `loop`). Frames that fell due
+  // together are written as one update: the block shows the recorded state of `now`.
+  // Only what the driver keeps is written: readings, buttons, history, image and the
+  // driver's own values. The settings, switches and request parameters the library
+  // writes are left to it, and so are the reply areas, which the request service answers.
+  std::optional<std::uint64_t> Play(SharedData& block, std::uint64_t now);
+
+  // When frame `index` of pass `pass` (0 the first time through) is due, in the clock's
+  // milliseconds.
+  std::uint64_t DueAt(std::size_t index, std::uint64_t pass) const;
+
+ private:
+  void Write(SharedData& block, bool everything);
+
+  recording::Recording recording_;
+  double speed_;
+  bool loop_;
+  std::uint64_t passMicros_ = 0;  // length of one pass when looping
+  std::uint64_t start_ = 0;
+  std::size_t next_ = 0;
+  std::uint64_t pass_ = 0;
+  recording::Block state_{};    // the recorded state of the latest frame played
+  recording::Block written_{};  // what the replay last wrote into the block
+};
+
+}  // namespace ozmira::driver
