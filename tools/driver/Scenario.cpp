@@ -1,6 +1,5 @@
 #include "tools/driver/Scenario.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "shared/FieldAccess.h"
 #include "tools/common/ButtonNames.h"
+#include "tools/driver/OpenWithoutWaiting.h"
 #include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
@@ -94,8 +94,7 @@ class LineReader {
 
 Scenario Scenario::Load(const std::string& path) {
   auto refuse = [&](const std::string& why) { throw ScenarioError(path + ": " + why); };
-  // Non-blocking, so that a FIFO cannot hold the driver up before it is refused.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenWithoutWaiting(path);
   if (fd < 0) refuse(std::string("cannot read the scenario: ") + std::strerror(errno));
   struct stat info {};
   std::string text;
