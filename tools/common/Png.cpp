@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "tools/common/PngEncoding.h"
+#include "tools/common/PngEncode.h"
 
 namespace ozmira {
 
@@ -25,7 +25,7 @@ bool WritePng(const std::string& path, int width, int height,
     written = out && std::fwrite(file.data(), 1, file.size(), out.get()) == file.size() &&
               std::fflush(out.get()) == 0;
   }
-  if (!written || !RenameOver(partial, path)) {
+  if (!written || !ReplaceWith(partial, path)) {
     const int code = errno;
     std::remove(partial.c_str());
     errno = code;

@@ -1,4 +1,4 @@
-#include "tools/common/PngEncoding.h"
+#include "tools/common/PngEncode.h"
 
 #include <png.h>
 
@@ -29,7 +29,8 @@ bool EncodePng(int width, int height, const std::vector<std::uint32_t>& pixels,
   return written;
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
+// rename() replaces the target in one step here.
+bool ReplaceWith(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
