@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "OzmiraDev.h"
 #include "shared/SharedView.h"
@@ -12,13 +15,6 @@
 
 namespace ozmira::test {
 namespace {
-
-struct StoreCase {
-  const char* call;
-  std::function<int()> run;
-  int result;
-  std::vector<ExpectedWrite> writes;
-};
 
 // Field offsets of the block, as the driver sees them.
 constexpr std::size_t kStopRequest = 0, kMotorCommand = 652, kThreshold = 653, kGain = 654,
@@ -29,113 +25,158 @@ constexpr std::size_t kStopRequest = 0, kMotorCommand = 652, kThreshold = 653, k
                       kMouseClick = 1241, kQuickClick = 1242, kDebugValue = 1296,
                       kPODChannel = 1384, kMotorValue = 1388;
 
-const StoreCase kStoreCases[] = {
-    {"OZ_StopDevice()", [] { return OZ_StopDevice(); }, 1, {Byte(kStopRequest, 1)}},
-    {"OZ_SendIRBlast()", [] { return OZ_SendIRBlast(); }, 1, {Byte(kIRBlastRequest, 1)}},
-    {"OZ_LearnCode()", [] { return OZ_LearnCode(); }, 1, {Byte(kLearnCodeRequest, 1)}},
-    {"OZ_StartMotor(25, 36, 7)",
-     [] { return OZ_StartMotor(25, 36, 7); },
-     1,
-     {Int32(kMotorValue, 7), Byte(kMotorCommand, 1), Byte(kMotorRequest, 1)}},
-    {"OZ_StartMotor(100, 5000, -4)",
-     [] { return OZ_StartMotor(100, 5000, -4); },
-     1,
-     {Int32(kMotorValue, -4), Byte(kMotorCommand, 255), Byte(kMotorRequest, 1)}},
-    {"OZ_StopMotor()", [] { return OZ_StopMotor(); }, 1, {Byte(kMotorRequest, 1)}},
-    {"OZ_SetThreshold(200)",
-     [] { return OZ_SetThreshold(200); },
-     1,
-     {Byte(kThreshold, 127), Byte(kThresholdRequest, 1)}},
-    {"OZ_SetThreshold(-1)",
-     [] { return OZ_SetThreshold(-1); },
-     1,
-     {Byte(kThreshold, 0), Byte(kThresholdRequest, 1)}},
-    {"OZ_SetThreshold(64)",
-     [] { return OZ_SetThreshold(64); },
-     1,
-     {Byte(kThreshold, 64), Byte(kThresholdRequest, 1)}},
-    {"OZ_SetThreshold(INT_MIN)",
-     [] { return OZ_SetThreshold(INT_MIN); },
-     1,
-     {Byte(kThreshold, 0), Byte(kThresholdRequest, 1)}},
-    {"OZ_SetGain(64)", [] { return OZ_SetGain(64); }, 1, {Byte(kGain, 63), Byte(kGainRequest, 1)}},
-    {"OZ_SetGain(63)", [] { return OZ_SetGain(63); }, 1, {Byte(kGain, 63), Byte(kGainRequest, 1)}},
-    {"OZ_SetGain(-7)", [] { return OZ_SetGain(-7); }, 1, {Byte(kGain, 0), Byte(kGainRequest, 1)}},
-    {"OZ_SetExposure(256)",
-     [] { return OZ_SetExposure(256); },
-     1,
-     {Byte(kExposure, 255), Byte(kExposureRequest, 1)}},
-    {"OZ_SetExposure(255)",
-     [] { return OZ_SetExposure(255); },
-     1,
-     {Byte(kExposure, 255), Byte(kExposureRequest, 1)}},
-    {"OZ_SetExposure(INT_MAX)",
-     [] { return OZ_SetExposure(INT_MAX); },
-     1,
-     {Byte(kExposure, 255), Byte(kExposureRequest, 1)}},
-    {"OZ_SetExposure(0)",
-     [] { return OZ_SetExposure(0); },
-     1,
-     {Byte(kExposure, 0), Byte(kExposureRequest, 1)}},
-    {"OZ_SetPODChannel(-9)",
-     [] { return OZ_SetPODChannel(-9); },
-     1,
-     {Int32(kPODChannel, -9), Byte(kPODChannelRequest, 1)}},
-    {"OZ_Debug(777)",
-     [] { return OZ_Debug(777); },
-     1,
-     {Int32(kDebugValue, 777), Byte(kDebugRequest, 1)}},
-    {"OZ_SetAbsolute(1)", [] { return int{OZ_SetAbsolute(1)}; }, 1, {Byte(kAbsolute, 1)}},
-    {"OZ_SetAbsolute(2)", [] { return int{OZ_SetAbsolute(2)}; }, 0, {Byte(kAbsolute, 0)}},
-    {"OZ_SetAbsolute(0)", [] { return int{OZ_SetAbsolute(0)}; }, 0, {Byte(kAbsolute, 0)}},
-    {"OZ_SetAbsolute(-1)", [] { return int{OZ_SetAbsolute(-1)}; }, 0, {Byte(kAbsolute, 0)}},
-    {"OZ_MoveAtBoundary(2)",
-     [] { return int{OZ_MoveAtBoundary(2)}; },
-     1,
-     {Byte(kMoveAtBoundary, 1)}},
-    {"OZ_MoveAtBoundary(0)",
-     [] { return int{OZ_MoveAtBoundary(0)}; },
-     0,
-     {Byte(kMoveAtBoundary, 0)}},
-    {"OZ_MoveAtBoundary(-1)",
-     [] { return int{OZ_MoveAtBoundary(-1)}; },
-     0,
-     {Byte(kMoveAtBoundary, 0)}},
-    {"OZ_MouseClick(1)", [] { return int{OZ_MouseClick(1)}; }, 1, {Byte(kMouseClick, 1)}},
-    {"OZ_MouseClick(INT_MIN)",
-     [] { return int{OZ_MouseClick(INT_MIN)}; },
-     0,
-     {Byte(kMouseClick, 0)}},
-    {"OZ_QuickClick(100)", [] { return int{OZ_QuickClick(100)}; }, 1, {Byte(kQuickClick, 1)}},
-    {"OZ_QuickClick(0)", [] { return int{OZ_QuickClick(0)}; }, 0, {Byte(kQuickClick, 0)}},
-    {"OZ_SetDrawBitmaps(5)", [] { return OZ_SetDrawBitmaps(5); }, 5, {Byte(kDrawBitmaps, 1)}},
-    {"OZ_SetDrawBitmaps(-3)", [] { return OZ_SetDrawBitmaps(-3); }, -3, {Byte(kDrawBitmaps, 0)}},
-    {"OZ_SetDrawBitmaps(0)", [] { return OZ_SetDrawBitmaps(0); }, 0, {Byte(kDrawBitmaps, 0)}},
+// One row per call: the call, its arguments, its result and every byte it stores. One
+// table per signature.
+struct NoArgumentCase {
+  const char* name;
+  int (*call)();
+  int result;
+  std::vector<ExpectedWrite> stores;
+};
+struct IntArgumentCase {
+  const char* name;
+  int (*call)(int);
+  int argument;
+  int result;
+  std::vector<ExpectedWrite> stores;
+};
+struct SwitchCase {
+  const char* name;
+  OZ_BOOL (*call)(int);
+  int argument;
+  bool result;
+  std::vector<ExpectedWrite> stores;
+};
+struct MotorStartCase {
+  int level, amount, value;
+  int result;
+  std::vector<ExpectedWrite> stores;
 };
 
-class RequestsTest : public BlockTest {};
+const NoArgumentCase kNoArgumentCases[] = {
+    {"OZ_StopDevice", OZ_StopDevice, 1, {Byte(kStopRequest, 1)}},
+    {"OZ_SendIRBlast", OZ_SendIRBlast, 1, {Byte(kIRBlastRequest, 1)}},
+    {"OZ_LearnCode", OZ_LearnCode, 1, {Byte(kLearnCodeRequest, 1)}},
+    {"OZ_StopMotor", OZ_StopMotor, 1, {Byte(kMotorRequest, 1)}},
+};
+
+const IntArgumentCase kIntArgumentCases[] = {
+    {"OZ_SetThreshold",
+     OZ_SetThreshold,
+     200,
+     1,
+     {Byte(kThreshold, 127), Byte(kThresholdRequest, 1)}},
+    {"OZ_SetThreshold", OZ_SetThreshold, -1, 1, {Byte(kThreshold, 0), Byte(kThresholdRequest, 1)}},
+    {"OZ_SetThreshold", OZ_SetThreshold, 64, 1, {Byte(kThreshold, 64), Byte(kThresholdRequest, 1)}},
+    {"OZ_SetThreshold",
+     OZ_SetThreshold,
+     INT_MIN,
+     1,
+     {Byte(kThreshold, 0), Byte(kThresholdRequest, 1)}},
+    {"OZ_SetGain", OZ_SetGain, 64, 1, {Byte(kGain, 63), Byte(kGainRequest, 1)}},
+    {"OZ_SetGain", OZ_SetGain, 63, 1, {Byte(kGain, 63), Byte(kGainRequest, 1)}},
+    {"OZ_SetGain", OZ_SetGain, -7, 1, {Byte(kGain, 0), Byte(kGainRequest, 1)}},
+    {"OZ_SetExposure", OZ_SetExposure, 256, 1, {Byte(kExposure, 255), Byte(kExposureRequest, 1)}},
+    {"OZ_SetExposure", OZ_SetExposure, 255, 1, {Byte(kExposure, 255), Byte(kExposureRequest, 1)}},
+    {"OZ_SetExposure",
+     OZ_SetExposure,
+     INT_MAX,
+     1,
+     {Byte(kExposure, 255), Byte(kExposureRequest, 1)}},
+    {"OZ_SetExposure", OZ_SetExposure, 0, 1, {Byte(kExposure, 0), Byte(kExposureRequest, 1)}},
+    {"OZ_SetPODChannel",
+     OZ_SetPODChannel,
+     -9,
+     1,
+     {Int32(kPODChannel, -9), Byte(kPODChannelRequest, 1)}},
+    {"OZ_Debug", OZ_Debug, 777, 1, {Int32(kDebugValue, 777), Byte(kDebugRequest, 1)}},
+    {"OZ_SetDrawBitmaps", OZ_SetDrawBitmaps, 5, 5, {Byte(kDrawBitmaps, 1)}},
+    {"OZ_SetDrawBitmaps", OZ_SetDrawBitmaps, -3, -3, {Byte(kDrawBitmaps, 0)}},
+    {"OZ_SetDrawBitmaps", OZ_SetDrawBitmaps, 0, 0, {Byte(kDrawBitmaps, 0)}},
+};
+
+const SwitchCase kSwitchCases[] = {
+    {"OZ_SetAbsolute", OZ_SetAbsolute, 1, true, {Byte(kAbsolute, 1)}},
+    {"OZ_SetAbsolute", OZ_SetAbsolute, 2, false, {Byte(kAbsolute, 0)}},
+    {"OZ_SetAbsolute", OZ_SetAbsolute, 0, false, {Byte(kAbsolute, 0)}},
+    {"OZ_SetAbsolute", OZ_SetAbsolute, -1, false, {Byte(kAbsolute, 0)}},
+    {"OZ_MoveAtBoundary", OZ_MoveAtBoundary, 2, true, {Byte(kMoveAtBoundary, 1)}},
+    {"OZ_MoveAtBoundary", OZ_MoveAtBoundary, 0, false, {Byte(kMoveAtBoundary, 0)}},
+    {"OZ_MoveAtBoundary", OZ_MoveAtBoundary, -1, false, {Byte(kMoveAtBoundary, 0)}},
+    {"OZ_MouseClick", OZ_MouseClick, 1, true, {Byte(kMouseClick, 1)}},
+    {"OZ_MouseClick", OZ_MouseClick, INT_MIN, false, {Byte(kMouseClick, 0)}},
+    {"OZ_QuickClick", OZ_QuickClick, 100, true, {Byte(kQuickClick, 1)}},
+    {"OZ_QuickClick", OZ_QuickClick, 0, false, {Byte(kQuickClick, 0)}},
+};
+
+const MotorStartCase kMotorStartCases[] = {
+    {25, 36, 7, 1, {Int32(kMotorValue, 7), Byte(kMotorCommand, 1), Byte(kMotorRequest, 1)}},
+    {100, 5000, -4, 1, {Int32(kMotorValue, -4), Byte(kMotorCommand, 255), Byte(kMotorRequest, 1)}},
+};
+
+class RequestsTest : public BlockTest {
+ protected:
+  // Runs the call over a block filled with `fill` and checks its result and that it
+  // stored exactly `stores` (none while unconnected); a failure shows the input, what
+  // was expected and what happened.
+  void Check(const std::string& input, const std::function<int()>& call, int result,
+             const std::vector<ExpectedWrite>& stores, std::uint8_t fill) {
+    const std::vector<ExpectedWrite> expected = connected_ ? stores : std::vector<ExpectedWrite>{};
+    int actual = -12345;
+    const std::string changes = UnexpectedBlockChanges(
+        block(), fill, [&] { actual = call(); }, expected);
+    if (changes.empty() && actual == result) return;
+    std::ostringstream stored;
+    for (const ExpectedWrite& write : expected) {
+      stored << " " << write.offset << ":";
+      for (std::uint8_t byte : write.bytes) stored << " " << std::hex << int{byte} << std::dec;
+    }
+    ADD_FAILURE() << "input:    " << input << (connected_ ? "" : ", unconnected")
+                  << ", over a block of 0x" << std::hex << int{fill} << std::dec
+                  << "\nexpected: result " << result << ", stores at" << stored.str()
+                  << " and nothing else\nactual:   result " << actual << ", and\n"
+                  << changes;
+  }
+  void Check(const NoArgumentCase& c, std::uint8_t fill) {
+    Check(std::string(c.name) + "()", c.call, c.result, c.stores, fill);
+  }
+  void Check(const IntArgumentCase& c, std::uint8_t fill) {
+    Check(
+        std::string(c.name) + "(" + std::to_string(c.argument) + ")",
+        [&c] { return c.call(c.argument); }, c.result, c.stores, fill);
+  }
+  void Check(const SwitchCase& c, std::uint8_t fill) {
+    Check(
+        std::string(c.name) + "(" + std::to_string(c.argument) + ")",
+        [&c] { return int{c.call(c.argument)}; }, int{c.result}, c.stores, fill);
+  }
+  void Check(const MotorStartCase& c, std::uint8_t fill) {
+    Check(
+        "OZ_StartMotor(" + std::to_string(c.level) + ", " + std::to_string(c.amount) + ", " +
+            std::to_string(c.value) + ")",
+        [&c] { return OZ_StartMotor(c.level, c.amount, c.value); }, c.result, c.stores, fill);
+  }
+  void CheckEveryTable(std::uint8_t fill) {
+    for (const NoArgumentCase& c : kNoArgumentCases) Check(c, fill);
+    for (const IntArgumentCase& c : kIntArgumentCases) Check(c, fill);
+    for (const SwitchCase& c : kSwitchCases) Check(c, fill);
+    for (const MotorStartCase& c : kMotorStartCases) Check(c, fill);
+  }
+  bool connected_ = false;
+};
 
 // Over a block of zeros, of 0xA5 and of 0xFF: a flag must read 1 afterwards whatever it
 // held, which a read-modify-write (|= 1, ++) would not give.
 TEST_F(RequestsTest, EachOperationStoresExactlyItsFieldsAndReturnsItsResult) {
   Connect();
-  for (const StoreCase& c : kStoreCases)
-    for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xA5}, std::uint8_t{0xFF}}) {
-      int result = -12345;
-      std::string changes = UnexpectedBlockChanges(
-          block(), fill, [&] { result = c.run(); }, c.writes);
-      EXPECT_EQ(changes, "") << c.call << " over a block of 0x" << std::hex << int{fill};
-      EXPECT_EQ(result, c.result) << c.call;
-    }
+  connected_ = true;
+  for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0xA5}, std::uint8_t{0xFF}})
+    CheckEveryTable(fill);
 }
 
 TEST_F(RequestsTest, UnconnectedOperationsStoreNothingAndReturnTheirUsualResult) {
   MakeBlock();  // a block exists, but the library has not mapped it
-  for (const StoreCase& c : kStoreCases) {
-    int result = -12345;
-    EXPECT_EQ(UnexpectedBlockChanges(block(), 0x5A, [&] { result = c.run(); }, {}), "") << c.call;
-    EXPECT_EQ(result, c.result) << c.call;
-  }
+  CheckEveryTable(0x5A);
 }
 
 struct MotorCase {

@@ -1,57 +1,39 @@
 // `ozmira calibrate` against `ozmira-driver --scenario calibrate.txt`, both real
 // processes, headless: the shipped scenario runs a whole calibration by itself and
 // keeps it, and the profile file ends with the new mapping.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "OzmiraDev.h"
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-class CalibrateEndToEndTest : public ::testing::Test {
+class CalibrateEndToEndTest : public ToolSessionTest {
  protected:
   void SetUp() override {
-    space_ = "ozcalibrate" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
-    profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
-    std::filesystem::create_directories(profileDir_);
+    ToolSessionTest::SetUp();
     // Headless, on the screen size of the worked example.
-    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=", "OZMIRA_SCREEN_SIZE=1024x768", ToolLeakRules()};
+    environment_.push_back("OZMIRA_SCREEN_SIZE=1024x768");
   }
-  void TearDown() override {
-    shm_unlink(SharedMemoryName(space_).c_str());
-    std::filesystem::remove_all(profileDir_);
-  }
-  std::string Profile() const { return ReadWholeFile(profileDir_ + "/Ozmira.ini"); }
+  std::string Profile() const { return ReadWholeFile(ProfilePath()); }
   // The first number under `key` in a JSON text (handset 0's, in the monitor's output).
   static double JsonValue(const std::string& json, const std::string& key) {
     std::size_t at = json.find("\"" + key + "\":");
     return at == std::string::npos ? -1 : std::strtod(json.c_str() + at + key.size() + 3, nullptr);
   }
-  bool BlockExists() const { return SharedMemoryExists(SharedMemoryName(space_)); }
-  std::string space_, profileDir_;
-  std::vector<std::string> environment_;
-  static inline int counter_ = 0;
+  bool BlockExists() const { return SharedMemoryExists(BlockName()); }
 };
 
 TEST_F(CalibrateEndToEndTest, ShippedScenarioCalibratesAndKeepsTheWorkedExample) {
-  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario",
-                       OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"},
-                      environment_);
-  ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
-  RunResult run = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
+  auto driver = StartCalibrationScenario();
+  RunResult run = Cli({"calibrate"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
+  EXPECT_EQ(run.out, kWorkedExampleMapping);
 
   const std::string profile = Profile();
   for (const char* line : {"[Settings]", "Mx=1.240000", "Bx=-108.000000", "My=1.226667",
@@ -60,17 +42,17 @@ TEST_F(CalibrateEndToEndTest, ShippedScenarioCalibratesAndKeepsTheWorkedExample)
                                                                            << profile;
 
   // The driver's pointer follows the new mapping: raw (900, 800) is now (1008, 752).
-  RunResult monitor = RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, environment_);
+  RunResult monitor = Cli({"monitor", "--once", "--json"});
   EXPECT_NEAR(JsonValue(monitor.out, "x"), 1008, 1e-9) << monitor.out;
   EXPECT_NEAR(JsonValue(monitor.out, "y"), 752, 1e-9) << monitor.out;
 }
 
 TEST_F(CalibrateEndToEndTest, MistakesAreOneLineEach) {
-  RunResult noDriver = RunProgram({OZMIRA_CLI, "calibrate"}, environment_);
+  RunResult noDriver = Cli({"calibrate"});
   EXPECT_EQ(noDriver.status, 1);
   EXPECT_EQ(noDriver.err, NoDriverLine(space_));
 
-  RunResult wrong = RunProgram({OZMIRA_CLI, "calibrate", "--bogus"}, environment_);
+  RunResult wrong = Cli({"calibrate", "--bogus"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_EQ(wrong.err,
             "ozmira calibrate: unknown argument '--bogus' (try 'ozmira calibrate --help')\n");

@@ -1,12 +1,9 @@
 // The simulated driver as a real process, read through the shared library as an
 // application would, and the monitor command against it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,38 +14,20 @@
 #include <thread>
 
 #include "OzmiraDev.h"
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-class DriverEndToEndTest : public ::testing::Test {
+class DriverEndToEndTest : public ToolSessionTest {
  protected:
-  void SetUp() override {
-    space_ = "ozdriver" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
-    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
-    name_ = SharedMemoryName(space_);
-  }
-  void TearDown() override {
-    shm_unlink(name_.c_str());
-    unsetenv("OZMIRA_NAMESPACE");
-  }
-  std::unique_ptr<ChildProcess> StartDriver() {
-    auto driver =
-        std::make_unique<ChildProcess>(std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200"},
-                                       std::vector<std::string>{"OZMIRA_NAMESPACE=" + space_});
-    EXPECT_TRUE(WaitForSharedMemory(name_, 5000));
-    return driver;
-  }
-  bool BlockExists() const { return SharedMemoryExists(name_); }
-  std::string space_, name_;
-  static inline int counter_ = 0;
+  bool BlockExists() const { return SharedMemoryExists(BlockName()); }
 };
 
 TEST_F(DriverEndToEndTest, LibraryReadsMovingHandsetsFromARealDriverProcess) {
-  auto driver = StartDriver();
+  auto driver = StartDriver({"--rate", "200"});
   struct stat info {};
-  ASSERT_EQ(stat(("/dev/shm" + name_).c_str(), &info), 0);
+  ASSERT_EQ(stat(("/dev/shm" + BlockName()).c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);  // owner-only
 
   ASSERT_NE(OZ_Initialize(), nullptr);
@@ -74,38 +53,37 @@ TEST_F(DriverEndToEndTest, LibraryReadsMovingHandsetsFromARealDriverProcess) {
 }
 
 TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot) {
-  auto crashed = StartDriver();
+  auto crashed = StartDriver({"--rate", "200"});
   crashed->Stop(SIGKILL);
   ASSERT_TRUE(BlockExists());  // left behind
-  auto driver = StartDriver();
+  auto driver = StartDriver({"--rate", "200"});
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   int status = 0;
   EXPECT_FALSE(driver->WaitExit(0, &status));  // it took over
 
-  RunResult second = RunProgram({OZMIRA_DRIVER}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult second = RunProgram({OZMIRA_DRIVER}, environment_);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
   EXPECT_TRUE(BlockExists());  // the live driver's block survived
 }
 
 TEST_F(DriverEndToEndTest, MonitorPrintsOneTableOrJsonAndFailsWithoutADriver) {
-  RunResult missing = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult missing = Cli({"monitor", "--once"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err, NoDriverLine(space_));
 
-  auto driver = StartDriver();
-  RunResult table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+  auto driver = StartDriver({"--rate", "200"});
+  RunResult table = Cli({"monitor", "--once"});
   EXPECT_EQ(table.status, 0) << table.err;
   EXPECT_NE(table.out.find("RawX"), std::string::npos);
   EXPECT_NE(table.out.find(">"), std::string::npos);  // the current handset is marked
 
-  RunResult json =
-      RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult json = Cli({"monitor", "--once", "--json"});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out.rfind("{\"currentUser\":", 0), 0u) << json.out;
   EXPECT_NE(json.out.find("\"handsets\":[{\"user\":0"), std::string::npos);
 
-  RunResult wrong = RunProgram({OZMIRA_CLI, "monitor", "--bogus"}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult wrong = Cli({"monitor", "--bogus"});
   EXPECT_EQ(wrong.status, 2);
 }
 
@@ -141,14 +119,12 @@ TEST_F(DriverEndToEndTest, AScenarioThatIsNoScriptIsRefusedWithOneLineAndExitTwo
 }
 
 TEST_F(DriverEndToEndTest, MonitorPrintsRowsOfHugeValuesWholeAndRefusesAWrongInterval) {
-  const std::string script = "/tmp/" + space_ + "huge.txt";
+  const std::string script = profileDir_ + "/huge.txt";
   std::ofstream(script) << "0 raw 0 1e300 -1e300\n0 power 0 1 2\n";
-  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario", script},
-                      {"OZMIRA_NAMESPACE=" + space_});
-  ASSERT_TRUE(WaitForSharedMemory(name_, 5000));
+  auto driver = StartDriver({"--rate", "200", "--scenario", script});
   std::string row;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    RunResult table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, {"OZMIRA_NAMESPACE=" + space_});
+    RunResult table = Cli({"monitor", "--once"});
     ASSERT_EQ(table.status, 0) << table.err;
     std::size_t begin = table.out.find("\n>0");
     if (begin == std::string::npos) begin = table.out.find("\n 0");
@@ -162,10 +138,8 @@ TEST_F(DriverEndToEndTest, MonitorPrintsRowsOfHugeValuesWholeAndRefusesAWrongInt
   EXPECT_GT(row.size(), 255u);
   // The row goes on to its last column, the wheel, after the pressed strip.
   EXPECT_EQ(row.substr(row.size() - 3), "  0") << row;
-  std::remove(script.c_str());
 
-  RunResult wrong =
-      RunProgram({OZMIRA_CLI, "monitor", "--interval", "20abc"}, {"OZMIRA_NAMESPACE=" + space_});
+  RunResult wrong = Cli({"monitor", "--interval", "20abc"});
   EXPECT_EQ(wrong.status, 2);
   EXPECT_NE(wrong.err.find("--interval"), std::string::npos) << wrong.err;
 }

@@ -1,19 +1,16 @@
 // `ozmira-driver --follow-mouse` on a private X display: handset 0 follows the pointer,
 // the mouse buttons are its centre and discard buttons, and a person's calibration by
 // hand (played here through XTest) finds the simulated camera's map.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
 #include "OzmiraDev.h"
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 #include "tests/support/XvfbServer.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the test framework's headers.
@@ -25,27 +22,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FollowMouseTest : public ::testing::Test {
+class FollowMouseTest : public ToolSessionTest {
  protected:
   void SetUp() override {
-    space_ = "ozmouse" + std::to_string(getpid()) + "_";
-    profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
-    std::filesystem::create_directories(profileDir_);
-    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
-    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=" + xvfb_.display(), ToolLeakRules()};
+    ToolSessionTest::SetUp();
+    // The programs' display is the private one.
+    std::replace(environment_.begin(), environment_.end(), std::string("DISPLAY="),
+                 "DISPLAY=" + xvfb_.display());
     display_ = XOpenDisplay(xvfb_.display().c_str());
     ASSERT_NE(display_, nullptr);
-    driver_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{OZMIRA_DRIVER, "--rate", "200", "--follow-mouse"}, environment_);
-    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+    driver_ = StartDriver({"--rate", "200", "--follow-mouse"});
   }
   void TearDown() override {
     driver_.reset();
     if (display_) XCloseDisplay(display_);
-    shm_unlink(SharedMemoryName(space_).c_str());
-    unsetenv("OZMIRA_NAMESPACE");
-    std::filesystem::remove_all(profileDir_);
+    ToolSessionTest::TearDown();
   }
   void MoveTo(int x, int y) {
     XTestFakeMotionEvent(display_, 0, x, y, 0);
@@ -83,8 +74,6 @@ class FollowMouseTest : public ::testing::Test {
   XvfbServer xvfb_;
   Display* display_ = nullptr;
   std::unique_ptr<ChildProcess> driver_;
-  std::string space_, profileDir_;
-  std::vector<std::string> environment_;
 };
 
 TEST_F(FollowMouseTest, HandsetZeroFollowsThePointerThroughTheCameraMap) {

@@ -6,14 +6,11 @@
 // documented sizes are never overrun, and every call returns its documented value.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -26,7 +23,7 @@
 #include "OzmiraDev.h"
 #include "shared/SharedData.h"
 #include "tests/support/GuardedBuffer.h"
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
@@ -56,30 +53,19 @@ std::size_t Clamped(std::int32_t length, std::size_t area) {
   return length <= 0 ? 0 : std::min(static_cast<std::size_t>(length), area);
 }
 
-class HostileDriverTest : public ::testing::Test {
+class HostileDriverTest : public ToolSessionTest {
  protected:
-  void SetUp() override {
-    space_ = "ozhostile" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
-    folder_ = std::filesystem::temp_directory_path() / space_;
-    std::filesystem::create_directories(folder_);
-    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
-    setenv("OZMIRA_PROFILE_DIR", folder_.c_str(), 1);
-    unsetenv("DISPLAY");  // a failed connection's box must not wait for a click
-  }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(SharedMemoryName(space_).c_str());
-    std::filesystem::remove_all(folder_);
-    unsetenv("OZMIRA_NAMESPACE");
-    unsetenv("OZMIRA_PROFILE_DIR");
+    ToolSessionTest::TearDown();
   }
   // Starts a driver, waits until its block is ready (a block left by a killed driver
   // does not count: the new one replaces it first) and connects.
   SharedData* StartDriverAndConnect(const std::vector<std::string>& options) {
     std::vector<std::string> argv = {OZMIRA_DRIVER, "--rate", "200"};
     argv.insert(argv.end(), options.begin(), options.end());
-    const std::string log = (folder_ / ("driver" + std::to_string(++drivers_) + ".log")).string();
-    driver_ = std::make_unique<ChildProcess>(argv, std::vector<std::string>{}, log);
+    const std::string log = profileDir_ + "/driver" + std::to_string(++drivers_) + ".log";
+    driver_ = std::make_unique<ChildProcess>(argv, environment_, log);
     for (int waited = 0; ReadWholeFile(log).find(" ready") == std::string::npos; waited += 10) {
       if (waited > 5000) {
         ADD_FAILURE() << "the driver did not come up: " << ReadWholeFile(log);
@@ -106,11 +92,8 @@ class HostileDriverTest : public ::testing::Test {
     EXPECT_TRUE(buffer.UntouchedFrom(count)) << name << " copied more than " << count;
   }
 
-  std::string space_;
-  std::filesystem::path folder_;
   std::unique_ptr<ChildProcess> driver_;
   int drivers_ = 0;
-  static inline int counter_ = 0;
 };
 
 TEST_F(HostileDriverTest, NeverAnsweringOrHostileLengthsNeitherOverrunNorHang) {

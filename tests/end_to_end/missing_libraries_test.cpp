@@ -5,34 +5,28 @@
 // server; key strokes are refused; and with OZMIRA_DEBUG=1 the library says which
 // library it could not load and what it does instead.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 #include "tests/support/XvfbServer.h"
 
 namespace ozmira::test {
 namespace {
 
-class MissingLibrariesTest : public ::testing::Test {
+class MissingLibrariesTest : public ToolSessionTest {
  protected:
   static void SetUpTestSuite() { server_ = std::make_unique<XvfbServer>(); }
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override {
-    space_ = "ozmissing" + std::to_string(getpid()) + "_";
-    profileDir_ = (std::filesystem::temp_directory_path() / space_).string();
-    std::filesystem::create_directories(profileDir_);
-    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
-                    "DISPLAY=" + server_->display(), "OZMIRA_DEBUG=1", ToolLeakRules()};
-  }
-  void TearDown() override {
-    shm_unlink(SharedMemoryName(space_).c_str());
-    std::filesystem::remove_all(profileDir_);
+    ToolSessionTest::SetUp();
+    // A live display, which the tool cannot use without its libraries.
+    std::replace(environment_.begin(), environment_.end(), std::string("DISPLAY="),
+                 "DISPLAY=" + server_->display());
+    environment_.push_back("OZMIRA_DEBUG=1");
   }
   // The tool, where the four libraries cannot be found.
   RunResult Tool(std::vector<std::string> arguments) const {
@@ -43,8 +37,6 @@ class MissingLibrariesTest : public ::testing::Test {
     EXPECT_NE(err.find(text), std::string::npos) << "'" << text << "' not in:\n" << err;
   }
   static inline std::unique_ptr<XvfbServer> server_;
-  std::string space_, profileDir_;
-  std::vector<std::string> environment_;
 };
 
 TEST_F(MissingLibrariesTest, TheLibrariesAreReallyNotThere) {
@@ -55,15 +47,11 @@ TEST_F(MissingLibrariesTest, TheLibrariesAreReallyNotThere) {
 }
 
 TEST_F(MissingLibrariesTest, ReadingsSettingsAndACalibrationWorkHeadless) {
-  ChildProcess driver({OZMIRA_DRIVER, "--rate", "200", "--scenario",
-                       OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"},
-                      environment_);
-  ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+  auto driver = StartCalibrationScenario();
 
   RunResult calibrate = Tool({"calibrate"});
   EXPECT_EQ(calibrate.status, 0) << calibrate.err;
-  EXPECT_EQ(calibrate.out,
-            "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
+  EXPECT_EQ(calibrate.out, kWorkedExampleMapping);
   ExpectSays(calibrate.err,
              "OzmiraDev: libX11.so.6: cannot open shared object file: No such file or directory; "
              "running headless whatever DISPLAY says\n");
@@ -81,7 +69,7 @@ TEST_F(MissingLibrariesTest, ReadingsSettingsAndACalibrationWorkHeadless) {
   RunResult set = Tool({"settings", "set", "D0", "2.5"});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.out, "D0=2.5\n");
-  const std::string profile = ReadWholeFile(profileDir_ + "/Ozmira.ini");
+  const std::string profile = ReadWholeFile(ProfilePath());
   for (const char* line : {"D0=2.500000", "Mx=1.240000", "By=-229.333333"})
     ExpectSays(profile, std::string(line) + "\r\n");
 }

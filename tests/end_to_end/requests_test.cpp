@@ -2,8 +2,6 @@
 // codes, requests the driver logs, the camera image, and drivers that answer late,
 // never, or with lengths outside their areas.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,52 +12,27 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-class CliRequestsTest : public ::testing::Test {
+class CliRequestsTest : public ToolSessionTest {
  protected:
-  void SetUp() override {
-    space_ = "ozcli" + std::to_string(getpid()) + "_" + std::to_string(counter_++) + "_";
-    directory_ = std::filesystem::temp_directory_path() / space_;
-    std::filesystem::create_directories(directory_);
-    log_ = (directory_ / "driver.log").string();
-  }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(SharedMemoryName(space_).c_str());
-    std::filesystem::remove_all(directory_);
+    ToolSessionTest::TearDown();
   }
-  void StartDriver(std::vector<std::string> options = {}) {
-    std::vector<std::string> argv = {OZMIRA_DRIVER, "--rate", "200"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    driver_ = std::make_unique<ChildProcess>(argv, Environment(), log_);
-    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+  void StartFastDriver(std::vector<std::string> options = {}) {
+    options.insert(options.begin(), {"--rate", "200"});
+    driver_ = StartDriver(options);
   }
-  RunResult Cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), OZMIRA_CLI);
-    return RunProgram(arguments, Environment());
-  }
-  // Waits up to two seconds for the driver to log a line containing `text`.
-  bool DriverLogged(const std::string& text) {
-    for (int waited = 0; waited < 2000; waited += 10) {
-      if (ReadWholeFile(log_).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  std::vector<std::string> Environment() const { return {"OZMIRA_NAMESPACE=" + space_}; }
 
-  std::string space_, log_;
-  std::filesystem::path directory_;
   std::unique_ptr<ChildProcess> driver_;
-  static inline int counter_ = 0;
 };
 
 TEST_F(CliRequestsTest, InfoShowsTheTenRepliesAsATableAndAsJson) {
-  StartDriver();
+  StartFastDriver();
   RunResult table = Cli({"info"});
   ASSERT_EQ(table.status, 0) << table.err;
   for (const char* line :
@@ -86,7 +59,7 @@ TEST_F(CliRequestsTest, InfoShowsTheTenRepliesAsATableAndAsJson) {
 }
 
 TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
-  StartDriver();
+  StartFastDriver();
   RunResult sent = Cli({"ir", "send", "26", "5a2d", "0x11"});
   ASSERT_EQ(sent.status, 0) << sent.err;
   EXPECT_EQ(sent.out, "sent 4 bytes\n");
@@ -101,7 +74,7 @@ TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
 }
 
 TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
-  StartDriver();
+  StartFastDriver();
   struct Row {
     std::vector<std::string> request;
     const char* logged;
@@ -122,7 +95,7 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   for (const Row& row : rows) {
     RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
-    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(log_);
+    EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(LogPath());
   }
   RunResult json = Cli({"info", "--json"});
   EXPECT_NE(json.out.find("\"podChannel\":5,"), std::string::npos) << json.out;
@@ -151,8 +124,8 @@ std::pair<int, int> PngSize(const std::string& png) {
 }
 
 TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
-  StartDriver();
-  std::string path = (directory_ / "camera.png").string();
+  StartFastDriver();
+  std::string path = (std::filesystem::path(profileDir_) / "camera.png").string();
   RunResult result = Cli({"image", "--out", path});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "wrote " + path + ": 24x18 camera image, each pixel 20x20 (480x360)\n");
@@ -165,13 +138,14 @@ TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
 
   ASSERT_EQ(Cli({"image", "--out", path, "--scale", "1"}).status, 0);
   EXPECT_EQ(PngSize(ReadWholeFile(path)), std::make_pair(24, 18));
-  RunResult unwritable = Cli({"image", "--out", (directory_ / "missing" / "x.png").string()});
+  RunResult unwritable =
+      Cli({"image", "--out", (std::filesystem::path(profileDir_) / "missing" / "x.png").string()});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
 TEST_F(CliRequestsTest, ADriverThatNeverAnswersLeavesTheRepliesEmpty) {
-  StartDriver({"--no-replies"});
+  StartFastDriver({"--no-replies"});
   RunResult json = Cli({"info", "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out.rfind("{\"handheldCopyright\":\"\",\"handheldVersion\":\"\",", 0), 0u)
@@ -180,7 +154,7 @@ TEST_F(CliRequestsTest, ADriverThatNeverAnswersLeavesTheRepliesEmpty) {
 }
 
 TEST_F(CliRequestsTest, ALateDriverYieldsThePreviousReply) {
-  StartDriver({"--reply-delay", "600"});
+  StartFastDriver({"--reply-delay", "600"});
   EXPECT_EQ(Cli({"ir", "send", "01", "02"}).status, 0);
   EXPECT_TRUE(DriverLogged("sent infrared code (2 bytes)"));
   ASSERT_EQ(Cli({"ir", "learn"}).status, 0);
@@ -191,7 +165,7 @@ TEST_F(CliRequestsTest, ALateDriverYieldsThePreviousReply) {
 }
 
 TEST_F(CliRequestsTest, HostileLengthsNeverMakeTheToolCopyOutsideAnArea) {
-  StartDriver({"--hostile-lengths"});
+  StartFastDriver({"--hostile-lengths"});
   RunResult info = Cli({"info"});
   EXPECT_EQ(info.status, 0) << info.err;
   for (int i = 0; i < 3; ++i) {
@@ -201,7 +175,8 @@ TEST_F(CliRequestsTest, HostileLengthsNeverMakeTheToolCopyOutsideAnArea) {
                 got.out.rfind("{\"length\":512,", 0) == 0)
         << got.out;
   }
-  RunResult image = Cli({"image", "--out", (directory_ / "x.png").string()});
+  RunResult image =
+      Cli({"image", "--out", (std::filesystem::path(profileDir_) / "x.png").string()});
   EXPECT_EQ(image.status, 1);
   EXPECT_NE(image.err.find("is not a grey frame"), std::string::npos) << image.err;
 }

@@ -2,8 +2,6 @@
 // the profile file on disk, checked through the shared library as an application would.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -12,72 +10,59 @@
 #include <sstream>
 
 #include "OzmiraDev.h"
-#include "tests/support/Process.h"
+#include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-class SettingsCliTest : public ::testing::Test {
+class SettingsCliTest : public ToolSessionTest {
  protected:
-  void SetUp() override {
-    space_ = "ozsettings" + std::to_string(getpid()) + "_";
-    setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
-    profileDir_ = std::filesystem::temp_directory_path() / space_;
-    std::filesystem::create_directories(profileDir_);
-    environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_.string()};
-  }
   void TearDown() override {
     driver_.reset();
-    shm_unlink(SharedMemoryName(space_).c_str());
-    std::filesystem::remove_all(profileDir_);
-    unsetenv("OZMIRA_NAMESPACE");
+    ToolSessionTest::TearDown();
   }
-  void StartDriver(int rate = 60) {
-    driver_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{OZMIRA_DRIVER, "--rate", std::to_string(rate)}, environment_);
-    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space_), 5000));
+  // The driver at `rate` updates a second, and the library connected to it.
+  void StartConnectedDriver(int rate = 60) {
+    driver_ = StartDriver({"--rate", std::to_string(rate)});
     ASSERT_NE(OZ_Initialize(), nullptr);
   }
-  RunResult Cli(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {OZMIRA_CLI, "settings"});
-    return RunProgram(arguments, environment_);
+  RunResult Settings(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "settings");
+    return Cli(arguments);
   }
-  std::string Profile() const { return ReadWholeFile(profileDir_ / "Ozmira.ini"); }
+  std::string Profile() const { return ReadWholeFile(ProfilePath()); }
 
-  std::string space_;
-  std::filesystem::path profileDir_;
-  std::vector<std::string> environment_;
   std::unique_ptr<ChildProcess> driver_;
 };
 
 TEST_F(SettingsCliTest, ListsGetsAndSetsByProfileKey) {
-  StartDriver();
-  RunResult list = Cli({});
+  StartConnectedDriver();
+  RunResult list = Settings({});
   EXPECT_EQ(list.status, 0) << list.err;
   EXPECT_EQ(list.out.rfind("D0                     1.5\n", 0), 0u) << list.out;
   for (const char* line :
        {"\nRollCounterMax         20", "\nReadBufferLengthDelay  10", "\nStabilize3             0"})
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
-  RunResult json = Cli({"list", "--json"});
+  RunResult json = Settings({"list", "--json"});
   EXPECT_EQ(json.status, 0);
   EXPECT_EQ(json.out.rfind("{\"D0\":1.5,\"Mx\":1,", 0), 0u) << json.out;
   EXPECT_NE(json.out.find(",\"CThetaX\":0.75,"), std::string::npos) << json.out;
 
-  RunResult set = Cli({"set", "d0", "2.25"});
+  RunResult set = Settings({"set", "d0", "2.25"});
   EXPECT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.out, "D0=2.25\n");
   EXPECT_EQ(OZ_GetD0(), 2.25);
   EXPECT_NE(Profile().find("[Settings]\r\nD0=2.250000\r\nMx=1.000000\r\n"), std::string::npos)
       << Profile();
-  EXPECT_EQ(Cli({"get", "D0"}).out, "2.25\n");
-  EXPECT_EQ(Cli({"set", "RotationCompensation", "5"}).out, "RotationCompensation=1\n");
-  EXPECT_EQ(Cli({"set", "Sleepingfactor", "-7"}).out, "Sleepingfactor=-7\n");
-  EXPECT_EQ(Cli({"set", "Mx", "-inf"}).out, "Mx=-inf\n");
+  EXPECT_EQ(Settings({"get", "D0"}).out, "2.25\n");
+  EXPECT_EQ(Settings({"set", "RotationCompensation", "5"}).out, "RotationCompensation=1\n");
+  EXPECT_EQ(Settings({"set", "Sleepingfactor", "-7"}).out, "Sleepingfactor=-7\n");
+  EXPECT_EQ(Settings({"set", "Mx", "-inf"}).out, "Mx=-inf\n");
   EXPECT_NE(Profile().find("\r\nMx=-inf\r\n"), std::string::npos);
 
   const std::string saved = Profile();
-  EXPECT_EQ(Cli({"set", "XYCounterMax", "44"}).out, "XYCounterMax=44\n");
-  EXPECT_EQ(Cli({"set", "Stabilize2", "3"}).out, "Stabilize2=1\n");
+  EXPECT_EQ(Settings({"set", "XYCounterMax", "44"}).out, "XYCounterMax=44\n");
+  EXPECT_EQ(Settings({"set", "Stabilize2", "3"}).out, "Stabilize2=1\n");
   EXPECT_EQ(OZ_GetStabilize(2), 1);
   std::string now = Profile();
   EXPECT_EQ(now.find("Stabilize"), std::string::npos);
@@ -86,8 +71,8 @@ TEST_F(SettingsCliTest, ListsGetsAndSetsByProfileKey) {
 }
 
 TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
-  StartDriver();
-  ASSERT_EQ(Cli({"set", "ClickStill", "9"}).status, 0);
+  StartConnectedDriver();
+  ASSERT_EQ(Settings({"set", "ClickStill", "9"}).status, 0);
   const std::string saved = Profile();
   struct Row {
     std::vector<std::string> arguments;
@@ -109,7 +94,7 @@ TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
       {{"list", "--all"}, "unknown option '--all'"},
   };
   for (const Row& row : rows) {
-    RunResult result = Cli(row.arguments);
+    RunResult result = Settings(row.arguments);
     EXPECT_EQ(result.status, 2) << row.message;
     EXPECT_EQ(result.err.rfind(std::string("ozmira settings: ") + row.message, 0), 0u)
         << result.err;
@@ -120,23 +105,23 @@ TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
 }
 
 TEST_F(SettingsCliTest, WithoutADriverSaysSoButStillChecksTheKeyFirst) {
-  RunResult list = Cli({"list"});
+  RunResult list = Settings({"list"});
   EXPECT_EQ(list.status, 1);
   EXPECT_EQ(list.err, NoDriverLine(space_));
-  EXPECT_EQ(Cli({"set", "Foo", "1"}).status, 2);
-  EXPECT_FALSE(std::filesystem::exists(profileDir_ / "Ozmira.ini"));
+  EXPECT_EQ(Settings({"set", "Foo", "1"}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(ProfilePath()));
 }
 
 TEST_F(SettingsCliTest, MonitorShowsDecodedButtonsAndTheWheel) {
-  StartDriver(1);  // one update a second leaves time to plant a word of our own
+  StartConnectedDriver(1);  // one update a second leaves time to plant a word of our own
   auto* block = static_cast<unsigned char*>(OZ_Initialize());
   const std::int32_t word = 0xFFFF & ~(0x10 | 0x100 | 0x200);  // bits 4, 8 and 9 pressed
   std::string json, table;
   for (int attempt = 0; attempt < 5; ++attempt) {
     std::memcpy(block + 1400 + 4 * 1, &word, 4);  // Buttons of handset 1
-    json = RunProgram({OZMIRA_CLI, "monitor", "--once", "--json"}, environment_).out;
+    json = Cli({"monitor", "--once", "--json"}).out;
     std::memcpy(block + 1400 + 4 * 1, &word, 4);
-    table = RunProgram({OZMIRA_CLI, "monitor", "--once"}, environment_).out;
+    table = Cli({"monitor", "--once"}).out;
     if (json.find("\"buttons\":" + std::to_string(word)) != std::string::npos &&
         table.find("----#-#--#--") != std::string::npos)
       break;  // neither run met a driver update

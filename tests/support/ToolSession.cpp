@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 
 namespace ozmira::test {
@@ -15,9 +16,18 @@ void ToolSessionTest::SetUp() {
   std::filesystem::create_directories(profileDir_);
   environment_ = {"OZMIRA_NAMESPACE=" + space_, "OZMIRA_PROFILE_DIR=" + profileDir_,
                   "DISPLAY=", ToolLeakRules()};
+  setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
+  setenv("OZMIRA_PROFILE_DIR", profileDir_.c_str(), 1);
+  // Headless here too: a failed connection's box must not wait for a click.
+  const char* display = std::getenv("DISPLAY");
+  savedDisplay_ = display ? std::optional<std::string>(display) : std::nullopt;
+  unsetenv("DISPLAY");
 }
 
 void ToolSessionTest::TearDown() {
+  unsetenv("OZMIRA_NAMESPACE");
+  unsetenv("OZMIRA_PROFILE_DIR");
+  if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
   shm_unlink(BlockName().c_str());
   std::filesystem::remove_all(profileDir_);
 }
@@ -29,6 +39,15 @@ std::unique_ptr<ChildProcess> ToolSessionTest::StartDriver(
   auto driver = std::make_unique<ChildProcess>(argv, environment_, LogPath());
   EXPECT_TRUE(WaitForSharedMemory(BlockName(), 5000));
   return driver;
+}
+
+std::unique_ptr<ChildProcess> ToolSessionTest::StartCalibrationScenario() {
+  return StartDriver(
+      {"--rate", "200", "--scenario", OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"});
+}
+
+bool ToolSessionTest::DriverLogged(const std::string& text) const {
+  return WaitForText(LogPath(), text, 2000) != std::string::npos;
 }
 
 RunResult ToolSessionTest::Cli(const std::vector<std::string>& arguments) const {

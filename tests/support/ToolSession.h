@@ -1,11 +1,13 @@
-// Fixture of the end-to-end tests of the tools: a namespace and a profile folder of the
-// test's own, the environment that hands both to the programs it starts, and the
-// driver and the ozmira tool as real processes.
+// The one fixture of the end-to-end tests: a namespace and a profile folder of the
+// test's own, the environment that hands both to the programs it starts (and to the
+// library in this process, headless), the driver and the ozmira tool as real processes, and the
+// clean-up of all of it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,15 @@ class ToolSessionTest : public ::testing::Test {
   // ozmira-driver with these arguments, once its block exists; its log goes to
   // `LogPath()`.
   std::unique_ptr<ChildProcess> StartDriver(const std::vector<std::string>& arguments = {});
+  // The driver playing the shipped scenario tools/driver/scenarios/calibrate.txt, and
+  // what `ozmira calibrate` prints for it: the worked example's mapping.
+  std::unique_ptr<ChildProcess> StartCalibrationScenario();
+  static constexpr char kWorkedExampleMapping[] =
+      "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n";
   // ozmira with these arguments, to its end.
   RunResult Cli(const std::vector<std::string>& arguments) const;
+  // Waits up to two seconds for the driver to log a line holding `text`.
+  bool DriverLogged(const std::string& text) const;
 
   std::string BlockName() const { return SharedMemoryName(space_); }
   std::string ProfilePath() const { return profileDir_ + "/Ozmira.ini"; }
@@ -31,6 +40,9 @@ class ToolSessionTest : public ::testing::Test {
   std::string space_, profileDir_;
   // OZMIRA_NAMESPACE, OZMIRA_PROFILE_DIR, headless (DISPLAY empty), the tools' leak rules.
   std::vector<std::string> environment_;
+
+ private:
+  std::optional<std::string> savedDisplay_;  // this process's DISPLAY, given back at the end
 };
 
 }  // namespace ozmira::test
