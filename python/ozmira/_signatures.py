@@ -17,7 +17,10 @@ Conventions that hold for every function below:
     512 for an infrared code, 530 for the camera image).
   - The library never reads or writes outside the block or a caller's buffer of the
     documented size, whatever the driver process writes into the block.
-  - One thread at a time: the library takes no lock.
+  - Threads: readings, buttons, settings and OZ_Initialize may be called from several
+    threads at once (a host may reconnect on one thread while others read); a query
+    or transfer, whose reply area the block has once, from one thread at a time.
+  - No function lets an exception reach its caller, also when memory runs out.
 
 Unconnected library (before the first successful OZ_Initialize, or after a failed
 mapping) and user index outside 0 to 3: nothing is read or written through the
@@ -44,7 +47,7 @@ SIGNATURES: tuple[Signature, ...] = (
         'OZ_Initialize',
         c_void_p,
         (),
-        'Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes\nthe view every other function uses. Returns the view\'s address (valid for the life\nof the process; a later call maps a fresh view and the old one stays valid), or NULL\nafter telling the user in a message box captioned "Error" which step failed:\n  "Could not open file mapping - Ozmira is not running failed with error N: TEXT"\n  "Could not map view of file  failed with error N: TEXT"\nwhere N is the system\'s error code and TEXT its text with its line break. An opening\nfailure keeps an earlier view current; a mapping failure leaves the library\nunconnected. A block shorter than 11792 bytes fails the mapping; a block owned by\nanother user (other than root) or writable by others fails the opening with the\nsystem\'s access-denied code. Returns only after the box is closed.\n\nConnection',
+        'Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes\nthe view every other function uses. Returns the view\'s address (valid for the life\nof the process), or NULL. A later call while the block is still the same object\nreturns the same view and maps nothing more, so a host may reconnect for ever; when\nthe driver has replaced the block (a restarted driver), it maps a fresh view, and the\nold one stays valid, showing the old block. On failure it returns NULL\nafter telling the user in a message box captioned "Error" which step failed:\n  "Could not open file mapping - Ozmira is not running failed with error N: TEXT"\n  "Could not map view of file  failed with error N: TEXT"\nwhere N is the system\'s error code and TEXT its text with its line break. An opening\nfailure keeps an earlier view current; a mapping failure leaves the library\nunconnected. A block shorter than 11792 bytes fails the mapping; a block owned by\nanother user (other than root) or writable by others fails the opening with the\nsystem\'s access-denied code. Returns only after the box is closed.\n\nConnection',
     ),
     Signature(
         'OZ_GetCurrentUser',

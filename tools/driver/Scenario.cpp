@@ -1,15 +1,11 @@
 #include "tools/driver/Scenario.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -94,27 +90,22 @@ class LineReader {
 
 Scenario Scenario::Load(const std::string& path) {
   auto refuse = [&](const std::string& why) { throw ScenarioError(path + ": " + why); };
-  // Non-blocking, so that a FIFO cannot hold the driver up before it is refused.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) refuse(std::string("cannot read the scenario: ") + std::strerror(errno));
-  struct stat info {};
-  std::string text;
-  int error = fstat(fd, &info) != 0 ? errno : 0;
-  if (!error && S_ISREG(info.st_mode) &&
-      static_cast<std::size_t>(info.st_size) <= kMostScenarioBytes) {
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0 && text.size() <= kMostScenarioBytes)
-      text.append(chunk, static_cast<std::size_t>(got));
-    if (got < 0) error = errno;
-  }
-  close(fd);
-  if (error) refuse(std::string("cannot read the scenario: ") + std::strerror(error));
-  if (S_ISDIR(info.st_mode)) refuse("is a folder, not a scenario file");
-  if (!S_ISREG(info.st_mode)) refuse("is not a regular file");
-  if (text.size() > kMostScenarioBytes ||
-      static_cast<std::size_t>(info.st_size) > kMostScenarioBytes)
-    refuse("is larger than " + std::to_string(kMostScenarioBytes) + " bytes, no scenario");
+  // Checked before it is opened, so that a FIFO or a device never holds the driver up.
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error) refuse("cannot read the scenario: " + error.message());
+  if (std::filesystem::is_directory(status)) refuse("is a folder, not a scenario file");
+  if (!std::filesystem::is_regular_file(status)) refuse("is not a regular file");
+  const std::string tooLarge =
+      "is larger than " + std::to_string(kMostScenarioBytes) + " bytes, no scenario";
+  if (std::filesystem::file_size(path, error) > kMostScenarioBytes && !error) refuse(tooLarge);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) refuse("cannot read the scenario");
+  // At most one byte past the limit, should the file have grown since.
+  std::string text(kMostScenarioBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMostScenarioBytes) refuse(tooLarge);
   if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
     long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
     throw ScenarioError(path + ":" + std::to_string(line) + ": a NUL byte, no text");
