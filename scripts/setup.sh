@@ -11,6 +11,8 @@ packages=(
   libx11-dev libxtst-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev xvfb x11-utils locales
+  # terminal sessions for the interrupt tests, and the man pages' check
+  tmux man-db
   # PNG files: the tool's camera image, the resource previews, the tests' screenshots
   libpng-dev
   # fuzzing and sanitizers

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows programs (OzmiraDev.dll, ozmira-driver.exe, ozmira.exe and the test
 # programs windows_*_test.exe) and runs every test program under Wine, in the private
-# prefix of the build folder, on an Xvfb display of its own at 1024x768.
+# prefix of the build folder, on an Xvfb display of its own at 1024x768; then compares
+# the DLL's pictures under Wine with the Linux build's (build/ or $OZMIRA_BUILD_DIR).
 #
 # Builds into build-win32/ (or $OZMIRA_WIN32_BUILD_DIR). Where Wine cannot run, it fails
 # and says why. Exits non-zero when any program failed; all run all the same.
@@ -51,6 +52,20 @@ for program in "$build"/windows_*_test.exe; do
   "$root/scripts/wine-run.sh" --timeout 300 "$program" 2>&1 | tee -a "$log" ||
     failed+=("$(basename "$program")")
 done
+
+# Pixels against pixels: the pictures that the DLL draws under Wine against the Linux
+# library's, on Xvfb screens of their own (tests/pictures/). The screenshots stay in
+# <Linux build>/pictures/<size>/, and each picture's result is a line of the log.
+pixels=${OZMIRA_BUILD_DIR:-$root/build}/tests/pixels_against_pixels_test
+echo "== pixels against pixels"
+if [[ -x $pixels ]]; then
+  OZMIRA_WIN32_BUILD_DIR=$build timeout -k 5 600 "$pixels" 2>&1 | tee -a "$log" ||
+    failed+=("pixels against pixels")
+else
+  echo "windows-test: $pixels is missing: build the Linux side first (scripts/build.sh)" >&2
+  failed+=("pixels against pixels")
+fi
+
 # The prefix's Wine server goes with the display.
 WINEPREFIX=$OZMIRA_WINE_PREFIX timeout 10 wineserver --kill >/dev/null 2>&1 || true
 

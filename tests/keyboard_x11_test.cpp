@@ -2,12 +2,6 @@
 // press and the release of the injected key, with the display's key code for it and
 // the hold between them, and hears the bell when a stroke is refused.
 #include <gtest/gtest.h>
-#include <poll.h>
-
-// After GoogleTest: Xlib's macros (None, Bool) would break its headers.
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <climits>
 #include <cstdlib>
@@ -16,74 +10,11 @@
 #include "OzmiraDev.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/support/KeyRecorder.h"
 #include "tests/support/XvfbServer.h"
 
 namespace ozmira::test {
 namespace {
-
-struct KeySeen {
-  bool press;
-  unsigned keycode;
-  Time time;
-};
-
-struct Heard {
-  std::vector<KeySeen> keys;
-  int bells = 0;
-};
-
-// An X client of its own, with a mapped, focused window that takes key events, and
-// bell notifications of the keyboard.
-class KeyClient {
- public:
-  explicit KeyClient(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
-    if (!display_) return;
-    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-    XkbQueryExtension(display_, &opcode, &xkbEventBase_, &error, &major, &minor);
-    XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
-    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 200, 0, 0, 0);
-    XSelectInput(display_, window_, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
-    XMapWindow(display_, window_);
-    for (XEvent event;
-         XWindowEvent(display_, window_, StructureNotifyMask, &event), event.type != MapNotify;) {
-    }
-    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-    XSync(display_, False);
-  }
-  ~KeyClient() {
-    if (display_) XCloseDisplay(display_);
-  }
-  bool connected() const { return display_ != nullptr; }
-
-  // Everything that arrives within `milliseconds` of quiet.
-  Heard Collect(int milliseconds = 150) {
-    Heard heard;
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-    XSync(display_, False);
-    while (XPending(display_) || poll(&connection, 1, milliseconds) > 0) {
-      if (!XPending(display_)) continue;
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type == KeyPress || event.type == KeyRelease)
-        heard.keys.push_back({event.type == KeyPress, event.xkey.keycode, event.xkey.time});
-      else if (event.type == xkbEventBase_ &&
-               reinterpret_cast<XkbEvent*>(&event)->any.xkb_type == XkbBellNotify)
-        ++heard.bells;
-    }
-    return heard;
-  }
-  // Lets go of a key that a refused release left down.
-  void Release(unsigned keycode) {
-    XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
-    XSync(display_, False);
-    Collect(100);
-  }
-
- private:
-  Display* display_;
-  Window window_ = 0;
-  int xkbEventBase_ = 0;
-};
 
 class KeyboardX11Test : public ::testing::Test {
  protected:
@@ -93,7 +24,7 @@ class KeyboardX11Test : public ::testing::Test {
   }
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override {
-    client_ = std::make_unique<KeyClient>(server_->display());
+    client_ = std::make_unique<KeyRecorder>(server_->display());
     ASSERT_TRUE(client_->connected());
     ozmira::testing::StartRecording();
   }
@@ -103,7 +34,7 @@ class KeyboardX11Test : public ::testing::Test {
     client_.reset();
   }
   static inline std::unique_ptr<XvfbServer> server_;
-  std::unique_ptr<KeyClient> client_;
+  std::unique_ptr<KeyRecorder> client_;
 };
 
 struct StrokeCase {
@@ -145,7 +76,8 @@ TEST_F(KeyboardX11Test, TheWindowReceivesThePressTheHoldAndTheRelease) {
     EXPECT_FALSE(heard.keys[1].press);
     EXPECT_EQ(heard.keys[0].keycode, c.keycode);
     EXPECT_EQ(heard.keys[1].keycode, c.keycode);
-    EXPECT_GE(heard.keys[1].time - heard.keys[0].time, static_cast<Time>(c.hold > 0 ? c.hold : 0));
+    EXPECT_GE(heard.keys[1].time - heard.keys[0].time,
+              static_cast<unsigned long>(c.hold > 0 ? c.hold : 0));
     EXPECT_EQ(heard.bells, 0);
 
     auto events = ozmira::testing::TakeInputEvents();

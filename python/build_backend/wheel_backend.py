@@ -1,7 +1,6 @@
-"""Builds the ozmira package's wheel and source archive with the standard library alone.
-
-The two hooks every build frontend calls (PEP 517); pip installs a wheel this makes
-without reaching any package index."""
+"""Builds the ozmira package's wheel, editable wheel and source archive with the
+standard library alone (the hooks of PEP 517 and PEP 660), so that pip installs the
+package without reaching any package index."""
 from __future__ import annotations
 
 import base64
@@ -43,17 +42,14 @@ def _record_line(name: str, data: bytes) -> str:
     return f"{name},sha256={digest},{len(data)}"
 
 
-def build_wheel(
-    wheel_directory: str,
-    config_settings: Optional[dict] = None,
-    metadata_directory: Optional[str] = None,
-) -> str:
+def _write_wheel(wheel_directory: str, contents: dict[str, bytes]) -> str:
+    """Writes a wheel of ``contents`` (name in the wheel: bytes) and its metadata."""
     wheel_name = f"{NAME}-{VERSION}-py3-none-any.whl"
     contents = {
-        path.relative_to(PROJECT).as_posix(): path.read_bytes() for path in _package_files()
+        **contents,
+        f"{DIST_INFO}/METADATA": METADATA.encode(),
+        f"{DIST_INFO}/WHEEL": WHEEL.encode(),
     }
-    contents[f"{DIST_INFO}/METADATA"] = METADATA.encode()
-    contents[f"{DIST_INFO}/WHEEL"] = WHEEL.encode()
     record = [_record_line(name, data) for name, data in contents.items()]
     record.append(f"{DIST_INFO}/RECORD,,")
     contents[f"{DIST_INFO}/RECORD"] = ("\n".join(record) + "\n").encode()
@@ -61,6 +57,27 @@ def build_wheel(
         for name, data in contents.items():
             wheel.writestr(name, data)
     return wheel_name
+
+
+def build_wheel(
+    wheel_directory: str,
+    config_settings: Optional[dict] = None,
+    metadata_directory: Optional[str] = None,
+) -> str:
+    return _write_wheel(
+        wheel_directory,
+        {path.relative_to(PROJECT).as_posix(): path.read_bytes() for path in _package_files()},
+    )
+
+
+def build_editable(
+    wheel_directory: str,
+    config_settings: Optional[dict] = None,
+    metadata_directory: Optional[str] = None,
+) -> str:
+    """`pip install -e ./python`: a path file puts this folder on the path, so the source
+    tree is what is imported (and its build/ is where the library is looked for)."""
+    return _write_wheel(wheel_directory, {f"{NAME}.pth": f"{PROJECT}\n".encode()})
 
 
 def build_sdist(sdist_directory: str, config_settings: Optional[dict] = None) -> str:

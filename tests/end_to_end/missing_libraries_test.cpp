@@ -1,12 +1,14 @@
 // The library where X11, XTest, FreeType and fontconfig are not installed, as on a
-// headless server: `ozmira` runs under tests/launcher's without-libraries, which hides
-// their files from it (the driver runs outside, as a separate product would). Readings,
-// settings and a whole calibration work, headless although DISPLAY names a live X
-// server; key strokes are refused; and with OZMIRA_DEBUG=1 the library says which
-// library it could not load and what it does instead.
+// headless server: `ozmira` and the driver run under tests/launcher's without-libraries,
+// which hides their files from them. Readings, settings and a whole calibration work,
+// headless although DISPLAY names a live X server; key strokes are refused; with
+// OZMIRA_DEBUG=1 the library says which library it could not load and what it does
+// instead, and `ozmira status` names them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,15 +41,18 @@ class MissingLibrariesTest : public ToolSessionTest {
   static inline std::unique_ptr<XvfbServer> server_;
 };
 
-TEST_F(MissingLibrariesTest, TheLibrariesAreReallyNotThere) {
-  // The driver links libX11 for --follow-mouse: where it is hidden, it cannot start.
-  RunResult driver = RunProgram({OZMIRA_WITHOUT_LIBRARIES, OZMIRA_DRIVER, "--help"}, {});
-  EXPECT_NE(driver.status, 0);
-  ExpectSays(driver.err, "libX11.so.6");
+TEST_F(MissingLibrariesTest, TheDriverRunsButCannotFollowTheMouse) {
+  RunResult follow = RunProgram(
+      {OZMIRA_WITHOUT_LIBRARIES, OZMIRA_DRIVER, "--follow-mouse", "--rate", "200"}, environment_);
+  EXPECT_NE(follow.status, 0);
+  ExpectSays(follow.err, "--follow-mouse needs libX11.so.6, which cannot be loaded");
 }
 
 TEST_F(MissingLibrariesTest, ReadingsSettingsAndACalibrationWorkHeadless) {
-  auto driver = StartCalibrationScenario();
+  ChildProcess driver({OZMIRA_WITHOUT_LIBRARIES, OZMIRA_DRIVER, "--rate", "200", "--scenario",
+                       OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"},
+                      environment_);
+  ASSERT_TRUE(WaitForSharedMemory(BlockName(), 5000));
 
   RunResult calibrate = Tool({"calibrate"});
   EXPECT_EQ(calibrate.status, 0) << calibrate.err;
@@ -72,6 +77,9 @@ TEST_F(MissingLibrariesTest, ReadingsSettingsAndACalibrationWorkHeadless) {
   const std::string profile = ReadWholeFile(ProfilePath());
   for (const char* line : {"D0=2.500000", "Mx=1.240000", "By=-229.333333"})
     ExpectSays(profile, std::string(line) + "\r\n");
+  // Stopped as a user stops it, so that the launcher passes it on and cleans up.
+  const int stopped = driver.Stop(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 0) << stopped;
 }
 
 TEST_F(MissingLibrariesTest, AKeyStrokeIsRefusedAndStatusTellsWhatIsMissing) {

@@ -265,6 +265,42 @@ TEST_F(RecordReplayTest, TwiceAsFastItLoopsOverTheSameUpdates) {
   EXPECT_LT(pass, recorded * 0.75);
 }
 
+// A setting changed while recording is the recorded application's doing: a replay
+// starts with the settings of the recording's start, and then leaves them to the
+// application that uses it.
+TEST(RecordReplaySettingsTest, AreTheRecordingsAtTheStartAndTheApplicationsAfter) {
+  const std::string space = "ozreplaysettings" + std::to_string(getpid()) + "_";
+  const std::string folder = (std::filesystem::temp_directory_path() / space).string();
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> environment = {
+      "OZMIRA_NAMESPACE=" + space, "OZMIRA_PROFILE_DIR=" + folder, "DISPLAY=", ToolLeakRules()};
+  const std::string file = folder + "/session.ozrec";
+  auto setting = [&](const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {OZMIRA_CLI, "settings"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return RunProgram(argv, environment).out;
+  };
+  {
+    ChildProcess driver({OZMIRA_DRIVER}, environment);
+    ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space), 5000));
+    auto record = std::async(std::launch::async, [&] {
+      return RunProgram({OZMIRA_CLI, "record", file, "--seconds", "1.5"}, environment);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(setting({"set", "D0", "2.5"}), "D0=2.5\n");
+    EXPECT_EQ(record.get().status, 0);
+    driver.Stop(SIGTERM);
+  }
+  ChildProcess replay({OZMIRA_DRIVER, "--replay", file}, environment);
+  ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space), 5000));
+  EXPECT_EQ(setting({"get", "D0"}), "1.5\n");
+  EXPECT_EQ(setting({"set", "D0", "9"}), "D0=9\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the recorded change
+  EXPECT_EQ(setting({"get", "D0"}), "9\n");
+  replay.Stop(SIGTERM);
+  std::filesystem::remove_all(folder);
+}
+
 // Without a recording of the scenario: the mistakes need none.
 TEST(RecordReplayMistakesTest, AreOneLineEach) {
   const std::string space = "ozreplaymistakes" + std::to_string(getpid()) + "_";

@@ -95,6 +95,11 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   for (const Row& row : rows) {
     RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
+    if (row.request[1] == "threshold" || row.request[1] == "exposure") {
+      // The value as the library clamped and stored it, with the one given beside it.
+      EXPECT_EQ(result.out,
+                std::string(row.logged + 7) + " requested (" + row.request[2] + " given)\n");
+    }
     EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(LogPath());
   }
   RunResult json = Cli({"info", "--json"});
@@ -144,24 +149,58 @@ TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
   EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
 }
 
-TEST_F(CliRequestsTest, ADriverThatNeverAnswersLeavesTheRepliesEmpty) {
+TEST_F(CliRequestsTest, ADriverThatNeverAnswersHasEveryReplyMissing) {
   StartFastDriver({"--no-replies"});
   RunResult json = Cli({"info", "--json"});
-  ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out.rfind("{\"handheldCopyright\":\"\",\"handheldVersion\":\"\",", 0), 0u)
-      << json.out;
-  EXPECT_EQ(Cli({"ir", "get"}).out, "0 bytes\n");
+  EXPECT_EQ(json.status, 3) << json.err;
+  EXPECT_EQ(json.out,
+            "{\"handheldCopyright\":null,\"handheldVersion\":null,\"handheldDate\":null,"
+            "\"podCopyright\":null,\"podVersion\":null,\"podDate\":null,\"assignmentTable\":null,"
+            "\"rfReceiveStrength\":null,\"podChannel\":null,\"energyMap\":null}\n");
+  EXPECT_EQ(json.err.rfind("ozmira info: the driver did not answer within 200 ms: handheld "
+                           "copyright, handheld version,",
+                           0),
+            0u)
+      << json.err;
+  RunResult table = Cli({"info"});
+  EXPECT_EQ(table.status, 3);
+  EXPECT_NE(table.out.find("POD channel          (missing: no reply within 200 ms)\n"),
+            std::string::npos)
+      << table.out;
+  RunResult code = Cli({"ir", "get"});
+  EXPECT_EQ(code.status, 3);
+  EXPECT_EQ(code.out, "missing: no code within 200 ms\n");
+  EXPECT_EQ(Cli({"ir", "get", "--json"}).out, "{\"length\":null,\"code\":null}\n");
 }
 
-TEST_F(CliRequestsTest, ALateDriverYieldsThePreviousReply) {
-  StartFastDriver({"--reply-delay", "600"});
+TEST_F(CliRequestsTest, ALateReplyIsMissingAndNeverShownUnderAnotherHeading) {
+  StartFastDriver({"--reply-delay", "250"});
   EXPECT_EQ(Cli({"ir", "send", "01", "02"}).status, 0);
   EXPECT_TRUE(DriverLogged("sent infrared code (2 bytes)"));
   ASSERT_EQ(Cli({"ir", "learn"}).status, 0);
   EXPECT_TRUE(DriverLogged("learned infrared code 1"));
   // The driver holds the learned code now, but answers only after the library stopped
-  // waiting: the code area still holds the code that was sent.
-  EXPECT_EQ(Cli({"ir", "get"}).out, "2 bytes: 01 02\n");
+  // waiting: what the code area holds is not the answer.
+  RunResult code = Cli({"ir", "get"});
+  EXPECT_EQ(code.status, 3);
+  EXPECT_EQ(code.out, "missing: no code within 200 ms\n");
+
+  // Each text would otherwise be the late reply of the query before it (a version under
+  // "date", the copyright's bytes read as serial numbers).
+  RunResult info = Cli({"info", "--json"});
+  EXPECT_EQ(info.status, 3);
+  for (const char* shown : {"Copyright (c)", "firmware", "2024"})
+    EXPECT_EQ(info.out.find(shown), std::string::npos) << shown << " in " << info.out;
+}
+
+TEST_F(CliRequestsTest, ADriverThatAnswersWithinTheWaitHasNoReplyMissing) {
+  StartFastDriver({"--reply-delay", "80"});
+  RunResult info = Cli({"info", "--json"});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.find("null"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("\"handheldVersion\":\"Handheld firmware 2.4.1 (simulated)\","),
+            std::string::npos)
+      << info.out;
 }
 
 TEST_F(CliRequestsTest, HostileLengthsNeverMakeTheToolCopyOutsideAnArea) {
@@ -229,9 +268,7 @@ TEST_F(CliRequestsTest, WithoutADriverRequestsFailWithOneLine) {
 TEST_F(CliRequestsTest, KeyWithoutADisplayIsRefused) {
   RunResult result = RunProgram({"/usr/bin/env", "-u", "DISPLAY", OZMIRA_CLI, "key", "0x1e"}, {});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "ozmira key: the system refused the key stroke (no X display reachable, or no key has "
-            "scan code 0x1e)\n");
+  EXPECT_EQ(result.err, "ozmira key: no X display: DISPLAY is unset\n");
 }
 
 }  // namespace

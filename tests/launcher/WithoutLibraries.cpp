@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,8 +96,14 @@ void HideIn(const fs::path& folder, const fs::path& work, int number) {
     Fail("binding over " + folder.string());
 }
 
+pid_t program = 0;
+
+void PassOn(int stop) { kill(program, stop); }
+
 // In the child: the namespace, the folders of links, then the program.
 [[noreturn]] void RunHidden(const fs::path& work, char** argv) {
+  // The program must not outlive this launcher, whatever ends it (a test's SIGKILL).
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   EnterOwnMountNamespace();
   // The scratch folder gets a file system of its own, which goes with the namespace.
   if (mount("tmpfs", work.c_str(), "tmpfs", 0, "mode=0755") != 0) Fail("mounting scratch");
@@ -125,10 +132,10 @@ int main(int argc, char** argv) {
   const pid_t child = fork();
   if (child < 0) Fail("fork");
   if (child == 0) RunHidden(scratch, argv + 1);
-  // A stop of this process (Ctrl-C, a test's SIGTERM) reaches the program as well, which
-  // is in the same process group; this one waits for it to end.
-  signal(SIGINT, SIG_IGN);
-  signal(SIGTERM, [](int) {});
+  // A stop asked of this process (Ctrl-C, a test's SIGTERM) is passed on to the
+  // program, which ends as it would alone; this one then reports how it ended.
+  program = child;
+  for (int stop : {SIGINT, SIGTERM, SIGHUP}) signal(stop, PassOn);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }

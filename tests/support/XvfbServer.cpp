@@ -32,13 +32,13 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::string& size) {
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe for Xvfb");
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   std::string fd = std::to_string(ends[1]);
   std::vector<std::string> argv = {"Xvfb", "-displayfd", fd,  "-nolisten",
-                                   "tcp",  "-screen",    "0", "1024x768x24"};
+                                   "tcp",  "-screen",    "0", size + "x24"};
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(a.data());
   args.push_back(nullptr);

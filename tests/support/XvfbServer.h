@@ -11,9 +11,10 @@ namespace ozmira::test {
 
 class XvfbServer {
  public:
-  // Starts Xvfb with one 1024x768 screen of depth 24 and waits until it accepts
-  // clients; throws std::runtime_error when it does not come up within 10 seconds.
-  XvfbServer();
+  // Starts Xvfb with one screen of depth 24, `size` pixels ("WIDTHxHEIGHT"), and waits
+  // until it accepts clients; throws std::runtime_error when it does not come up within
+  // 10 seconds.
+  explicit XvfbServer(const std::string& size = "1024x768");
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

@@ -30,6 +30,11 @@ class KeyMode {
   std::unique_ptr<Saved> saved_;
 };
 
+// Lets `handler` take the signals that ask a program to stop: Ctrl-C and SIGTERM, and on
+// POSIX a hang-up of the terminal, on Windows Ctrl-Break. The handler gets the signal's
+// number (128 + it is the exit status of a program that ends so).
+void OnStopSignals(void (*handler)(int));
+
 // For as long as the object lives, a failed OZ_Initialize writes its message instead of
 // waiting in a modal box until someone clicks it. On POSIX, DISPLAY is set aside (the
 // library opens the display only at its first window, so a command that goes on to use

@@ -63,7 +63,7 @@ void Differences(const Snapshot& before, const Snapshot& after, std::vector<Even
   if (after.currentUser != before.currentUser)
     events.push_back(
         {"user", -1, Printf("current handset %d (was %d)", after.currentUser, before.currentUser),
-         Printf(",\"current\":%d,\"previous\":%d", after.currentUser, before.currentUser)});
+         Printf(",\"value\":%d,\"previous\":%d", after.currentUser, before.currentUser)});
   for (int u = 0; u < 4; ++u) {
     const HandsetReading& was = before.handsets[u];
     const HandsetReading& is = after.handsets[u];

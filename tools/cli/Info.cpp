@@ -5,6 +5,7 @@
 #include <string>
 
 #include "OzmiraDev.h"
+#include "tools/cli/Answered.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
 
@@ -15,13 +16,17 @@ const char kUsage[] =
     "usage: ozmira info [--json]\n"
     "Asks the driver for its ten information replies (about two seconds: each query\n"
     "waits 200 ms for its answer) and prints them. Texts are shown up to their NUL; the\n"
-    "binary replies are read in the simulated driver's formats (see docs/driver.md).\n"
-    "  --json   one JSON object instead of the table\n";
+    "binary replies are read in the simulated driver's formats (see README). A reply the\n"
+    "driver did not give within the wait is shown as missing (null in JSON).\n"
+    "  --json   one JSON object instead of the table\n"
+    "Exit status: 0 every reply came; 1 no driver; 3 a reply is missing.\n";
 
 constexpr int kRadioChannels = 16;
+constexpr int kMissingReply = 3;
 
 struct Reply {
   unsigned char bytes[kInfoReplySize] = {};
+  bool answered = false;
 };
 
 std::string Text(const Reply& reply) {
@@ -35,21 +40,7 @@ std::uint32_t Word(const Reply& reply, int index) {
   return value;
 }
 
-struct Replies {
-  Reply texts[6];
-  Reply assignment, strength, channel, energy;
-};
-
-const char* const kTextNames[6][2] = {
-    {"handheld copyright", "handheldCopyright"},
-    {"handheld version", "handheldVersion"},
-    {"handheld date", "handheldDate"},
-    {"POD copyright", "podCopyright"},
-    {"POD version", "podVersion"},
-    {"POD date", "podDate"},
-};
-
-// A list of n numbers, each printed by `item(i)`, joined by `separator`.
+// A list of n items, each made by `item(i)`, joined by `separator`.
 template <class Item>
 std::string List(int n, const char* separator, Item item) {
   std::string out;
@@ -57,50 +48,76 @@ std::string List(int n, const char* separator, Item item) {
   return out;
 }
 
-std::string Table(const Replies& r) {
+std::string AssignmentText(const Reply& r) {
+  return List(kUserCount, "  ", [&](int u) {
+    std::uint32_t serial = Word(r, u);
+    return serial ? Printf("user %d: %08x", u, serial) : Printf("user %d: none", u);
+  });
+}
+std::string StrengthText(const Reply& r) {
+  return List(kUserCount, "  ", [&](int u) { return Printf("user %d: %d%%", u, r.bytes[u]); });
+}
+std::string ChannelText(const Reply& r) {
+  return std::to_string(static_cast<std::int32_t>(Word(r, 0)));
+}
+std::string EnergyText(const Reply& r) {
+  return List(kRadioChannels, " ", [&](int c) { return std::to_string(r.bytes[c]); }) +
+         "  (channels 0 to 15)";
+}
+
+std::string AssignmentJson(const Reply& r) {
+  return "[" + List(kUserCount, ",", [&](int u) { return std::to_string(Word(r, u)); }) + "]";
+}
+std::string StrengthJson(const Reply& r) {
+  return "[" + List(kUserCount, ",", [&](int u) { return std::to_string(r.bytes[u]); }) + "]";
+}
+std::string EnergyJson(const Reply& r) {
+  return "[" + List(kRadioChannels, ",", [&](int c) { return std::to_string(r.bytes[c]); }) + "]";
+}
+std::string TextJson(const Reply& r) { return JsonString(Text(r)); }
+
+struct Query {
+  const char* label;
+  const char* jsonKey;
+  int (*ask)(unsigned char* buffer);
+  std::string (*text)(const Reply&);
+  std::string (*json)(const Reply&);
+};
+
+const Query kQueries[] = {
+    {"handheld copyright", "handheldCopyright", OZ_GetHandheldCopyright, Text, TextJson},
+    {"handheld version", "handheldVersion", OZ_GetHandheldVersion, Text, TextJson},
+    {"handheld date", "handheldDate", OZ_GetHandheldDate, Text, TextJson},
+    {"POD copyright", "podCopyright", OZ_GetPODCopyright, Text, TextJson},
+    {"POD version", "podVersion", OZ_GetPODVersion, Text, TextJson},
+    {"POD date", "podDate", OZ_GetPODDate, Text, TextJson},
+    {"assignment table", "assignmentTable", OZ_GetHandsetAssignmentTable, AssignmentText,
+     AssignmentJson},
+    {"RF receive strength", "rfReceiveStrength", OZ_GetRFReceiveStrength, StrengthText,
+     StrengthJson},
+    {"POD channel", "podChannel", OZ_PODChannel, ChannelText, ChannelText},
+    {"energy map", "energyMap", OZ_EnergyMap, EnergyText, EnergyJson},
+};
+constexpr int kQueryCount = sizeof kQueries / sizeof kQueries[0];
+
+std::string Table(const Reply (&replies)[kQueryCount]) {
   std::string out;
-  for (int i = 0; i < 6; ++i) {
-    char name[24];
-    std::snprintf(name, sizeof name, "%-21s", kTextNames[i][0]);
-    out += name + Text(r.texts[i]) + "\n";
-  }
-  out += "assignment table     " +
-         List(kUserCount, "  ",
-              [&](int u) {
-                std::uint32_t serial = Word(r.assignment, u);
-                char item[32];
-                std::snprintf(item, sizeof item, serial ? "user %d: %08x" : "user %d: none", u,
-                              serial);
-                return std::string(item);
-              }) +
-         "\n";
-  out +=
-      "RF receive strength  " +
-      List(kUserCount, "  ",
-           [&](int u) {
-             return "user " + std::to_string(u) + ": " + std::to_string(r.strength.bytes[u]) + "%";
-           }) +
-      "\n";
-  out += "POD channel          " + std::to_string(static_cast<std::int32_t>(Word(r.channel, 0))) +
-         "\n";
-  out += "energy map           " +
-         List(kRadioChannels, " ", [&](int c) { return std::to_string(r.energy.bytes[c]); }) +
-         "  (channels 0 to 15)\n";
+  for (int i = 0; i < kQueryCount; ++i)
+    out += Printf("%-21s", kQueries[i].label) +
+           (replies[i].answered ? kQueries[i].text(replies[i])
+                                : std::string("(missing: no reply within 200 ms)")) +
+           "\n";
   return out;
 }
 
-std::string Json(const Replies& r) {
-  std::string out = "{";
-  for (int i = 0; i < 6; ++i)
-    out += "\"" + std::string(kTextNames[i][1]) + "\":" + JsonString(Text(r.texts[i])) + ",";
-  out += "\"assignmentTable\":[" +
-         List(kUserCount, ",", [&](int u) { return std::to_string(Word(r.assignment, u)); }) + "],";
-  out += "\"rfReceiveStrength\":[" +
-         List(kUserCount, ",", [&](int u) { return std::to_string(r.strength.bytes[u]); }) + "],";
-  out += "\"podChannel\":" + std::to_string(static_cast<std::int32_t>(Word(r.channel, 0))) + ",";
-  out += "\"energyMap\":[" +
-         List(kRadioChannels, ",", [&](int c) { return std::to_string(r.energy.bytes[c]); }) + "]}";
-  return out;
+std::string Json(const Reply (&replies)[kQueryCount]) {
+  return "{" +
+         List(kQueryCount, ",",
+              [&](int i) {
+                return "\"" + std::string(kQueries[i].jsonKey) +
+                       "\":" + (replies[i].answered ? kQueries[i].json(replies[i]) : "null");
+              }) +
+         "}";
 }
 
 }  // namespace
@@ -109,14 +126,18 @@ int RunInfo(const Arguments& arguments) {
   bool json = false;
   if (auto status = ParseJsonOption("info", kUsage, arguments, json)) return *status;
   if (!ConnectToDriver()) return 1;
-  Replies r;
-  OZ_OzmiraInfo(r.texts[0].bytes, r.texts[1].bytes, r.texts[2].bytes, r.texts[3].bytes,
-                r.texts[4].bytes, r.texts[5].bytes, r.assignment.bytes);
-  OZ_GetRFReceiveStrength(r.strength.bytes);
-  OZ_PODChannel(r.channel.bytes);
-  OZ_EnergyMap(r.energy.bytes);
-  std::fputs((json ? Json(r) + "\n" : Table(r)).c_str(), stdout);
-  return 0;
+  Reply replies[kQueryCount];
+  std::string missing;
+  for (int i = 0; i < kQueryCount; ++i) {
+    Reply& reply = replies[i];
+    reply.answered = QueryAnswered(&SharedData::InfoRequest, [&] { kQueries[i].ask(reply.bytes); });
+    if (!reply.answered) missing += (missing.empty() ? "" : ", ") + std::string(kQueries[i].label);
+  }
+  std::fputs((json ? Json(replies) + "\n" : Table(replies)).c_str(), stdout);
+  if (missing.empty()) return 0;
+  std::fprintf(stderr, "ozmira info: the driver did not answer within 200 ms: %s\n",
+               missing.c_str());
+  return kMissingReply;
 }
 
 }  // namespace ozmira::cli

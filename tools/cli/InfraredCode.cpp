@@ -3,6 +3,7 @@
 #include <string>
 
 #include "OzmiraDev.h"
+#include "tools/cli/Answered.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
 
@@ -14,8 +15,11 @@ const char kUsage[] =
     "       ozmira ir get [--json]\n"
     "       ozmira ir send HEX...\n"
     "  learn  ask the driver to learn a code (fetch it afterwards with get)\n"
-    "  get    fetch the driver's code (waits 200 ms) and print its bytes in hex\n"
+    "  get    fetch the driver's code (waits 200 ms) and print its bytes in hex; a code\n"
+    "         the driver did not give within the wait is missing (null in JSON), exit 3\n"
     "  send   send a code of 1 to 512 bytes, given in hex: 26 5a 2d, 265a2d or 0x26 ...\n";
+
+constexpr int kMissingReply = 3;
 
 int Learn() {
   if (!ConnectToDriver()) return 1;
@@ -28,7 +32,11 @@ int Get(bool json) {
   if (!ConnectToDriver()) return 1;
   unsigned char code[kIRCodeSize];
   int length = 0;
-  OZ_GetIRCode(code, &length);
+  if (!QueryAnswered(&SharedData::IRCodeRequest, [&] { OZ_GetIRCode(code, &length); })) {
+    std::puts(json ? "{\"length\":null,\"code\":null}" : "missing: no code within 200 ms");
+    std::fputs("ozmira ir: the driver did not answer within 200 ms\n", stderr);
+    return kMissingReply;
+  }
   std::string hex = HexBytes(code, static_cast<std::size_t>(length));
   if (json)
     std::printf("{\"length\":%d,\"code\":%s}\n", length, JsonString(hex).c_str());

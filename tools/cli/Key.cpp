@@ -1,54 +1,157 @@
-// ozmira key: one key stroke injected into the X11 session, by scan code.
+// ozmira key: key strokes injected into the X11 session, by name or scan code, alone or
+// in combinations, as xdotool's key, keydown and keyup do.
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/KeyInjector.h"
+#include "tools/cli/KeyNames.h"
+#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
 
 constexpr int kDefaultHold = 50;
 constexpr int kMaxHold = 60000;
+constexpr int kNoSuchKey = 3;
 
 const char kUsage[] =
-    "usage: ozmira key SCANCODE [--hold MS]\n"
-    "Presses the key with this PC scan code (set 1, e.g. 0x1e for A, 0x1c for Enter),\n"
-    "holds it and releases it, on the X11 display of DISPLAY. Needs no driver.\n"
-    "  --hold MS  time between press and release, 0 to 60000 ms (default 50)\n";
+    "usage: ozmira key [--hold MS | --down | --up] KEY...\n"
+    "       ozmira key --list\n"
+    "Strikes each KEY in turn on the X11 display of DISPLAY (on Windows the desktop): presses its "
+    "keys in order,\n"
+    "holds them, releases them in reverse order. Needs no driver.\n"
+    "KEY is a key name (a, 5, Return, F5, shift, ctrl, alt, KP_Add, any case), a PC scan\n"
+    "code of set 1 (0x1e, 30), or a combination of them joined by '+': ctrl+a, shift+F5.\n"
+    "Extended keys (arrows, right Ctrl and Alt, Windows keys) have no single scan code and\n"
+    "cannot be sent.\n"
+    "  --hold MS  time between press and release, 0 to 60000 ms (default 50); Ctrl-C or\n"
+    "             SIGTERM during it releases the keys at once and exits 130 or 143\n"
+    "  --down     press the keys and leave them pressed (like xdotool keydown)\n"
+    "  --up       release the keys (like xdotool keyup)\n"
+    "  --list     every key name and its scan code\n"
+    "Exit status: 0 sent; 1 no display, or it cannot take key strokes; 2 a wrong argument\n"
+    "or unknown key name; 3 the display's keymap has no such key; 130/143 interrupted\n"
+    "(keys released).\n";
+
+enum class Mode { Stroke, Down, Up };
+
+volatile std::sig_atomic_t stopSignal = 0;
+void Stop(int signal) { stopSignal = signal; }
+
+struct Stroke {
+  std::string text;             // as given, for messages
+  std::vector<unsigned> codes;  // the scan codes in press order
+};
+
+int ListKeys() {
+  for (const KeyName& key : AllKeyNames())
+    std::printf("0x%02x  %s\n", key.scanCode, key.name.c_str());
+  return 0;
+}
+
+// Waits out the hold; false as soon as a signal asks to stop.
+bool Hold(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!stopSignal && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return !stopSignal;
+}
+
+std::string CodesText(const std::vector<unsigned>& codes) {
+  std::string text;
+  for (unsigned code : codes) text += (text.empty() ? "" : "+") + Printf("0x%02x", code);
+  return text;
+}
+
+// Presses, holds and releases; whatever happens, no key of the stroke is left down.
+bool Strike(KeyInjector& keyboard, const Stroke& stroke, int hold) {
+  std::vector<unsigned> pressed;
+  for (unsigned code : stroke.codes) {
+    if (stopSignal) break;
+    keyboard.Send(code, true);
+    pressed.push_back(code);
+  }
+  const bool held = !stopSignal && Hold(hold);
+  for (auto code = pressed.rbegin(); code != pressed.rend(); ++code) keyboard.Send(*code, false);
+  return held;
+}
 
 }  // namespace
 
 int RunKey(const Arguments& arguments) {
-  std::optional<int> scanCode;
+  Mode mode = Mode::Stroke;
   int hold = kDefaultHold;
+  bool holdGiven = false;
+  std::vector<Stroke> strokes;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (arg == "--hold" && i + 1 < arguments.size()) {
-      std::optional<int> value = ParseInteger(arguments[++i]);
-      if (!value || *value < 0 || *value > kMaxHold)
+    } else if (arg == "--list") {
+      return ListKeys();
+    } else if (arg == "--hold") {
+      std::optional<std::string> value = tools::TakeValue(arguments, i);
+      if (!value) return ArgumentError("key", tools::MissingValue(arg));
+      std::optional<int> milliseconds = ParseInteger(*value);
+      if (!milliseconds || *milliseconds < 0 || *milliseconds > kMaxHold)
         return ArgumentError("key", "--hold wants 0 to 60000 milliseconds");
-      hold = *value;
-    } else if (!scanCode && (scanCode = ParseInteger(arg))) {
-      if (*scanCode < 0 || *scanCode > 0xFFFF)
-        return ArgumentError("key", "a scan code is 0 to 0xffff, not " + arg);
+      hold = *milliseconds;
+      holdGiven = true;
+    } else if (arg == "--down" || arg == "--up") {
+      mode = arg == "--down" ? Mode::Down : Mode::Up;
+    } else if (arg.rfind("--", 0) == 0) {
+      return ArgumentError("key", "unknown option '" + arg + "'");
     } else {
-      return ArgumentError("key", "unknown argument '" + arg + "'");
+      std::string error;
+      std::optional<std::vector<unsigned>> codes = ParseCombination(arg, error);
+      if (!codes) return ArgumentError("key", error);
+      strokes.push_back({arg, *codes});
     }
   }
-  if (!scanCode) return ArgumentError("key", "say which key, by its scan code");
-  if (OZ_SendKeyEvent(*scanCode, hold) != 0) {
-    std::fprintf(stderr,
-                 "ozmira key: the system refused the key stroke (no X display reachable, or no "
-                 "key has scan code 0x%x)\n",
-                 static_cast<unsigned>(*scanCode));
+  if (strokes.empty()) return ArgumentError("key", "say which key, by name or scan code");
+  if (mode != Mode::Stroke && holdGiven)
+    return ArgumentError("key", "--hold goes with a whole stroke, not with --down or --up");
+
+  KeyInjector keyboard;
+  if (!keyboard.problem().empty()) {
+    std::fprintf(stderr, "ozmira key: %s\n", keyboard.problem().c_str());
     return 1;
   }
-  std::printf("key 0x%02x pressed for %d ms\n", static_cast<unsigned>(*scanCode), hold);
+  for (const Stroke& stroke : strokes)
+    for (unsigned code : stroke.codes)
+      if (!keyboard.HasKey(code)) {
+        std::fprintf(stderr,
+                     "ozmira key: the display's keymap has no key with scan code 0x%02x (%s)\n",
+                     code, stroke.text.c_str());
+        return kNoSuchKey;
+      }
+
+  OnStopSignals(Stop);
+  for (const Stroke& stroke : strokes) {
+    if (mode == Mode::Down) {
+      for (unsigned code : stroke.codes) keyboard.Send(code, true);
+      std::printf("%s (%s) pressed\n", stroke.text.c_str(), CodesText(stroke.codes).c_str());
+    } else if (mode == Mode::Up) {
+      for (auto code = stroke.codes.rbegin(); code != stroke.codes.rend(); ++code)
+        keyboard.Send(*code, false);
+      std::printf("%s (%s) released\n", stroke.text.c_str(), CodesText(stroke.codes).c_str());
+    } else if (Strike(keyboard, stroke, hold)) {
+      std::printf("%s (%s) pressed for %d ms\n", stroke.text.c_str(),
+                  CodesText(stroke.codes).c_str(), hold);
+    }
+    if (stopSignal) {
+      std::fprintf(stderr, "ozmira key: interrupted; every key it pressed is released\n");
+      return 128 + stopSignal;
+    }
+  }
   return 0;
 }
 

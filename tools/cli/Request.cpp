@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OzmiraDev.h"
+#include "shared/FieldAccess.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
 
@@ -28,10 +29,15 @@ Run Plain(int (*request)(), const char* done) {
   };
 }
 
-Run WithValue(int (*request)(int), const char* what) {
+// The confirmation names the value as the library stored it (a camera setting
+// clamped), read back from the block right away: the driver leaves these fields alone.
+template <class Field>
+Run WithValue(int (*request)(int), Field SharedData::*stored, const char* what) {
   return [=](const Values& v) {
     request(v[0]);
-    return std::string(what) + " " + std::to_string(v[0]) + " requested";
+    const long long value = Load(ConnectedBlock()->*stored);
+    return std::string(what) + " " + std::to_string(value) + " requested" +
+           (value != v[0] ? " (" + std::to_string(v[0]) + " given)" : "");
   };
 }
 
@@ -53,11 +59,15 @@ const Subcommand kSubcommands[] = {
      }},
     {"motor-stop", "", "stop the motor", Plain(OZ_StopMotor, "motor stop requested")},
     {"threshold", "N", "camera threshold, clamped to 0..127",
-     WithValue(OZ_SetThreshold, "threshold")},
-    {"gain", "N", "camera gain, clamped to 0..63", WithValue(OZ_SetGain, "gain")},
-    {"exposure", "N", "camera exposure, clamped to 0..255", WithValue(OZ_SetExposure, "exposure")},
-    {"channel", "N", "move the POD to radio channel N", WithValue(OZ_SetPODChannel, "channel")},
-    {"debug", "N", "pass a debug value to the driver", WithValue(OZ_Debug, "debug value")},
+     WithValue(OZ_SetThreshold, &SharedData::Threshold, "threshold")},
+    {"gain", "N", "camera gain, clamped to 0..63",
+     WithValue(OZ_SetGain, &SharedData::Gain, "gain")},
+    {"exposure", "N", "camera exposure, clamped to 0..255",
+     WithValue(OZ_SetExposure, &SharedData::Exposure, "exposure")},
+    {"channel", "N", "move the POD to radio channel N",
+     WithValue(OZ_SetPODChannel, &SharedData::PODChannel, "channel")},
+    {"debug", "N", "pass a debug value to the driver",
+     WithValue(OZ_Debug, &SharedData::DebugValue, "debug value")},
     {"absolute", "N", "switch absolute mode: on only for 1", Switch(OZ_SetAbsolute, "absolute")},
     {"move-at-boundary", "N", "switch moving at the boundary: on for N > 0",
      Switch(OZ_MoveAtBoundary, "move-at-boundary")},

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "OzmiraDev.h"
+#include "tools/common/CommandLine.h"
+
 namespace ozmira::driver {
 namespace {
 
@@ -27,7 +30,11 @@ void Usage(std::FILE* out) {
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
       "  --hostile-lengths  write reply and image lengths outside their areas: negative,\n"
       "                     huge, just past the area\n"
-      "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n",
+      "  --version          print the version and exit\n"
+      "Options take their value as --opt VALUE or --opt=VALUE.\n"
+      "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
+      "Exit status: 0 stopped by Ctrl-C, SIGTERM or SIGHUP; 1 the block could not be made\n"
+      "(another driver runs) or the scenario or display failed; 2 a wrong argument.\n",
       out);
 }
 
@@ -53,35 +60,47 @@ std::optional<double> Bounded(const std::string& option, const char* text, doubl
 std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus) {
   DriverOptions options;
   exitStatus = 2;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
+  const tools::Words words = tools::CommandLineWords(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& arg = words[i];
+    const bool wantsValue = arg == "--rate" || arg == "--reply-delay" || arg == "--scenario" ||
+                            arg == "--replay" || arg == "--speed";
+    std::optional<std::string> value;
+    if (wantsValue && !(value = tools::TakeValue(words, i))) {
+      std::fprintf(stderr, "ozmira-driver: %s (try --help)\n", tools::MissingValue(arg).c_str());
+      return std::nullopt;
+    }
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       exitStatus = 0;
       return std::nullopt;
-    } else if (arg == "--rate" && hasValue) {
-      auto rate = Bounded(arg, argv[++i], 1, 1000, "a number from 1 to 1000");
+    } else if (arg == "--version") {
+      std::printf("ozmira-driver %d.%d.%d\n", OZMIRADEV_VERSION_MAJOR, OZMIRADEV_VERSION_MINOR,
+                  OZMIRADEV_VERSION_PATCH);
+      exitStatus = 0;
+      return std::nullopt;
+    } else if (arg == "--rate") {
+      auto rate = Bounded(arg, value->c_str(), 1, 1000, "a number from 1 to 1000");
       if (!rate) return std::nullopt;
       options.rate = *rate;
-    } else if (arg == "--reply-delay" && hasValue) {
-      auto delay = Bounded(arg, argv[++i], 0, 60000, "0 to 60000 milliseconds");
+    } else if (arg == "--reply-delay") {
+      auto delay = Bounded(arg, value->c_str(), 0, 60000, "0 to 60000 milliseconds");
       if (!delay) return std::nullopt;
       options.replyDelayMilliseconds = static_cast<int>(*delay);
     } else if (arg == "--no-replies") {
       options.noReplies = true;
     } else if (arg == "--hostile-lengths") {
       options.hostileLengths = true;
-    } else if (arg == "--scenario" && hasValue) {
-      options.scenario = argv[++i];
+    } else if (arg == "--scenario") {
+      options.scenario = *value;
     } else if (arg == "--follow-mouse") {
       options.followMouse = true;
-    } else if (arg == "--replay" && hasValue) {
-      options.replay = argv[++i];
+    } else if (arg == "--replay") {
+      options.replay = *value;
     } else if (arg == "--loop") {
       options.loop = true;
-    } else if (arg == "--speed" && hasValue) {
-      auto speed = Bounded(arg, argv[++i], 0.01, 100, "a number from 0.01 to 100");
+    } else if (arg == "--speed") {
+      auto speed = Bounded(arg, value->c_str(), 0.01, 100, "a number from 0.01 to 100");
       if (!speed) return std::nullopt;
       options.speed = *speed;
     } else {

@@ -85,10 +85,11 @@ const ByteMask& PlayedBytes() {
 }
 
 template <class T>
-void StoreUnit(std::uint8_t* block, const std::uint8_t* from, std::size_t at) {
+void StoreUnit(std::uint8_t* block, const std::uint8_t* from, std::size_t at,
+               std::memory_order order) {
   T value;
   std::memcpy(&value, from + at, sizeof value);
-  std::atomic_ref<T>(*reinterpret_cast<T*>(block + at)).store(value, std::memory_order_relaxed);
+  std::atomic_ref<T>(*reinterpret_cast<T*>(block + at)).store(value, order);
 }
 
 bool All(const ByteMask& mask, std::size_t at, std::size_t count) {
@@ -105,17 +106,17 @@ bool Changed(const Block& a, const Block& b, std::size_t at, std::size_t count) 
 // one store of its own width: a field never straddles an aligned word, so a word all of
 // whose bytes are written is stored whole, a half likewise, and what is left are bytes.
 void WriteWord(std::uint8_t* block, const Block& state, Block& written, const ByteMask& mask,
-               std::size_t at) {
+               std::size_t at, std::memory_order order) {
   if (!Changed(state, written, at, 8)) return;
   if (All(mask, at, 8)) {
-    StoreUnit<std::uint64_t>(block, state.data(), at);
+    StoreUnit<std::uint64_t>(block, state.data(), at, order);
   } else {
     for (std::size_t half = at; half < at + 8; half += 4) {
       if (All(mask, half, 4)) {
-        StoreUnit<std::uint32_t>(block, state.data(), half);
+        StoreUnit<std::uint32_t>(block, state.data(), half, order);
       } else {
         for (std::size_t b = half; b < half + 4; ++b)
-          if (mask[b]) StoreUnit<std::uint8_t>(block, state.data(), b);
+          if (mask[b]) StoreUnit<std::uint8_t>(block, state.data(), b, order);
       }
     }
   }
@@ -179,10 +180,10 @@ void Replay::Write(SharedData& block, bool everything) {
   auto* bytes = reinterpret_cast<std::uint8_t*>(&block);
   const ByteMask& mask = everything ? StartBytes() : PlayedBytes();
   for (std::size_t at = 0; at < kBlockSize; at += 8)
-    if (!InCounters(at)) WriteWord(bytes, state_, written_, mask, at);
-  std::atomic_thread_fence(std::memory_order_release);
+    if (!InCounters(at)) WriteWord(bytes, state_, written_, mask, at, std::memory_order_relaxed);
+  // Released: whoever sees the counters move sees what was written before them.
   for (std::size_t at = 0; at < kBlockSize; at += 8)
-    if (InCounters(at)) WriteWord(bytes, state_, written_, mask, at);
+    if (InCounters(at)) WriteWord(bytes, state_, written_, mask, at, std::memory_order_release);
 }
 
 }  // namespace ozmira::driver

@@ -3,6 +3,8 @@
 // `ozmira status` reports which of them this system lacks.
 #pragma once
 
+#include <dlfcn.h>
+
 namespace ozmira::platform {
 
 struct OptionalLibrary {
@@ -20,5 +22,18 @@ inline constexpr OptionalLibrary kFontconfigLibrary{
 
 inline constexpr const OptionalLibrary* kOptionalLibraries[] = {
     &kX11Library, &kXTestLibrary, &kFreeTypeLibrary, &kFontconfigLibrary};
+
+// Opens one of them as the library does: every function bound now, none of its names
+// offered to libraries loaded later. Null when it is not installed (dlerror says why).
+inline void* OpenOptionalLibrary(const OptionalLibrary& which) {
+  return dlopen(which.fileName, RTLD_NOW | RTLD_LOCAL);
+}
+
+// The function `name` of an opened library, with the type its header gives it; null when
+// the library or the function is missing.
+template <typename Function>
+Function* LookUpFunction(void* library, const char* name) {
+  return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+}
 
 }  // namespace ozmira::platform

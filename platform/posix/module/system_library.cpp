@@ -4,13 +4,11 @@
 
 namespace ozmira::platform {
 
-SystemLibrary::SystemLibrary(const char* fileName)
-    // Local: the functions are reached through the table only, and a library loaded
-    // after this one must not bind its own names to them.
-    : fileName_(fileName), handle_(dlopen(fileName, RTLD_NOW | RTLD_LOCAL)) {
+SystemLibrary::SystemLibrary(const OptionalLibrary& which)
+    : fileName_(which.fileName), handle_(OpenOptionalLibrary(which)) {
   if (!handle_) {
     const char* reason = dlerror();
-    failure_ = reason ? reason : std::string(fileName) + " cannot be loaded";
+    failure_ = reason ? reason : std::string(fileName_) + " cannot be loaded";
   }
 }
 

@@ -8,8 +8,6 @@
 // OZMIRA_DEBUG=1 (once), and its callers take the documented way without it.
 #pragma once
 
-#include <dlfcn.h>
-
 #include <optional>
 #include <string>
 
@@ -21,21 +19,16 @@ namespace ozmira::platform {
 // closed: the functions looked up stay valid for the life of the process.
 class SystemLibrary {
  public:
-  explicit SystemLibrary(const char* fileName);
+  explicit SystemLibrary(const OptionalLibrary& which);
   SystemLibrary(const SystemLibrary&) = delete;
   SystemLibrary& operator=(const SystemLibrary&) = delete;
 
   // Looks up `name` into `function`; a missing function is remembered as the failure.
   template <typename Function>
   void Find(const char* name, Function*& function) {
-    function = nullptr;
-    if (!handle_) return;
-    void* address = dlsym(handle_, name);
-    if (!address) {
-      if (failure_.empty()) failure_ = std::string(fileName_) + " has no " + name;
-      return;
-    }
-    function = reinterpret_cast<Function*>(address);
+    function = LookUpFunction<Function>(handle_, name);
+    if (!function && handle_ && failure_.empty())
+      failure_ = std::string(fileName_) + " has no " + name;
   }
 
   // Empty when the library opened and every function was found; else what went wrong
@@ -56,7 +49,7 @@ void ReportMissingLibrary(const std::string& failure, const char* without);
 // nothing when anything is missing, which is then reported.
 template <typename Table, typename LookUp>
 std::optional<Table> LoadFunctionTable(const OptionalLibrary& which, LookUp lookUp) {
-  SystemLibrary library(which.fileName);
+  SystemLibrary library(which);
   Table table{};
   lookUp(library, table);
   if (library.failure().empty()) return table;

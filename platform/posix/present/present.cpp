@@ -1,7 +1,6 @@
 #include "platform/posix/present/present.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/posix/base/headless_switch.h"
 
 namespace ozmira::platform {
 namespace {
@@ -9,11 +8,6 @@ namespace {
 // The backends that reach a screen, in order of preference; headless serves when none
 // connects.
 const PresentationBackend* const kScreenBackends[] = {&kX11Presentation};
-
-bool HeadlessAsked() {
-  const char* headless = std::getenv("OZMIRA_HEADLESS");
-  return headless && std::strcmp(headless, "1") == 0;
-}
 
 const PresentationBackend& SelectBackend() {
   if (HeadlessAsked()) return kHeadlessPresentation;

@@ -1,6 +1,7 @@
 #include "tools/cli/Console.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,6 +42,12 @@ bool KeyMode::QuitPressed(int milliseconds) const {
   if (poll(&input, 1, milliseconds) <= 0) return false;
   char key = 0;
   return read(STDIN_FILENO, &key, 1) == 1 && (key == 'q' || key == 'Q');
+}
+
+void OnStopSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 LibraryBoxesHidden::LibraryBoxesHidden() {

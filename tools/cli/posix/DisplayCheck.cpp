@@ -1,42 +1,31 @@
 #include "tools/cli/DisplayCheck.h"
 
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/posix/base/headless_switch.h"
 #include "platform/posix/base/system_libraries.h"
 
 namespace ozmira::cli {
-namespace {
-
-template <typename Function>
-Function* Look(void* library, const char* name) {
-  return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
-}
-
-}  // namespace
-
 DisplayCheck CheckDisplay() {
   DisplayCheck check;
   check.librariesPresent = "X11, XTest, FreeType and fontconfig installed";
   void* x11 = nullptr;
   bool xtest = false;
   for (const platform::OptionalLibrary* library : platform::kOptionalLibraries) {
-    void* opened = dlopen(library->fileName, RTLD_NOW | RTLD_LOCAL);
+    void* opened = platform::OpenOptionalLibrary(*library);
     if (!opened) check.missingLibraries.push_back({library->fileName, library->without});
     if (library == &platform::kX11Library) x11 = opened;
     if (library == &platform::kXTestLibrary) xtest = opened != nullptr;
   }
-  const char* headless = std::getenv("OZMIRA_HEADLESS");
-  check.headlessAsked = headless && std::strcmp(headless, "1") == 0;
+  check.headlessAsked = platform::HeadlessAsked();
   const char* name = std::getenv("DISPLAY");
   if (check.headlessAsked || !name || !*name) return check;
   check.name = name;
-  auto* open = Look<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
-  auto* query = Look<decltype(XQueryExtension)>(x11, "XQueryExtension");
-  auto* close = Look<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
+  auto* open = platform::LookUpFunction<decltype(XOpenDisplay)>(x11, "XOpenDisplay");
+  auto* query = platform::LookUpFunction<decltype(XQueryExtension)>(x11, "XQueryExtension");
+  auto* close = platform::LookUpFunction<decltype(XCloseDisplay)>(x11, "XCloseDisplay");
   if (!open || !query || !close) return check;
   Display* display = open(name);
   if (!display) return check;

@@ -3,6 +3,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <csignal>
+
 namespace ozmira::cli {
 
 // A console (not a file or a pipe) that interprets the cursor controls, which consoles
@@ -49,6 +51,10 @@ bool KeyMode::QuitPressed(int milliseconds) const {
     }
   }
   return false;
+}
+
+void OnStopSignals(void (*handler)(int)) {
+  for (int signal : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal, handler);
 }
 
 LibraryBoxesHidden::LibraryBoxesHidden() = default;
