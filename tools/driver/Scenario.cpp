@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "shared/FieldAccess.h"
 #include "tools/common/ButtonNames.h"
+#include "tools/driver/ScenarioFile.h"
 #include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
@@ -88,24 +87,12 @@ class LineReader {
 
 }  // namespace
 
+void RefuseScenarioFile(const std::string& path, const std::string& why) {
+  throw ScenarioError(path + ": " + why);
+}
+
 Scenario Scenario::Load(const std::string& path) {
-  auto refuse = [&](const std::string& why) { throw ScenarioError(path + ": " + why); };
-  // Checked before it is opened, so that a FIFO or a device never holds the driver up.
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (error) refuse("cannot read the scenario: " + error.message());
-  if (std::filesystem::is_directory(status)) refuse("is a folder, not a scenario file");
-  if (!std::filesystem::is_regular_file(status)) refuse("is not a regular file");
-  const std::string tooLarge =
-      "is larger than " + std::to_string(kMostScenarioBytes) + " bytes, no scenario";
-  if (std::filesystem::file_size(path, error) > kMostScenarioBytes && !error) refuse(tooLarge);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) refuse("cannot read the scenario");
-  // At most one byte past the limit, should the file have grown since.
-  std::string text(kMostScenarioBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMostScenarioBytes) refuse(tooLarge);
+  const std::string text = ReadScenarioFile(path);
   if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
     long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
     throw ScenarioError(path + ":" + std::to_string(line) + ": a NUL byte, no text");
