@@ -9,6 +9,7 @@ _ozmira_words() {
     events) echo "--json --user --seconds --help" ;;
     query) echo "pressed --user --help" ;;
     record) echo "--seconds --help" ;;
+    buttons) echo "centre center discard button1 button2 button3 button4 button6 button7 button8 button9 button11 button12" ;;
     settings) echo "list get set --json --help" ;;
     request) echo "stop blast learn motor motor-stop threshold gain exposure channel debug absolute move-at-boundary mouse-click quick-click draw-bitmaps --help" ;;
     ir) echo "learn get send --json --help" ;;
@@ -41,11 +42,11 @@ _ozmira() {
   case $command:$prev in
     help:*) ((COMP_CWORD == 2)) &&
       mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words commands)" -- "$cur") ;;
-    image:--out) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+    image:--out | record:record) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+    query:pressed) mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words buttons)" -- "$cur") ;;
     settings:get | settings:set) _ozmira_any_case "$cur" "$(_ozmira_words setting-keys)" ;;
-    record:record) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
-    key:--hold | monitor:--interval | image:--scale | calibrate:--timeout | *:--seconds | *:--user) ;;
-    query:pressed) mapfile -t COMPREPLY < <(compgen -W "centre discard button1 button2 button3 button4 button6 button7 button8 button9 button11 button12" -- "$cur") ;;
+    key:--hold | monitor:--interval | image:--scale | calibrate:--timeout) ;;
+    events:--user | events:--seconds | query:--user | record:--seconds) ;;
     key:*)
       if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words key)" -- "$cur")
