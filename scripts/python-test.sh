@@ -25,5 +25,6 @@ rm -rf "$venv"
 cd "$build"
 echo "python-test: ozmira from $("$venv/bin/python" -c 'import ozmira; print(ozmira.__file__)')"
 OZMIRA_LIBRARY=$build/libOzmiraDev.so OZMIRA_DRIVER=$build/tools/driver/ozmira-driver \
+  OZMIRA_CLI=$build/tools/cli/ozmira \
   "$venv/bin/python" -m pytest -p no:cacheprovider -o console_output_style=classic \
   "$root/python/tests"

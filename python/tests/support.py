@@ -1,6 +1,7 @@
 """Helpers of the tests: the driver as a process, and bounded waits on the block.
 
-OZMIRA_DRIVER names the driver program (default: the source tree's build)."""
+OZMIRA_DRIVER and OZMIRA_CLI name the driver and the command-line tool (default: the
+source tree's build)."""
 from __future__ import annotations
 
 import os
@@ -17,6 +18,7 @@ REPOSITORY = Path(__file__).resolve().parents[2]
 DRIVER = Path(
     os.environ.get("OZMIRA_DRIVER", REPOSITORY / "build" / "tools" / "driver" / "ozmira-driver")
 )
+CLI = Path(os.environ.get("OZMIRA_CLI", REPOSITORY / "build" / "tools" / "cli" / "ozmira"))
 START_SECONDS = 5.0
 STOP_SECONDS = 5.0
 

@@ -1,8 +1,10 @@
 """Buttons, click wheel and button word as the driver presses them."""
 from __future__ import annotations
 
+import re
+
 import pytest
-from support import wait_until
+from support import REPOSITORY, wait_until
 
 import ozmira
 
@@ -68,3 +70,12 @@ def test_buttons_are_named_tuples(scenario) -> None:
     assert buttons.centre and buttons[4] and buttons[9]
     assert buttons.pressed() == ("centre", "discard")
     assert device.user(0).virtual_buttons == (0,) * 8
+
+
+def test_the_names_are_the_tools_names() -> None:
+    table = (REPOSITORY / "tools" / "common" / "ButtonNames.h").read_text()
+    named = re.findall(r'\{"(\w+)", (\d+), (\d+)\}', table)
+    assert len(named) == 12
+    for name, output, bit in named:
+        assert ozmira.Buttons._fields[int(output) - 1] == name
+        assert BUTTON_OF_BIT[int(bit)] == name

@@ -1,12 +1,14 @@
 """The event stream against a scripted driver, and across a driver's pause and restart."""
 from __future__ import annotations
 
+import json
 import os
 import signal
+import subprocess
 import time
 
 import pytest
-from support import Driver
+from support import CLI, Driver
 
 import ozmira
 
@@ -23,12 +25,13 @@ SCRIPT = """
 """
 
 
+def fields(event: ozmira.Event) -> dict:
+    """What the event says, without its time and the fields its kind leaves None."""
+    return {k: v for k, v in event._asdict().items() if k != "time" and v is not None}
+
+
 def described(events: list[ozmira.Event]) -> list[tuple]:
-    """Each event without its time, and without the fields its kind leaves None."""
-    return [
-        tuple(value for name, value in e._asdict().items() if name != "time" and value is not None)
-        for e in events
-    ]
+    return [tuple(fields(event).values()) for event in events]
 
 
 def test_the_script_comes_out_as_events_in_order(scenario) -> None:
@@ -51,6 +54,19 @@ def test_the_script_comes_out_as_events_in_order(scenario) -> None:
     # The press and its release 0.3 s apart in the script are as far apart here, give or
     # take a few updates of a driver on a busy machine.
     assert abs((times[2] - times[0]) - 0.3) < 0.1
+
+
+def test_the_same_events_as_the_command_line_tool(scenario) -> None:
+    device = scenario(SCRIPT)
+    tool = subprocess.Popen(
+        [str(CLI), "events", "--json", "--seconds", "1.8"], stdout=subprocess.PIPE, text=True
+    )
+    ours = list(device.events(timeout=1.8))
+    printed, _ = tool.communicate(timeout=10)
+    theirs = [json.loads(line) for line in printed.splitlines()]
+    for event in theirs:
+        del event["time"]
+    assert [fields(event) for event in ours] == theirs
 
 
 def test_only_the_handsets_asked_for(scenario) -> None:

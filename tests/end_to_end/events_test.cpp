@@ -217,5 +217,23 @@ TEST_F(EventsTest, QueryAnswersByItsExitStatus) {
             "ozmira query: no button is called 'elbow' (try 'ozmira query --help')\n");
 }
 
+TEST_F(EventsTest, MistakesAreOneLineEach) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+      {{"--user", "4"}, "--user wants a handset from 0 to 3, not '4'"},
+      {{"--user"}, "--user wants a value"},
+      {{"--seconds", "0"}, "--seconds wants 0.1 to 86400 seconds, not '0'"},
+      {{"--seconds=forever"}, "--seconds wants 0.1 to 86400 seconds, not 'forever'"},
+      {{"--follow"}, "unknown argument '--follow'"},
+      {{"now"}, "unknown argument 'now'"},
+  };
+  for (const auto& [words, message] : rows) {
+    std::vector<std::string> argv = {OZMIRA_CLI, "events"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const RunResult run = RunProgram(argv, environment_);
+    EXPECT_EQ(run.status, 2) << words[0];
+    EXPECT_EQ(run.err, "ozmira events: " + message + " (try 'ozmira events --help')\n");
+  }
+}
+
 }  // namespace
 }  // namespace ozmira::test
