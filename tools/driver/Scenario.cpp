@@ -1,21 +1,16 @@
 #include "tools/driver/Scenario.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "shared/FieldAccess.h"
 #include "tools/common/ButtonNames.h"
+#include "tools/driver/ScenarioFile.h"
 #include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
@@ -92,29 +87,12 @@ class LineReader {
 
 }  // namespace
 
+void RefuseScenarioFile(const std::string& path, const std::string& why) {
+  throw ScenarioError(path + ": " + why);
+}
+
 Scenario Scenario::Load(const std::string& path) {
-  auto refuse = [&](const std::string& why) { throw ScenarioError(path + ": " + why); };
-  // Non-blocking, so that a FIFO cannot hold the driver up before it is refused.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) refuse(std::string("cannot read the scenario: ") + std::strerror(errno));
-  struct stat info {};
-  std::string text;
-  int error = fstat(fd, &info) != 0 ? errno : 0;
-  if (!error && S_ISREG(info.st_mode) &&
-      static_cast<std::size_t>(info.st_size) <= kMostScenarioBytes) {
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0 && text.size() <= kMostScenarioBytes)
-      text.append(chunk, static_cast<std::size_t>(got));
-    if (got < 0) error = errno;
-  }
-  close(fd);
-  if (error) refuse(std::string("cannot read the scenario: ") + std::strerror(error));
-  if (S_ISDIR(info.st_mode)) refuse("is a folder, not a scenario file");
-  if (!S_ISREG(info.st_mode)) refuse("is not a regular file");
-  if (text.size() > kMostScenarioBytes ||
-      static_cast<std::size_t>(info.st_size) > kMostScenarioBytes)
-    refuse("is larger than " + std::to_string(kMostScenarioBytes) + " bytes, no scenario");
+  const std::string text = ReadScenarioFile(path);
   if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
     long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
     throw ScenarioError(path + ":" + std::to_string(line) + ": a NUL byte, no text");
