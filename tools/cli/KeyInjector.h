@@ -1,7 +1,7 @@
 // Key presses and releases, each key named by its PC scan code and sent as the
 // library's OZ_SendKeyEvent sends it: on POSIX to the X display of DISPLAY through XTest
-// (libX11 and libXtst opened as the library opens them, system_libraries.h), mapped to the display's key
-// code by the library's own table; on Windows through SendInput (posix/, win32/). The
+// (libX11 and libXtst opened as the library opens them, system_libraries.h), mapped to the
+// display's key code by the library's own table; on Windows through SendInput (posix/, win32/). The
 // tool needs a press without its release (--down, and a combination held while its last
 // key is struck) and a release at any moment (Ctrl-C during --hold), which the library's
 // one stroke does not give.
