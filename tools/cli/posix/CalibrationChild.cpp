@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,8 +19,8 @@
 namespace ozmira::cli {
 namespace {
 
-// A writer of the profile file holds the folder's lock only for one rewrite; longer
-// than this, and something else holds it: the child is stopped all the same.
+// A writer of the profile file holds its lock only for one rewrite; longer than this,
+// and something else holds it: the child is stopped all the same.
 constexpr std::chrono::milliseconds kLockWait{2000};
 
 [[noreturn]] void RunInChild(int output) {
@@ -37,24 +36,30 @@ constexpr std::chrono::milliseconds kLockWait{2000};
   _exit(0);
 }
 
-// Holds the profile folder's lock, which every writer of the profile takes for the
-// whole of one rewrite, for the life of the object (when the folder is there at all).
-class ProfileFolderLock {
+// Holds the lock of the profile file, which every writer of the profile takes for the
+// whole of one rewrite, for the life of the object: the library's lock file
+// ".Ozmira.ini.lock" beside the file, byte 0 locked for writing as a lock of the open
+// file (when the profile folder is there at all).
+class ProfileWriteLock {
  public:
-  ProfileFolderLock() {
+  ProfileWriteLock() {
     const std::string folder = platform::ProfileFolder();
     if (folder.empty()) return;
-    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
+    fd_ = open((folder + "/.Ozmira.ini.lock").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) return;  // no writer has ever saved the profile here
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_len = 1;
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (flock(fd_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (fcntl(fd_, F_OFD_SETLK, &byte) != 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ~ProfileFolderLock() {
-    if (fd_ >= 0) close(fd_);
+  ~ProfileWriteLock() {
+    if (fd_ >= 0) close(fd_);  // lets go of the lock too
   }
-  ProfileFolderLock(const ProfileFolderLock&) = delete;
-  ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
+  ProfileWriteLock(const ProfileWriteLock&) = delete;
+  ProfileWriteLock& operator=(const ProfileWriteLock&) = delete;
 
  private:
   int fd_ = -1;
@@ -138,7 +143,7 @@ bool CalibrationChild::Ended() {
 void CalibrationChild::Stop() {
   Process& p = *process_;
   if (p.pid <= 0 || Ended()) return;
-  ProfileFolderLock between;
+  ProfileWriteLock between;
   kill(p.pid, SIGKILL);
   waitpid(p.pid, nullptr, 0);
   p.ended = true;
