@@ -183,7 +183,7 @@ int RunCalibrate(const Arguments& arguments) {
   OnStopSignals(Stop);
 
   CalibrationChild calibration;
-  Phases phases(!CheckDisplay().reachable);
+  Phases phases(CalibrationChild::TellsPhases() && !CheckDisplay().reachable);
   std::string error;
   if (!calibration.Start(error)) {
     std::fprintf(stderr, "ozmira calibrate: %s\n", error.c_str());
