@@ -238,6 +238,11 @@ TEST_F(CliRequestsTest, WrongArgumentsGetOneLineAndExitStatusTwo) {
       {"key"},
       {"key", "0x10000"},
       {"key", "0x1e", "--hold", "-1"},
+      {"key", "a", "--hold"},
+      {"image", "--out"},
+      {"image", "--out=x.png", "--scale=0"},
+      {"monitor", "--interval"},
+      {"calibrate", "--timeout=0"},
       {"info", "--bogus"},
   };
   for (const auto& arguments : wrong) {
