@@ -89,6 +89,7 @@ behaviours=(
   "queries answered, late and never:Queries"
   "infrared and camera transfers with hostile lengths:Transfers"
   "key strokes:KeyEvents"
+  "the driver following the cursor:FollowMouse"
   "calibration keep, discard, countdown, close and quit:Calibration CalibrationByTheTools"
   "same bits as Linux:SameBits"
 )

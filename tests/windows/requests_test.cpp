@@ -8,6 +8,7 @@
 
 #include "OzmiraDev.h"
 #include "shared/SharedData.h"
+#include "tests/support/DriverRequests.h"
 #include "tests/support/GuardedBuffer.h"
 #include "tests/windows/support/Programs.h"
 
@@ -43,24 +44,7 @@ void ExpectCopied(GuardedBuffer& buffer, const std::string& text) {
 
 TEST(RequestsAndSwitches, TheDriverLogsEveryRequestAndTheSwitchesAreStored) {
   DriverProgram driver({"--rate", "200"});
-  struct Row {
-    std::vector<std::string> request;
-    const char* logged;
-  };
-  const Row rows[] = {
-      {{"request", "motor", "75", "100", "9"},
-       "motor start: level code 2 (75%), amount step 2 (72), value 9"},
-      {{"request", "motor-stop"}, "motor stop"},
-      {{"request", "threshold", "200"}, "camera threshold 127"},
-      {{"request", "gain", "64"}, "camera gain 63"},
-      {{"request", "exposure", "-3"}, "camera exposure 0"},
-      {{"request", "channel", "5"}, "POD channel 5"},
-      {{"request", "channel", "99"}, "POD channel 99 refused (0 to 15); staying on 5"},
-      {{"request", "debug", "0x309"}, "debug value 777"},
-      {{"request", "blast"}, "infrared blast sent"},
-      {{"request", "stop"}, "device stopped"},
-  };
-  for (const Row& row : rows) {
+  for (const LoggedRequest& row : LoggedRequests()) {
     RunResult result = RunProgram("ozmira.exe", row.request);
     EXPECT_EQ(result.status, 0u) << row.logged << ": " << result.output;
     // The driver serves a flag within one update.
@@ -74,24 +58,7 @@ TEST(RequestsAndSwitches, TheDriverLogsEveryRequestAndTheSwitchesAreStored) {
 
   auto* view = static_cast<SharedData*>(OZ_Initialize());
   ASSERT_NE(view, nullptr);
-  struct Switch {
-    std::vector<std::string> request;
-    const char* shown;
-    const std::uint8_t SharedData::*field;
-    std::uint8_t stored;
-  };
-  const Switch switches[] = {
-      {{"request", "absolute", "1"}, "absolute on\n", &SharedData::Absolute, 1},
-      {{"request", "absolute", "2"}, "absolute off\n", &SharedData::Absolute, 0},
-      {{"request", "move-at-boundary", "2"},
-       "move-at-boundary on\n",
-       &SharedData::MoveAtBoundary,
-       1},
-      {{"request", "mouse-click", "0"}, "mouse-click off\n", &SharedData::MouseClick, 0},
-      {{"request", "quick-click", "-1"}, "quick-click off\n", &SharedData::QuickClick, 0},
-      {{"request", "draw-bitmaps", "5"}, "draw-bitmaps on\n", &SharedData::DrawBitmaps, 1},
-  };
-  for (const Switch& s : switches) {
+  for (const SwitchRequest& s : SwitchRequests()) {
     EXPECT_EQ(RunProgram("ozmira.exe", s.request).output, s.shown);
     EXPECT_EQ(view->*s.field, s.stored) << s.shown;
   }

@@ -9,6 +9,7 @@
 #include "OzmiraDev.h"
 #include "shared/SharedData.h"
 #include "tests/support/GuardedBuffer.h"
+#include "tests/support/ImageChecks.h"
 #include "tests/windows/support/Programs.h"
 
 namespace ozmira::test {
@@ -56,14 +57,7 @@ TEST(Transfers, HostileLengthsAreClampedToTheirAreas) {
     EXPECT_TRUE(code.UntouchedFrom(static_cast<std::size_t>(length)));
   }
   // The image's length changes with every step of the driver.
-  for (int i = 0; i < 300; ++i) {
-    GuardedBuffer image(kImageArea);
-    int value1 = -7, value2 = -7, length = -7;
-    EXPECT_EQ(OZ_Image(&value1, &value2, &length, image.data()), 1);
-    ASSERT_GE(length, 0);
-    ASSERT_LE(static_cast<std::size_t>(length), kImageArea);
-    ASSERT_TRUE(image.UntouchedFrom(static_cast<std::size_t>(length)));
-  }
+  ExpectImagesWithinTheirBuffer();
   EXPECT_FALSE(driver.WaitExit(0)) << "the driver died";
 }
 

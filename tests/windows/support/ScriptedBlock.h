@@ -30,9 +30,9 @@ class ScriptedBlock {
   // top-level window of that class appears (within 20 s). Throws std::runtime_error on
   // a mistake in the text.
   void Play(const std::string& scenario, const char* windowClass = nullptr);
-  // Runs `action` on the scenario's thread `seconds` after the start of the next Play
-  // (asked for once the previous one has finished),
-  // in order with the steps (an action before the steps of the same moment).
+  // Runs `action` on the scenario's thread `seconds` after the start of the next Play,
+  // in order with the steps (an action before the steps of the same moment). Asked for
+  // once the previous Play has finished.
   void At(double seconds, std::function<void()> action);
   // Waits for the scenario's thread to finish its last step and action.
   void Finish();
