@@ -1,11 +1,8 @@
 // `ozmira status` and the monitor's liveness against real driver processes: a live
 // driver, none, a killed one's stale block, a block the library refuses, a profile
 // folder that cannot be written; and the monitor following a new driver's block.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -18,17 +15,7 @@
 namespace ozmira::test {
 namespace {
 
-class StatusTest : public ToolSessionTest {
- public:
-  // A block as no driver of ours makes it: `mode`, `size` bytes, nobody updating it.
-  void PlantBlock(mode_t mode, off_t size) {
-    int fd = shm_open(BlockName().c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(fchmod(fd, mode), 0);
-    ASSERT_EQ(ftruncate(fd, size), 0);
-    close(fd);
-  }
-};
+class StatusTest : public ToolSessionTest {};
 
 struct StatusCase {
   const char* name;
@@ -60,8 +47,7 @@ TEST_F(StatusTest, ExitStatusAndFindingsForEachStateOfTheBlock) {
          ASSERT_NE(WaitForText(t.LogPath(), "device stopped", 5000), std::string::npos);
        },
        5, "driver         stale:", "\"driver\":\"stale\""},
-      {"writable by others",
-       [](StatusTest& t, auto&) { t.PlantBlock(0666, static_cast<off_t>(11792)); }, 4,
+      {"writable by others", [](StatusTest& t, auto&) { t.PlantBlock(0666, 11792); }, 4,
        "accepted       no: group or others may write it (mode 0666)\n",
        "\"blockMode\":\"0666\",\"blockSize\":11792,\"blockAccepted\":false"},
       {"too short", [](StatusTest& t, auto&) { t.PlantBlock(0600, 100); }, 4,
