@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 
 #include "OzmiraDev.h"
@@ -15,7 +17,6 @@
 #include "platform/win32.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
-#include "tests/support/Process.h"
 #include "tests/support/SettingsFile.h"
 
 namespace ozmira::test {
