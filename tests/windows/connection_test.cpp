@@ -3,6 +3,10 @@
 // closed as a user would; the call returns only once the box is answered.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "OzmiraDev.h"
 #include "shared/FieldAccess.h"
 #include "shared/SharedData.h"
@@ -29,6 +33,40 @@ TEST(Connection, TheViewIsTheDriversLiveBlock) {
   ASSERT_NE(again, nullptr);
   Store(again->D0, 2.5);
   EXPECT_EQ(Load(view->D0), 2.5);
+}
+
+// A killed driver never keeps the next one from starting. The mapping's name lasts as
+// long as a handle of it is open: with only views left (the library keeps none), the
+// next driver makes a new block, which the next connection finds; while a client holds
+// a handle, the next driver takes that very block over, and the old view sees it.
+TEST(Connection, ADriverAfterAKilledOneStartsAndServesItsClients) {
+  for (const bool handleHeld : {false, true}) {
+    SCOPED_TRACE(handleHeld ? "a client holds a handle" : "the clients hold views only");
+    auto first = std::make_unique<DriverProgram>(std::vector<std::string>{});
+    auto* view = static_cast<SharedData*>(OZ_Initialize());
+    ASSERT_NE(view, nullptr);
+    {
+      ChildProgram second("ozmira-driver.exe", {});
+      DWORD status = 0;
+      ASSERT_TRUE(second.WaitExit(10000, &status));
+      EXPECT_EQ(status, 1u);
+      EXPECT_NE(second.Log().find("another ozmira-driver is already running"), std::string::npos)
+          << second.Log();
+    }
+    HANDLE held = handleHeld ? OpenFileMappingA(FILE_MAP_READ, FALSE, "OZ_SharedData") : nullptr;
+    first->Kill();
+    Store(view->D0, 9.0);
+
+    DriverProgram next({});
+    auto* again = static_cast<SharedData*>(OZ_Initialize());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Load(again->D0), 1.5);  // the new driver's start value
+    const int counter = Load(again->XYCounter[1]);
+    Sleep(100);
+    EXPECT_NE(Load(again->XYCounter[1]), counter) << "the new driver writes the block";
+    EXPECT_EQ(Load(view->D0), handleHeld ? 1.5 : 9.0);
+    if (held) CloseHandle(held);
+  }
 }
 
 struct BoxCase {
