@@ -24,6 +24,10 @@ struct Calibration {
   BYTE LastCenterButton;
   // Seconds the keep dialog announces; only the dialog counts it down.
   int KeepCountdown;
+  // The keep dialog saw the fresh centre press that keeps the new mapping. This, not
+  // what DialogBoxParamA returns, is the answer: a dialog whose loop ended on a quit
+  // message returns a value the platform does not document (1 on some hosts).
+  BYTE KeepPressSeen;
   double UpperLeftRawX, UpperLeftRawY;
   double LowerRightRawX, LowerRightRawY;
   // The mapping in force just before the new one was applied.

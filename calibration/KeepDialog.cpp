@@ -28,6 +28,7 @@ void PollButtons(HWND dialog) {
   if (DiscardButton() == 1) {
     EndDialog(dialog, kDiscardCalibration);
   } else if (IsFreshCentrePress()) {
+    CalibrationState.KeepPressSeen = 1;
     EndDialog(dialog, kKeepCalibration);
   }
   CalibrationState.LastCenterButton = CentreButton();
@@ -54,12 +55,14 @@ INT_PTR CALLBACK KeepDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-INT_PTR KeepCalibrationDialog() {
+bool KeepCalibrationDialog() {
+  CalibrationState.KeepPressSeen = 0;
   // Without the library's module a null instance would name the application's own
   // file and whatever dialog 115 it may hold.
-  if (!CalibrationState.LibraryInstance) return -1;
-  return DialogBoxParamA(CalibrationState.LibraryInstance, MAKEINTRESOURCEA(kKeepDialogTemplate),
-                         nullptr, KeepDialogProc, 0);
+  if (!CalibrationState.LibraryInstance) return false;
+  DialogBoxParamA(CalibrationState.LibraryInstance, MAKEINTRESOURCEA(kKeepDialogTemplate), nullptr,
+                  KeepDialogProc, 0);
+  return CalibrationState.KeepPressSeen == 1;
 }
 
 }  // namespace ozmira

@@ -9,9 +9,11 @@ namespace ozmira {
 inline constexpr INT_PTR kKeepCalibration = 1;
 inline constexpr INT_PTR kDiscardCalibration = 2;
 
-// Runs the dialog modally and returns 1 (keep), 2 (discard), or -1 when it cannot be
-// shown (no module, no template); anything but 1 means discard.
-INT_PTR KeepCalibrationDialog();
+// Runs the dialog modally and returns whether it saw the fresh centre press that keeps
+// the new mapping. Everything else discards: the discard button, the countdown, a quit
+// message or a closed window that ended its loop, and a dialog that cannot be shown (no
+// module, no template).
+bool KeepCalibrationDialog();
 
 INT_PTR CALLBACK KeepDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -48,11 +48,11 @@ void ConfirmCalibration(HWND window) {
     if (IsCalibrationWindow(window)) InvalidateRect(window, nullptr, TRUE);
     return;
   }
-  const bool kept = KeepCalibrationDialog() == kKeepCalibration;
-  // The dialog may have ended on a quit message that someone else posted (one that the
-  // window posted, because the user closed it, finds the window gone).
-  const std::optional<int> quit =
-      !kept && IsCalibrationWindow(window) ? PendingQuit() : std::nullopt;
+  const bool kept = KeepCalibrationDialog();
+  // The dialog may have ended on a quit message that someone else posted, or a quit may
+  // have come just after its answer: either way it is passed on (one that the window
+  // posted, because the user closed it, finds the window gone).
+  const std::optional<int> quit = IsCalibrationWindow(window) ? PendingQuit() : std::nullopt;
   if (kept) {
     SaveCalibration();
   } else {

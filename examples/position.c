@@ -29,7 +29,12 @@ static void PrintCurrentHandset(void) {
 }
 
 int main(int argc, char** argv) {
-  int seconds = argc > 1 ? atoi(argv[1]) : 3;
+  char* end = NULL;
+  long seconds = argc > 1 ? strtol(argv[1], &end, 10) : 3;
+  if (argc > 2 || (end && *end) || seconds < 1 || seconds > 3600) {
+    fputs("usage: position_c [SECONDS, 1 to 3600, default 3]\n", stderr);
+    return 2;
+  }
   if (!OZ_Initialize()) return 1; /* the library has said why */
   const struct timespec pause = {0, 200 * 1000 * 1000};
   for (int i = 0; i < 5 * seconds; ++i) {

@@ -4,6 +4,7 @@
 #include <OzmiraDev.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -29,7 +30,16 @@ std::string PressedButtons(int user) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int seconds = argc > 1 ? std::stoi(argv[1]) : 3;
+  int seconds = 3;
+  if (argc > 1) {
+    const std::string text = argv[1];
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (argc > 2 || error != std::errc() || end != text.data() + text.size() || seconds < 1 ||
+        seconds > 3600) {
+      std::fputs("usage: position_cpp [SECONDS, 1 to 3600, default 3]\n", stderr);
+      return 2;
+    }
+  }
   if (!OZ_Initialize()) return 1;  // the library has said why
   for (int i = 0; i < 5 * seconds; ++i) {
     const int user = OZ_GetCurrentUser();

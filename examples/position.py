@@ -23,5 +23,14 @@ def main(seconds: int) -> int:
     return 0
 
 
+def seconds_argument(arguments: list[str]) -> int:
+    if not arguments:
+        return 3
+    if len(arguments) == 1 and arguments[0].isdigit() and 1 <= int(arguments[0]) <= 3600:
+        return int(arguments[0])
+    print("usage: position.py [SECONDS, 1 to 3600, default 3]", file=sys.stderr)
+    sys.exit(2)
+
+
 if __name__ == "__main__":
-    sys.exit(main(int(sys.argv[1]) if len(sys.argv) > 1 else 3))
+    sys.exit(main(seconds_argument(sys.argv[1:])))

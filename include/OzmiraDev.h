@@ -381,7 +381,9 @@ OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
  * give no finite mapping: nothing is put into force, the window asks for both corners
  * again and says under the instruction that both corners gave the same reading.
  * A poll of the keep dialog that sees a fresh centre press and the discard button at
- * once discards. A dialog ended by a quit message discards. */
+ * once discards. Only the fresh centre press that the dialog itself saw keeps: a dialog
+ * ended by a quit message, or in any other way, discards, whatever the system's dialog
+ * function returned. */
 OZ_API int OZ_Calibration(void);
 
 #ifdef __cplusplus

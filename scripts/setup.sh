@@ -18,7 +18,7 @@ packages=(
   # fuzzing and sanitizers
   clang libclang-rt-dev
   # the 32-bit Windows build and its check
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 python3 libz-mingw-w64-dev
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
   # the host that runs the Windows programs and their tests: 32-bit Wine
   wine wine32:i386
   # the Python package: installed into a virtual environment by pip, checked by pyflakes

@@ -141,7 +141,7 @@ def check_consumer(objdump, program, exports_file, report):
         report(f"a program linked with the import library does not import {name}")
     for name in sorted(set(found) - set(expected)):
         report(f"a program linked with the import library imports {name}")
-    print(f"import library: a program referencing all {len(expected)} functions imports "
+    print(f"import library: {program} references all {len(expected)} functions and imports "
           f"{len(found)} names from {DLL_NAME}")
 
 
@@ -289,7 +289,8 @@ def main():
     parser.add_argument("--dll", required=True)
     parser.add_argument("--nm", help="the toolchain's nm, to read the import library")
     parser.add_argument("--import-library", help="OzmiraDev.lib")
-    parser.add_argument("--consumer", help="a program linked with the import library")
+    parser.add_argument("--consumer", action="append", default=[],
+                        help="a program linked with the import library (C++ and C: repeat)")
     parser.add_argument("--linux-library", help="libOzmiraDev.so, to compare resources")
     parser.add_argument("--no-resources", action="store_true")
     args = parser.parse_args()
@@ -305,8 +306,8 @@ def main():
     check_imports(args.objdump, args.dll, args.calls, report)
     if args.import_library:
         check_import_library(args.nm, args.import_library, args.exports, report)
-    if args.consumer:
-        check_consumer(args.objdump, args.consumer, args.exports, report)
+    for consumer in args.consumer:
+        check_consumer(args.objdump, consumer, args.exports, report)
     if not args.no_resources:
         check_resources(args.objdump, args.host_objdump, args.dll, args.linux_library, report)
     if differences:

@@ -52,7 +52,9 @@ if grep -rnE '^\s*#\s*(if|elif).*(_WIN32|WIN32|__MINGW|_MSC_VER|__linux|__unix)'
   exit 1
 fi
 
-# A program that references every export through the import library, as an application does.
+# Programs that reference every export through the import library, as applications do:
+# one in C++, and one in C, which reaches OZ_StopMotor through the header's declaration
+# bound to the exported symbol.
 consumer=$build/import-library-consumer
 {
   echo '#include "OzmiraDev.h"'
@@ -65,8 +67,19 @@ consumer=$build/import-library-consumer
 } >"$consumer.cpp"
 "$toolchain-g++" -std=c++20 -I"$root/include" "$consumer.cpp" -o "$consumer.exe" \
   "$build/OzmiraDev.lib" -static
+c_consumer=$build/import-library-c-consumer
+{
+  echo '#include "OzmiraDev.h"'
+  echo 'typedef void (*Function)(void);'
+  echo 'Function volatile functions[] = {'
+  sed -n 's/^\(OZ_[A-Za-z0-9]*\)$/  (Function)\&\1,/p' "$root/include/OzmiraDev.exports"
+  echo '};'
+  echo 'int main(void) { return functions[0] == 0; }'
+} >"$c_consumer.c"
+"$toolchain-gcc" -std=c11 -Wall -Werror -I"$root/include" "$c_consumer.c" -o "$c_consumer.exe" \
+  "$build/OzmiraDev.lib" -static
 
 python3 "$root/scripts/windows-dll-check.py" --objdump "$toolchain-objdump" \
   --exports "$root/include/OzmiraDev.exports" --calls "$root/platform/win32.calls" --dll "$build/OzmiraDev.dll" \
-  --nm "$toolchain-nm" --import-library "$build/OzmiraDev.lib" --consumer "$consumer.exe" \
+  --nm "$toolchain-nm" --import-library "$build/OzmiraDev.lib" --consumer "$consumer.exe" --consumer "$c_consumer.exe" \
   --linux-library "$linux_build/libOzmiraDev.so"

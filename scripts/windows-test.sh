@@ -51,6 +51,8 @@ for program in "$build"/windows_*_test.exe; do
   echo "== $(basename "$program") under Wine"
   "$root/scripts/wine-run.sh" --timeout 300 "$program" 2>&1 | tee -a "$log" ||
     failed+=("$(basename "$program")")
+  # Whatever a program left running in the prefix (a driver, after a crash) goes with it.
+  WINEPREFIX=$OZMIRA_WINE_PREFIX timeout 10 wineserver --kill >/dev/null 2>&1 || true
 done
 
 # Pixels against pixels: the pictures that the DLL draws under Wine against the Linux
@@ -75,6 +77,40 @@ failures=$(grep -c '^\[  FAILED  \] .*(' "$log" || true)
 total=$((passes + failures))
 echo "Windows test programs under Wine:"
 echo "$((total ? 100 * passes / total : 0))% tests passed, $failures tests failed out of $total"
+# The closing line: each behaviour checked against the DLL under Wine, by the test
+# suites that check it.
+behaviours=(
+  "connection:Connection"
+  "both failure boxes:FailureBoxes"
+  "readings of the four handsets:Readings"
+  "settings in Ozmira.ini:Settings"
+  "buttons and averages:ButtonsAndAverages"
+  "requests and switches:RequestsAndSwitches"
+  "queries answered, late and never:Queries"
+  "infrared and camera transfers with hostile lengths:Transfers"
+  "key strokes:KeyEvents"
+  "the driver following the cursor:FollowMouse"
+  "calibration keep, discard, countdown, close and quit:Calibration CalibrationByTheTools"
+  "same bits as Linux:SameBits"
+)
+summary=()
+for entry in "${behaviours[@]}"; do
+  name=${entry%%:*}
+  verdict=passed
+  for suite in ${entry#*:}; do
+    if grep -q "^\[  FAILED  \] $suite\..*(" "$log"; then
+      verdict=FAILED
+    elif ! grep -q "^\[       OK \] $suite\." "$log" && [[ $verdict == passed ]]; then
+      verdict="did not run"
+    fi
+  done
+  summary+=("$name $verdict")
+done
+echo "windows-test: under Wine against OzmiraDev.dll: $(printf '%s, ' "${summary[@]}" | sed 's/, $//')"
+if [[ " ${summary[*]} " == *" did not run"* ]]; then
+  failed+=("a behaviour that did not run")
+fi
+
 if ((${#failed[@]})); then
   printf 'windows-test: failed under Wine: %s\n' "${failed[@]}" >&2
   exit 1

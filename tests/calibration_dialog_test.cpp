@@ -71,7 +71,7 @@ TEST_F(CalibrationDialogTest, CountdownRunsFromTenToZeroAndKeyboardCannotAnswer)
 // come from there.
 TEST_F(CalibrationDialogTest, WithoutTheLibrarysModuleNoTemplateOrPictureIsLookedFor) {
   CalibrationState.LibraryInstance = nullptr;
-  EXPECT_EQ(KeepCalibrationDialog(), -1);
+  EXPECT_FALSE(KeepCalibrationDialog());
   EXPECT_EQ(LoadBitmapResource(nullptr, 121), nullptr);
   EXPECT_TRUE(ozmira::testing::TopLevelWindows().empty());
 }

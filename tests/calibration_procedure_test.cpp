@@ -244,6 +244,21 @@ TEST_F(CalibrationProcedureTest, QuitPostedWhileTheDialogAsksDiscardsAndComesBac
   EXPECT_EQ(quit.wParam, 0u);
 }
 
+// What ends the dialog's loop is not its answer: only the fresh centre press that the
+// dialog saw keeps. Some hosts' DialogBoxParamA returns 1, the dialog's "keep", when its
+// loop ends on a quit message; the same 1 from outside, with no press, must discard.
+TEST_F(CalibrationProcedureTest, TheDialogsReturnValueAloneNeverKeeps) {
+  TakeCorners();
+  At(4000, [] { EndDialog(KeepDialog(), IDOK); });
+
+  EXPECT_EQ(OZ_Calibration(), 0);
+
+  EXPECT_LT(VirtualNow(), 4100u);
+  ExpectMapping(1, 0, 1, 0, "ended from outside");
+  ExpectProfileMapping("1.000000", "0.000000", "1.000000", "0.000000", "ended from outside");
+  EXPECT_TRUE(TopLevelWindows().empty());
+}
+
 TEST_F(CalibrationProcedureTest, TwoCalibrationsInARowEachStartAfresh) {
   TakeCorners();
   Press(4000);

@@ -5,6 +5,7 @@ import errno
 from typing import Callable, Iterable, Iterator, Optional
 
 from . import arguments, transfers
+from ._signatures import INFO_REPLY_SIZE
 from .block import BlockIdentity, block_name, check_block
 from .errors import ConnectError
 from .events import Event, watch
@@ -31,8 +32,8 @@ def _query(export: str, summary: str) -> Callable[[Device], bytes]:
         f"""{summary}
 
         Waits 200 ms for the driver's answer. The library does not tell how many bytes the
-        reply has, so this returns the whole reply area, all 640 bytes, zero past the
-        reply (a text reply ends at its first NUL: ``reply.split(b"\\0")[0]``).""",
+        reply has, so this returns the whole reply area, all {INFO_REPLY_SIZE} bytes, zero
+        past the reply (a text reply ends at its first NUL: ``reply.split(b"\\0")[0]``).""",
         export,
     )
     return query

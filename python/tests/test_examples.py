@@ -32,3 +32,9 @@ def test_without_a_driver_it_says_so() -> None:
     done = run_example("1")
     assert done.returncode == 1
     assert "start ozmira-driver first" in done.stderr and done.stdout == ""
+
+
+@pytest.mark.parametrize("arguments", [("0",), ("3601",), ("x",), ("1", "2"), ("-1",)])
+def test_a_wrong_argument_gets_its_usage(arguments: tuple[str, ...]) -> None:
+    done = run_example(*arguments)
+    assert done.returncode == 2 and done.stderr.startswith("usage: position.py")

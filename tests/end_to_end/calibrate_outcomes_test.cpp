@@ -1,6 +1,7 @@
 // How `ozmira calibrate` ends, headless, against scripted drivers: discarded with the
 // discard button, timed out by the keep dialog's countdown or by --timeout, and
-// cancelled by Ctrl-C on a real terminal or by SIGTERM while the keep dialog is open.
+// cancelled by Ctrl-C on a real terminal or by SIGTERM while the keep dialog is open,
+// closed by the window manager on a display.
 // Whenever the new mapping is not kept, the block and the profile file hold the mapping
 // of before again, with no temporary file left behind.
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 
 #include "tests/support/TmuxSession.h"
 #include "tests/support/ToolSession.h"
+#include "tests/support/XClient.h"
+#include "tests/support/XvfbServer.h"
 
 namespace ozmira::test {
 namespace {
@@ -137,6 +140,26 @@ TEST_F(CalibrateOutcomeTest, SigtermDuringTheKeepDialogPutsTheMappingOfBeforeBac
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 143) << status;
   EXPECT_EQ(ReadWholeFile(profileDir_ + "/calibrate.out"),
             "{\"outcome\":\"cancelled\",\"changed\":false,\"mx\":1,\"bx\":0,\"my\":1,\"by\":0}\n");
+  ExpectMappingOfBefore();
+}
+
+TEST_F(CalibrateOutcomeTest, ClosingTheWindowOnADisplayEndsItAsClosed) {
+  XvfbServer xvfb;
+  std::vector<std::string> environment = {"DISPLAY=" + xvfb.display()};
+  environment.insert(environment.end(), environment_.begin(), environment_.end());
+  auto driver = StartScript("0 user 0\n");
+  const std::string out = profileDir_ + "/calibrate.out";
+  ChildProcess calibrate({OZMIRA_CLI, "calibrate"}, environment, profileDir_ + "/calibrate.err",
+                         out);
+  XClient manager(xvfb.display());
+  const unsigned long window = manager.WaitForWindow("Ozmira Calibration Window", 10000);
+  ASSERT_NE(window, 0u);
+  manager.RequestClose(window);
+  int status = 0;
+  ASSERT_TRUE(calibrate.WaitExit(10000, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 5) << status;
+  EXPECT_EQ(ReadWholeFile(out),
+            std::string("closed, the mapping of before is in force: ") + kMappingOfBefore);
   ExpectMappingOfBefore();
 }
 

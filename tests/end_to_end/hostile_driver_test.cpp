@@ -23,12 +23,13 @@
 #include "OzmiraDev.h"
 #include "shared/SharedData.h"
 #include "tests/support/GuardedBuffer.h"
+#include "tests/support/ImageChecks.h"
 #include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-constexpr std::size_t kInfoArea = 640, kCodeArea = 512, kImageArea = 530;
+constexpr std::size_t kInfoArea = 640, kCodeArea = 512;
 constexpr long kQueryWait = 200;
 // A call may take this much longer than its wait (a loaded machine, a sanitizer build),
 // far less than any hang.
@@ -133,14 +134,7 @@ TEST_F(HostileDriverTest, NeverAnsweringOrHostileLengthsNeitherOverrunNorHang) {
       EXPECT_EQ(view->IRCodeRequest, 1);
     }
     // The image changes with every step of the driver, its length with it.
-    for (int i = 0; i < 300; ++i) {
-      GuardedBuffer image(kImageArea);
-      int value1 = -7, value2 = -7, length = -7;
-      EXPECT_EQ(OZ_Image(&value1, &value2, &length, image.data()), 1);
-      ASSERT_GE(length, 0);
-      ASSERT_LE(static_cast<std::size_t>(length), kImageArea);
-      ASSERT_TRUE(image.UntouchedFrom(static_cast<std::size_t>(length)));
-    }
+    ExpectImagesWithinTheirBuffer();
     StopDriver();
   }
 }

@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "OzmiraDev.h"
 #include "tests/support/ToolSession.h"
 #include "tests/support/XvfbServer.h"
 
@@ -30,10 +33,14 @@ class MissingLibrariesTest : public ToolSessionTest {
                  "DISPLAY=" + server_->display());
     environment_.push_back("OZMIRA_DEBUG=1");
   }
-  // The tool, where the four libraries cannot be found.
-  RunResult Tool(std::vector<std::string> arguments) const {
-    arguments.insert(arguments.begin(), {OZMIRA_WITHOUT_LIBRARIES, OZMIRA_CLI});
-    return RunProgram(arguments, environment_);
+  // The tool, where the four libraries cannot be found, or only those of `only`.
+  RunResult Tool(std::vector<std::string> arguments,
+                 const std::vector<std::string>& only = {}) const {
+    std::vector<std::string> command{OZMIRA_WITHOUT_LIBRARIES};
+    for (const std::string& name : only) command.insert(command.end(), {"--only", name});
+    command.push_back(OZMIRA_CLI);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(command, environment_);
   }
   static void ExpectSays(const std::string& err, const std::string& text) {
     EXPECT_NE(err.find(text), std::string::npos) << "'" << text << "' not in:\n" << err;
@@ -100,6 +107,43 @@ TEST_F(MissingLibrariesTest, AKeyStrokeIsRefusedAndStatusTellsWhatIsMissing) {
   ExpectSays(Tool({"status", "--json"}).out,
              "\"missingLibraries\":[\"libX11.so.6\",\"libXtst.so.6\",\"libfreetype.so.6\","
              "\"libfontconfig.so.1\"]");
+}
+
+// A desktop without the font libraries: the calibration runs on the display, its window
+// and keep dialog without their texts, and keeps its result.
+TEST_F(MissingLibrariesTest, WithoutFontsTheCalibrationRunsOnTheDisplay) {
+  auto driver = StartCalibrationScenario();
+  RunResult calibrate = Tool({"calibrate"}, {"libfreetype.so", "libfontconfig.so"});
+  EXPECT_EQ(calibrate.status, 0) << calibrate.err;
+  EXPECT_EQ(calibrate.out, kWorkedExampleMapping);
+  ExpectSays(calibrate.err, "OzmiraDev: libfreetype.so.6: cannot open shared object file");
+  EXPECT_EQ(calibrate.err.find("libX11"), std::string::npos) << calibrate.err;
+
+  RunResult status = Tool({"status"}, {"libfreetype.so", "libfontconfig.so"});
+  ExpectSays(status.out, "display        " + server_->display() + " reachable\n");
+  ExpectSays(status.out, "key injection  available (XTest)\n");
+}
+
+// A display without XTest's library: the library refuses the key stroke (-1) after
+// trying the beep on the display. This test program runs itself again under the launcher,
+// with DISPLAY naming a live server, and calls the library there.
+TEST(SendKeyEventWithoutXTest, RefusesTheStrokeOnALiveDisplay) {
+  if (std::getenv("OZMIRA_TEST_INSIDE")) {
+    EXPECT_EQ(OZ_SendKeyEvent(0x1E, 0), -1);
+    return;
+  }
+  XvfbServer server;
+  RunResult inside = RunProgram(
+      {OZMIRA_WITHOUT_LIBRARIES, "--only", "libXtst.so",
+       std::filesystem::read_symlink("/proc/self/exe").string(),
+       "--gtest_filter=SendKeyEventWithoutXTest.*"},
+      {"OZMIRA_TEST_INSIDE=1", "OZMIRA_DEBUG=1", "DISPLAY=" + server.display(), ToolLeakRules()});
+  EXPECT_EQ(inside.status, 0) << inside.out << inside.err;
+  EXPECT_NE(inside.err.find("OzmiraDev: libXtst.so.6: cannot open shared object file: No such "
+                            "file or directory; key strokes are refused\n"),
+            std::string::npos)
+      << inside.err;
+  EXPECT_EQ(inside.err.find("libX11.so.6:"), std::string::npos) << inside.err;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/DriverRequests.h"
 #include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
@@ -75,24 +76,7 @@ TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
 
 TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   StartFastDriver();
-  struct Row {
-    std::vector<std::string> request;
-    const char* logged;
-  };
-  const Row rows[] = {
-      {{"request", "motor", "75", "100", "9"},
-       "motor start: level code 2 (75%), amount step 2 (72), value 9"},
-      {{"request", "motor-stop"}, "motor stop"},
-      {{"request", "threshold", "200"}, "camera threshold 127"},
-      {{"request", "gain", "64"}, "camera gain 63"},
-      {{"request", "exposure", "-3"}, "camera exposure 0"},
-      {{"request", "channel", "5"}, "POD channel 5"},
-      {{"request", "channel", "99"}, "POD channel 99 refused (0 to 15); staying on 5"},
-      {{"request", "debug", "0x309"}, "debug value 777"},
-      {{"request", "blast"}, "infrared blast sent"},
-      {{"request", "stop"}, "device stopped"},
-  };
-  for (const Row& row : rows) {
+  for (const LoggedRequest& row : LoggedRequests()) {
     RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
     if (row.request[1] == "threshold" || row.request[1] == "exposure") {
@@ -107,15 +91,7 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   EXPECT_NE(json.out.find("\"rfReceiveStrength\":[0,0,0,0]"), std::string::npos)
       << "a stopped device has no signal: " << json.out;
 
-  const std::pair<std::vector<std::string>, const char*> switches[] = {
-      {{"request", "absolute", "1"}, "absolute on\n"},
-      {{"request", "absolute", "2"}, "absolute off\n"},
-      {{"request", "move-at-boundary", "2"}, "move-at-boundary on\n"},
-      {{"request", "mouse-click", "0"}, "mouse-click off\n"},
-      {{"request", "quick-click", "-1"}, "quick-click off\n"},
-      {{"request", "draw-bitmaps", "5"}, "draw-bitmaps on\n"},
-  };
-  for (const auto& [request, shown] : switches) EXPECT_EQ(Cli(request).out, shown);
+  for (const SwitchRequest& s : SwitchRequests()) EXPECT_EQ(Cli(s.request).out, s.shown);
 }
 
 // Width and height from the IHDR chunk, which follows the 8-byte signature.
@@ -238,6 +214,11 @@ TEST_F(CliRequestsTest, WrongArgumentsGetOneLineAndExitStatusTwo) {
       {"key"},
       {"key", "0x10000"},
       {"key", "0x1e", "--hold", "-1"},
+      {"key", "a", "--hold"},
+      {"image", "--out"},
+      {"image", "--out=x.png", "--scale=0"},
+      {"monitor", "--interval"},
+      {"calibrate", "--timeout=0"},
       {"info", "--bogus"},
   };
   for (const auto& arguments : wrong) {

@@ -1,33 +1,21 @@
 // `ozmira status` and the monitor's liveness against real driver processes: a live
 // driver, none, a killed one's stale block, a block the library refuses, a profile
 // folder that cannot be written; and the monitor following a new driver's block.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "tests/support/TmuxSession.h"
 #include "tests/support/ToolSession.h"
 
 namespace ozmira::test {
 namespace {
 
-class StatusTest : public ToolSessionTest {
- public:
-  // A block as no driver of ours makes it: `mode`, `size` bytes, nobody updating it.
-  void PlantBlock(mode_t mode, off_t size) {
-    int fd = shm_open(BlockName().c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(fchmod(fd, mode), 0);
-    ASSERT_EQ(ftruncate(fd, size), 0);
-    close(fd);
-  }
-};
+class StatusTest : public ToolSessionTest {};
 
 struct StatusCase {
   const char* name;
@@ -59,8 +47,7 @@ TEST_F(StatusTest, ExitStatusAndFindingsForEachStateOfTheBlock) {
          ASSERT_NE(WaitForText(t.LogPath(), "device stopped", 5000), std::string::npos);
        },
        5, "driver         stale:", "\"driver\":\"stale\""},
-      {"writable by others",
-       [](StatusTest& t, auto&) { t.PlantBlock(0666, static_cast<off_t>(11792)); }, 4,
+      {"writable by others", [](StatusTest& t, auto&) { t.PlantBlock(0666, 11792); }, 4,
        "accepted       no: group or others may write it (mode 0666)\n",
        "\"blockMode\":\"0666\",\"blockSize\":11792,\"blockAccepted\":false"},
       {"too short", [](StatusTest& t, auto&) { t.PlantBlock(0600, 100); }, 4,
@@ -112,6 +99,47 @@ TEST_F(StatusTest, MonitorSaysWhenTheCountersStopAndFollowsANewDriver) {
       << ReadWholeFile(out).substr(at);
   int status = monitor.Stop(SIGTERM);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The times the text holds `part`.
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+TEST_F(StatusTest, MonitorFitsEightyColumnsAndRedrawsInPlaceOnlyWhereTheTerminalCan) {
+  auto driver = StartDriver({"--rate", "100"});
+  RunResult once = Cli({"monitor", "--once"});
+  ASSERT_EQ(once.status, 0) << once.err;
+  std::size_t start = 0;
+  for (std::size_t end; (end = once.out.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << once.out.substr(start, end - start);
+
+  struct Case {
+    const char* term;  // tmux gives its panes a TERM of its own; env sets the case's
+    bool inPlace;
+  };
+  for (const Case& c : {Case{"TERM=xterm", true}, Case{"TERM=dumb", false}}) {
+    SCOPED_TRACE(c.term);
+    const std::string folder = profileDir_ + "/" + c.term;
+    std::filesystem::create_directories(folder);
+    TmuxSession terminal({"/usr/bin/env", c.term, OZMIRA_CLI, "monitor", "--interval", "50"},
+                         environment_, folder);
+    ASSERT_TRUE(terminal.WaitForScreen("driver: alive", 5000)) << terminal.Screen();
+    usleep(300000);  // several refreshes more
+    const std::string screen = terminal.Screen();
+    // In place, one table stays on the screen; on a dumb terminal each follows the last.
+    if (c.inPlace) {
+      EXPECT_EQ(Count(screen, "Ozmira handsets"), 1) << screen;
+      EXPECT_NE(screen.find("q or Ctrl-C to quit"), std::string::npos) << screen;
+    } else {
+      EXPECT_GE(Count(screen, "Ozmira handsets"), 2) << screen;
+    }
+    terminal.SendKeys("q");
+    EXPECT_EQ(terminal.WaitExit(5000), 0) << terminal.Screen();
+  }
 }
 
 }  // namespace

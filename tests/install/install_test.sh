@@ -97,6 +97,9 @@ complete_line() {
 [[ $(complete_line "$prefix/bin/ozmira" key ctrl+sh) == "ctrl+shift ctrl+Shift_L ctrl+Shift_R" ]] ||
   fail "completion of a key name: $(complete_line "$prefix/bin/ozmira" key ctrl+sh)"
 [[ $(complete_line ozmira-driver --sc) == --scenario ]] || fail "completion of the driver's options"
+commands=$("$prefix/bin/ozmira" help | awk '/^  [a-z]/ {print $1}' | tr '\n' ' ')
+[[ "$(complete_line ozmira '')" == "${commands% } --version --help" ]] ||
+  fail "the completion's commands differ from the tool's: $(complete_line ozmira '')"
 keys=$("$prefix/bin/ozmira" settings | awk '{print $1}' | tr '\n' ' ')
 [[ "$(complete_line ozmira settings get '')" == "${keys% }" ]] ||
   fail "the completion's setting keys differ from the tool's: $(complete_line ozmira settings get '')"

@@ -1,5 +1,7 @@
-// without-libraries PROGRAM [ARGUMENT...]: runs PROGRAM where X11, XTest, FreeType and
-// fontconfig cannot be found, as on a headless server that never installed them.
+// without-libraries [--only NAME]... PROGRAM [ARGUMENT...]: runs PROGRAM where X11,
+// XTest, FreeType and fontconfig cannot be found, as on a headless server that never
+// installed them; with --only, just the libraries named (libX11.so, libXtst.so,
+// libfreetype.so, libfontconfig.so), as on a desktop that lacks one of them.
 //
 // In a mount namespace of its own (a user namespace too, when not run as root), every
 // system library folder that holds one of them is replaced by a folder of links to all
@@ -31,9 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file names (and their versioned links) that disappear.
-constexpr std::array<const char*, 4> kHidden = {"libX11.so", "libXtst.so", "libfreetype.so",
-                                                "libfontconfig.so"};
+// The file names (and their versioned links) that may disappear; all of them unless
+// --only chooses.
+constexpr std::array<const char*, 4> kHideable = {"libX11.so", "libXtst.so", "libfreetype.so",
+                                                  "libfontconfig.so"};
+std::vector<std::string> hidden;
 // Where Debian keeps libraries; /lib is a link to /usr/lib on a merged system.
 constexpr std::array<const char*, 5> kLibraryFolders = {
     "/usr/lib/x86_64-linux-gnu", "/lib/x86_64-linux-gnu", "/usr/lib", "/lib", "/usr/local/lib"};
@@ -44,8 +48,14 @@ constexpr std::array<const char*, 5> kLibraryFolders = {
 }
 
 bool IsHidden(const std::string& name) {
-  for (const char* hidden : kHidden)
-    if (name.rfind(hidden, 0) == 0) return true;
+  for (const std::string& prefix : hidden)
+    if (name.rfind(prefix + ".", 0) == 0 || name == prefix) return true;
+  return false;
+}
+
+bool IsHideable(const std::string& name) {
+  for (const char* hideable : kHideable)
+    if (name == hideable) return true;
   return false;
 }
 
@@ -122,16 +132,27 @@ void PassOn(int stop) { kill(program, stop); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: without-libraries PROGRAM [ARGUMENT...]\n");
+  int first = 1;
+  for (; first + 1 < argc && std::strcmp(argv[first], "--only") == 0; first += 2) {
+    if (!IsHideable(argv[first + 1])) {
+      std::fprintf(stderr,
+                   "without-libraries: --only takes one of libX11.so, libXtst.so, "
+                   "libfreetype.so, libfontconfig.so\n");
+      return 2;
+    }
+    hidden.emplace_back(argv[first + 1]);
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "usage: without-libraries [--only NAME]... PROGRAM [ARGUMENT...]\n");
     return 2;
   }
+  if (hidden.empty()) hidden.assign(kHideable.begin(), kHideable.end());
   // The mount point is made out here, so that it can be removed when the program ends.
   std::string scratch = (fs::temp_directory_path() / "without-libraries.XXXXXX").string();
   if (!mkdtemp(scratch.data())) Fail("making a scratch folder");
   const pid_t child = fork();
   if (child < 0) Fail("fork");
-  if (child == 0) RunHidden(scratch, argv + 1);
+  if (child == 0) RunHidden(scratch, argv + first);
   // A stop asked of this process (Ctrl-C, a test's SIGTERM) is passed on to the
   // program, which ends as it would alone; this one then reports how it ended.
   program = child;

@@ -159,8 +159,17 @@ void CompareDialog(const Picture& wine, const Picture& linux, Comparison& c) {
   report.Layout("dialog", wineDialog, linuxDialog, 0);
   if (LargestEdgeShift(wineDialog, linuxDialog) != 0) return;
   const Box& dialog = linuxDialog;
-  const std::uint32_t face = At(linux, dialog.left + 2, dialog.top + 2);
-  auto isInk = [face](std::uint32_t p) { return p != face; };
+  // Each host's face, where no control stands: the rest is ink.
+  const std::uint32_t wineFace = At(wine, dialog.left + 2, dialog.top + 2);
+  const std::uint32_t linuxFace = At(linux, dialog.left + 2, dialog.top + 2);
+  if (wineFace != linuxFace) {
+    std::ostringstream faces;
+    faces << std::hex << "the dialog's face is " << wineFace << " under Wine, " << linuxFace
+          << " here";
+    report.Fail(faces.str());
+    return;
+  }
+  auto isInk = [face = linuxFace](std::uint32_t p) { return p != face; };
   // The handset picture stands in the dialog's right fifth, the texts to its left.
   const Box rightPart{dialog.left + (dialog.right - dialog.left) * 4 / 5, dialog.top + 1,
                       dialog.right - 1, dialog.bottom - 1};

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -25,15 +26,23 @@ namespace {
 class ProfileLockTest : public BlockTest {
  protected:
   std::string LockPath() const { return profileDir_ + "/.Ozmira.ini.lock"; }
-  // A child that holds an exclusive flock on `path` (opened as another user when
-  // `unprivileged`) until it is killed; returns once the lock is held.
+  // A child that holds `path` locked (opened as another user when `unprivileged`) until
+  // it is killed; returns once the lock is held. A folder is locked with flock, as anyone
+  // who may read it can; the lock file with the record lock that writers take.
   pid_t HoldLock(const std::string& path, bool unprivileged) {
     int ready[2];
     EXPECT_EQ(pipe(ready), 0);
     pid_t holder = StartChild(
         [&] {
-          int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-          if (fd < 0 || flock(fd, LOCK_EX) != 0) return 1;
+          struct stat info {};
+          if (stat(path.c_str(), &info) != 0) return 1;
+          const bool folder = S_ISDIR(info.st_mode);
+          int fd = open(path.c_str(), (folder ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+          struct flock whole {};
+          whole.l_type = F_WRLCK;
+          whole.l_whence = SEEK_SET;
+          if (fd < 0 || (folder ? flock(fd, LOCK_EX) : fcntl(fd, F_OFD_SETLKW, &whole)) != 0)
+            return 1;
           (void)!write(ready[1], "x", 1);
           pause();
           return 0;
@@ -110,6 +119,26 @@ TEST_F(ProfileLockTest, AWriterOfTheCallersOwnThatNeverLetsGoDelaysASaveOnlyBoun
   // Once the holder is gone, saves go through again.
   ASSERT_EQ(OZ_SetD0(4.5), 1);
   EXPECT_EQ(SavedValue(ReadProfile(), "D0"), "4.500000");
+}
+
+TEST_F(ProfileLockTest, AWriterSavingInALoopLetsAnotherWriterIn) {
+  // The first writer takes the lock again right after each write; the second must still
+  // get its turns well within its wait.
+  pid_t busy = StartChild([] {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i)
+      if (!WritePrivateProfileStringA("Settings", "Busy", std::to_string(i).c_str(), "Ozmira.ini"))
+        return 1;
+    return 0;
+  });
+  usleep(200000);
+  int refused = 0;
+  for (int i = 0; i < 20; ++i)
+    refused +=
+        !WritePrivateProfileStringA("Settings", "Other", std::to_string(i).c_str(), "Ozmira.ini");
+  EXPECT_EQ(WaitChild(busy), 0);
+  EXPECT_EQ(refused, 0) << "writes that waited their whole second for the lock";
+  EXPECT_EQ(SavedValue(ReadProfile(), "Other"), "19");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/support/ToolSession.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,6 +50,14 @@ std::unique_ptr<ChildProcess> ToolSessionTest::StartCalibrationScenario() {
 
 bool ToolSessionTest::DriverLogged(const std::string& text) const {
   return WaitForText(LogPath(), text, 2000) != std::string::npos;
+}
+
+void ToolSessionTest::PlantBlock(unsigned mode, long size) {
+  int fd = shm_open(BlockName().c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fchmod(fd, static_cast<mode_t>(mode)), 0);
+  EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
+  close(fd);
 }
 
 RunResult ToolSessionTest::Cli(const std::vector<std::string>& arguments) const {

@@ -28,6 +28,8 @@ class ToolSessionTest : public ::testing::Test {
   std::unique_ptr<ChildProcess> StartCalibrationScenario();
   static constexpr char kWorkedExampleMapping[] =
       "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n";
+  // A block as no driver of ours makes it: `mode`, `size` bytes, nobody updating it.
+  void PlantBlock(unsigned mode, long size);
   // ozmira with these arguments, to its end.
   RunResult Cli(const std::vector<std::string>& arguments) const;
   // Waits up to two seconds for the driver to log a line holding `text`.

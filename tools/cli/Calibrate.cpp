@@ -14,7 +14,6 @@
 #include "tools/cli/Console.h"
 #include "tools/cli/DisplayCheck.h"
 #include "tools/cli/Formats.h"
-#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -168,11 +167,9 @@ int RunCalibrate(const Arguments& arguments) {
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--timeout") {
-      std::optional<std::string> value = tools::TakeValue(arguments, i);
-      if (!value) return ArgumentError("calibrate", tools::MissingValue(arg));
-      std::optional<int> seconds = ParseInteger(*value);
-      if (!seconds || *seconds < 1 || *seconds > kMaxTimeout)
-        return ArgumentError("calibrate", "--timeout wants 1 to 86400 seconds");
+      std::optional<int> seconds =
+          IntegerOption("calibrate", arguments, i, 1, kMaxTimeout, "1 to 86400 seconds");
+      if (!seconds) return 2;
       timeout = *seconds;
     } else {
       return ArgumentError("calibrate", "unknown argument '" + arg + "'");
@@ -183,7 +180,7 @@ int RunCalibrate(const Arguments& arguments) {
   OnStopSignals(Stop);
 
   CalibrationChild calibration;
-  Phases phases(!CheckDisplay().reachable);
+  Phases phases(CalibrationChild::TellsPhases() && !CheckDisplay().reachable);
   std::string error;
   if (!calibration.Start(error)) {
     std::fprintf(stderr, "ozmira calibrate: %s\n", error.c_str());

@@ -25,6 +25,8 @@ class CalibrationChild {
   // (its debug texts, and any message it wrote), without their line breaks. Returns
   // early when a signal arrives.
   std::vector<std::string> ReadLines(int milliseconds);
+  // Whether its debug texts come through ReadLines, telling each phase as it comes.
+  static bool TellsPhases();
   // Whether the calibration has ended by itself.
   bool Ended();
   // Ends it now, between two writes of the profile file.

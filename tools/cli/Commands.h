@@ -50,6 +50,17 @@ SharedData* ConnectedBlock();
 // wrong argument.
 int ArgumentError(const char* command, const std::string& message);
 
+// The value of the option at `at` (moving onto it), or nothing after printing that it
+// wants one.
+std::optional<std::string> OptionValue(const char* command, const Arguments& arguments,
+                                       std::size_t& at);
+
+// The whole number after the option at `at` (moving onto it), from `lowest` to
+// `highest`; nothing after printing "<option> wants <wants>" (or that it wants a value).
+// The caller then exits with the status of a wrong argument, 2.
+std::optional<int> IntegerOption(const char* command, const Arguments& arguments, std::size_t& at,
+                                 int lowest, int highest, const char* wants);
+
 // The arguments of a command whose only option is --json: sets `json`, or prints the
 // usage (--help, exit 0) or one line about a wrong argument (exit 2). Returns the exit
 // status when the command ends here.

@@ -5,6 +5,8 @@
 #include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
+#include "tools/cli/Formats.h"
+#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -58,6 +60,25 @@ int ArgumentError(const char* command, const std::string& message) {
   std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(),
                command);
   return 2;
+}
+
+std::optional<std::string> OptionValue(const char* command, const Arguments& arguments,
+                                       std::size_t& at) {
+  const std::string& option = arguments[at];
+  std::optional<std::string> value = tools::TakeValue(arguments, at);
+  if (!value) ArgumentError(command, tools::MissingValue(option));
+  return value;
+}
+
+std::optional<int> IntegerOption(const char* command, const Arguments& arguments, std::size_t& at,
+                                 int lowest, int highest, const char* wants) {
+  const std::string option = arguments[at];
+  std::optional<std::string> value = OptionValue(command, arguments, at);
+  if (!value) return std::nullopt;
+  std::optional<int> number = ParseInteger(*value);
+  if (number && *number >= lowest && *number <= highest) return number;
+  ArgumentError(command, option + " wants " + wants);
+  return std::nullopt;
 }
 
 std::optional<int> ParseJsonOption(const char* command, const char* usage,

@@ -5,7 +5,7 @@
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
-#include "tools/cli/FollowOptions.h"
+#include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/Snapshot.h"
 #include "tools/cli/UpdateFollower.h"

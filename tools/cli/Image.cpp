@@ -32,16 +32,16 @@ int RunImage(const Arguments& arguments) {
   int scale = 0;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
-    bool hasValue = i + 1 < arguments.size();
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (arg == "--out" && hasValue) {
-      out = arguments[++i];
-    } else if (arg == "--scale" && hasValue) {
-      std::optional<int> value = ParseInteger(arguments[++i]);
-      if (!value || *value < 1 || *value > kMaxScale)
-        return ArgumentError("image", "--scale wants 1 to 64");
+    } else if (arg == "--out") {
+      std::optional<std::string> value = OptionValue("image", arguments, i);
+      if (!value) return 2;
+      out = *value;
+    } else if (arg == "--scale") {
+      std::optional<int> value = IntegerOption("image", arguments, i, 1, kMaxScale, "1 to 64");
+      if (!value) return 2;
       scale = *value;
     } else {
       return ArgumentError("image", "unknown argument '" + arg + "'");

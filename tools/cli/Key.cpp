@@ -12,7 +12,6 @@
 #include "tools/cli/Formats.h"
 #include "tools/cli/KeyInjector.h"
 #include "tools/cli/KeyNames.h"
-#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -98,11 +97,9 @@ int RunKey(const Arguments& arguments) {
     } else if (arg == "--list") {
       return ListKeys();
     } else if (arg == "--hold") {
-      std::optional<std::string> value = tools::TakeValue(arguments, i);
-      if (!value) return ArgumentError("key", tools::MissingValue(arg));
-      std::optional<int> milliseconds = ParseInteger(*value);
-      if (!milliseconds || *milliseconds < 0 || *milliseconds > kMaxHold)
-        return ArgumentError("key", "--hold wants 0 to 60000 milliseconds");
+      std::optional<int> milliseconds =
+          IntegerOption("key", arguments, i, 0, kMaxHold, "0 to 60000 milliseconds");
+      if (!milliseconds) return 2;
       hold = *milliseconds;
       holdGiven = true;
     } else if (arg == "--down" || arg == "--up") {

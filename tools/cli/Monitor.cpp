@@ -9,7 +9,6 @@
 #include "tools/cli/Formats.h"
 #include "tools/cli/Liveness.h"
 #include "tools/cli/Snapshot.h"
-#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -67,11 +66,9 @@ int RunMonitor(const Arguments& arguments) {
     } else if (arg == "--json") {
       json = true;
     } else if (arg == "--interval") {
-      std::optional<std::string> value = tools::TakeValue(arguments, i);
-      if (!value) return ArgumentError("monitor", tools::MissingValue(arg));
-      std::optional<int> milliseconds = ParseInteger(*value);
-      if (!milliseconds || *milliseconds < 20 || *milliseconds > 10000)
-        return ArgumentError("monitor", "--interval wants 20 to 10000 milliseconds");
+      std::optional<int> milliseconds =
+          IntegerOption("monitor", arguments, i, 20, 10000, "20 to 10000 milliseconds");
+      if (!milliseconds) return 2;
       interval = *milliseconds;
     } else {
       return ArgumentError("monitor", "unknown argument '" + arg + "'");

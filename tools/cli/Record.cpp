@@ -9,7 +9,7 @@
 
 #include "tools/cli/BlockCopy.h"
 #include "tools/cli/Commands.h"
-#include "tools/cli/FollowOptions.h"
+#include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/UpdateFollower.h"
 #include "tools/common/Recording.h"

@@ -1,8 +1,10 @@
 // The lock that serialises every write of one profile file, between threads and
 // processes: ".NAME.lock" beside the file, in its trusted folder, a file of the caller's
-// that only the caller (and root) may open, held with flock. Anyone who may read a
-// folder may flock the folder itself, so the folder is no lock: another user could hold
-// it for ever. A process that dies lets go of its lock with it.
+// that only the caller (and root) may open, held with a record lock of the open file.
+// Anyone who may read a folder may flock the folder itself, so the folder is no lock:
+// another user could hold it for ever. A process that dies lets go of its lock with it.
+// Writers that wait mark themselves, and a holder steps aside for them after its write,
+// so that one saving in a loop cannot keep another out until its wait runs out.
 #pragma once
 
 #include <chrono>
@@ -17,11 +19,12 @@ namespace ozmira::platform {
 inline constexpr int kProfileLockWaitMilliseconds = 1000;
 
 // Calls `attempt` until it returns true or `deadline` passes, sleeping 1 ms at first and
-// a little longer each time (at most 32 ms), for locks that have no timed wait: a short
-// hold of another writer costs a millisecond or two, a stuck one the whole wait. True
-// when an attempt succeeded.
+// a little longer each time (at most `longestPause`), for locks that have no timed wait:
+// a short hold of another writer costs a millisecond or two, a stuck one the whole wait.
+// True when an attempt succeeded.
 bool RetryUntil(std::chrono::steady_clock::time_point deadline,
-                const std::function<bool()>& attempt);
+                const std::function<bool()>& attempt,
+                std::chrono::milliseconds longestPause = std::chrono::milliseconds(32));
 
 class ProfileLock {
  public:

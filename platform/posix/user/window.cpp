@@ -326,8 +326,8 @@ WNDPROC ReplaceWindowProcedure(HWND window, WNDPROC procedure) {
 
 }  // namespace ozmira::testing
 
-BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
-  (void)insertAfter, (void)x, (void)y, (void)width, (void)height;
+// Only frame changes: the place, the size and the z-order are not read.
+BOOL SetWindowPos(HWND handle, HWND, int, int, int, int, UINT flags) {
   constexpr UINT kKeepsPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
   std::shared_ptr<Window> window = LiveWindow(handle);
   if (!window) return FALSE;

@@ -6,9 +6,11 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/driver/DriverBlock.h"
 #include "tools/driver/Scenario.h"
@@ -28,13 +30,18 @@ class ScriptedBlock {
   // top-level window of that class appears (within 20 s). Throws std::runtime_error on
   // a mistake in the text.
   void Play(const std::string& scenario, const char* windowClass = nullptr);
-  // Waits for the scenario's thread to finish its last step.
+  // Runs `action` on the scenario's thread `seconds` after the start of the next Play,
+  // in order with the steps (an action before the steps of the same moment). Asked for
+  // once the previous Play has finished.
+  void At(double seconds, std::function<void()> action);
+  // Waits for the scenario's thread to finish its last step and action.
   void Finish();
 
  private:
   static DWORD WINAPI Run(void* self);
   driver::DriverBlock block_;
   std::optional<driver::Scenario> scenario_;
+  std::vector<std::pair<double, std::function<void()>>> actions_;
   HANDLE thread_ = nullptr;
   const char* windowClass_ = nullptr;
 };

@@ -127,6 +127,8 @@ std::vector<std::string> CalibrationChild::ReadLines(int milliseconds) {
   return lines;
 }
 
+bool CalibrationChild::TellsPhases() { return true; }
+
 bool CalibrationChild::Ended() {
   Process& p = *process_;
   if (!p.ended && p.pid > 0 && waitpid(p.pid, nullptr, WNOHANG) == p.pid) p.ended = true;

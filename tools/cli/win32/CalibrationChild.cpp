@@ -16,6 +16,7 @@ bool CalibrationChild::Start(std::string&) {
 }
 
 std::vector<std::string> CalibrationChild::ReadLines(int) { return {}; }
+bool CalibrationChild::TellsPhases() { return false; }
 bool CalibrationChild::Ended() { return true; }
 void CalibrationChild::Stop() {}
 

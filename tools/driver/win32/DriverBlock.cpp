@@ -31,8 +31,9 @@ std::runtime_error Failure(const std::string& what) {
 
 // A named mapping cannot be renamed: the block is prepared in private memory and copied
 // into the mapping as it is created, so that a library connecting at that moment finds
-// it complete but for an instant. The mapping lasts while a handle of it is open: a
-// block that a driver which ended left to its clients is taken over, as it is.
+// it complete but for an instant. The name lasts while a handle of the mapping is open
+// (views keep the memory, not the name): after a driver that ended, the next one makes a
+// new block, or takes over the very block that a client's open handle kept.
 struct DriverBlock::Handles {
   SharedData draft{};
   HANDLE driverMutex = nullptr;

@@ -1,4 +1,4 @@
-#include "tools/cli/FollowOptions.h"
+#include "tools/cli/FollowArguments.h"
 
 #include <algorithm>
 #include <limits>
