@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test three
-# times: in the normal build (build/ or $OZMIRA_BUILD_DIR), with the Python package's
-# tests against it, then in a build with the address and undefined-behaviour sanitizers
+# Installs what is missing, builds with warnings as errors and runs every test twice:
+# in the normal build (build/ or $OZMIRA_BUILD_DIR), with the Python package's tests
+# against it, then in a build with the address and undefined-behaviour sanitizers
 # (build-sanitize/, or $OZMIRA_BUILD_DIR-sanitize), where any bad memory access, leak or
-# undefined behaviour fails the test, then in a build with the thread sanitizer
-# (build-tsan/, or $OZMIRA_BUILD_DIR-tsan), where any data race does; then checks the
-# 32-bit Windows DLL and runs the Windows test programs under Wine.
+# undefined behaviour fails the test; the programs whose tests run threads also in a
+# build with the thread sanitizer (build-tsan/, or $OZMIRA_BUILD_DIR-tsan), where any
+# data race fails them; then checks the 32-bit Windows DLL and runs the Windows test
+# programs under Wine.
 # Exits non-zero when any of them failed; all run all the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,10 +34,23 @@ build_and_test normal "$build"
 echo "== Python package"
 OZMIRA_BUILD_DIR=$build "$root/scripts/python-test.sh" || failed+=("Python tests")
 build_and_test sanitizer "$build-sanitize" -DOZMIRA_SANITIZE=ON -DOZMIRA_BUILD_BENCHMARKS=OFF
-# Threads: a host calls the library from several at once (tests/concurrency_test.cpp);
-# every access that another thread could see half done fails its test.
-build_and_test "thread sanitizer" "$build-tsan" -DOZMIRA_THREAD_SANITIZER=ON \
-  -DOZMIRA_BUILD_BENCHMARKS=OFF
+# Threads: the test programs that run threads (a host calling the library from several
+# at once, tests/concurrency_test.cpp, and the stand-in's queues and dialogs), built and
+# run under the thread sanitizer, where any data race fails them. Only those: the others
+# run one thread, where it finds nothing, and would double the time of this step.
+thread_tests=($(cd "$root/tests" && grep -l 'std::thread' ./*_test.cpp platform/*_test.cpp |
+  xargs -n1 basename | sed 's/\.cpp$//'))
+tsan=$build-tsan
+echo "== thread sanitizer build: $tsan (${thread_tests[*]})"
+if cmake -S "$root" -B "$tsan" -G Ninja -DOZMIRA_WERROR=ON -DOZMIRA_THREAD_SANITIZER=ON \
+  -DOZMIRA_BUILD_BENCHMARKS=OFF >/dev/null &&
+  cmake --build "$tsan" --parallel --target "${thread_tests[@]}"; then
+  for program in "${thread_tests[@]}"; do
+    "$tsan/tests/$program" --gtest_brief=1 || failed+=("thread sanitizer: $program")
+  done
+else
+  failed+=("thread sanitizer build")
+fi
 
 # The Windows check compares the DLL's resources with those of the normal build's library;
 # then the Windows programs run their tests under Wine (never skipped: where Wine cannot

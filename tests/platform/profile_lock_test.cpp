@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "OzmiraDev.h"
@@ -16,7 +18,6 @@
 #include "platform/win32.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
-#include "tests/support/Process.h"
 #include "tests/support/SettingsFile.h"
 
 namespace ozmira::test {

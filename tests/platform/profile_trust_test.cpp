@@ -20,7 +20,6 @@
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
 #include "tests/support/Process.h"
-#include "tests/support/SettingsFile.h"
 
 namespace ozmira::test {
 namespace {
