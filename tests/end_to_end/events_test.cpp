@@ -152,7 +152,8 @@ TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAg
   kill(driver->pid(), SIGCONT);
   sleep_for(milliseconds(300));
   // Asked to stop the device: no more updates.
-  EXPECT_EQ(RunProgram({OZMIRA_CLI, "request", "stop"}, environment_).status, 0);
+  const RunResult stop = RunProgram({OZMIRA_CLI, "request", "stop"}, environment_);
+  EXPECT_EQ(stop.status, 0) << stop.err;
   sleep_for(window);
   // Ended, then started again.
   driver->Stop(SIGTERM);
