@@ -6,15 +6,13 @@
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
+#include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/Liveness.h"
 #include "tools/cli/Snapshot.h"
 
 namespace ozmira::cli {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void Interrupt(int) { interrupted = 1; }
 
 const char kUsage[] =
     "usage: ozmira monitor [--once] [--json] [--interval MS]\n"
@@ -81,8 +79,7 @@ int RunMonitor(const Arguments& arguments) {
     return 0;
   }
 
-  std::signal(SIGINT, Interrupt);
-  std::signal(SIGTERM, Interrupt);
+  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
   const bool inPlace = !json && RedrawInPlace();
   KeyMode keys;
   LivenessWatch watch;
