@@ -1,11 +1,10 @@
 #include "tools/common/Recording.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <unordered_map>
+
+#include "tools/common/SmallFile.h"
 
 namespace ozmira::recording {
 namespace {
@@ -196,29 +195,23 @@ void CheckOperations(std::span<const std::uint8_t> bytes, std::size_t at, std::s
   if (at != end) Refuse(where + std::to_string(end - at) + " bytes after its operations");
 }
 
-// The whole of a regular file of at most kMaximumFileSize bytes: a device such as
-// /dev/zero, a pipe or a folder is refused before anything is read, and never more than
-// the size found is read, should the file grow or be replaced meanwhile.
-std::vector<std::uint8_t> ReadSmallFile(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found)
-    Refuse(std::make_error_code(std::errc::no_such_file_or_directory).message());
-  if (error) Refuse(error.message());
-  if (!std::filesystem::is_regular_file(status)) Refuse("not a regular file");
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) Refuse(error.message());
-  if (size > kMaximumFileSize)
-    Refuse("larger than " + std::to_string(kMaximumFileSize >> 20) + " MiB");
-  std::ifstream in(path, std::ios::binary);
-  // One byte more than the size, to tell a file that grew while it was read.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad() || !in.is_open()) Refuse(std::strerror(errno));
-  const auto got = static_cast<std::size_t>(in.gcount());
-  if (got == bytes.size()) Refuse("it grew while it was read");
-  bytes.resize(got);
-  return bytes;
+// The whole recording file, refused unless it is a regular file of at most
+// kMaximumFileSize bytes that did not grow while it was read.
+std::vector<std::uint8_t> ReadRecordingFile(const std::string& path) {
+  SmallFile file = ReadSmallFile(path, kMaximumFileSize);
+  switch (file.refusal) {
+    case SmallFile::Refusal::None:
+      break;
+    case SmallFile::Refusal::CannotRead:
+      Refuse(file.reason);
+    case SmallFile::Refusal::Folder:
+    case SmallFile::Refusal::NotRegular:
+      Refuse("not a regular file");
+    case SmallFile::Refusal::TooLarge:
+      Refuse("larger than " + std::to_string(kMaximumFileSize >> 20) + " MiB");
+  }
+  if (file.grew) Refuse("it grew while it was read");
+  return std::move(file.bytes);
 }
 }  // namespace
 
@@ -292,7 +285,7 @@ Recording ParseRecording(std::vector<std::uint8_t> bytes) {
 
 Recording LoadRecording(const std::string& path) {
   try {
-    return ParseRecording(ReadSmallFile(path));
+    return ParseRecording(ReadRecordingFile(path));
   } catch (const RecordingError& error) {
     throw RecordingError("recording " + path + ": " + error.what());
   }

@@ -10,7 +10,7 @@
 
 #include "shared/FieldAccess.h"
 #include "tools/common/ButtonNames.h"
-#include "tools/driver/ScenarioFile.h"
+#include "tools/common/SmallFile.h"
 #include "tools/driver/Simulation.h"
 
 namespace ozmira::driver {
@@ -87,12 +87,30 @@ class LineReader {
 
 }  // namespace
 
-void RefuseScenarioFile(const std::string& path, const std::string& why) {
+namespace {
+
+[[noreturn]] void RefuseScenarioFile(const std::string& path, const std::string& why) {
   throw ScenarioError(path + ": " + why);
 }
 
+}  // namespace
+
 Scenario Scenario::Load(const std::string& path) {
-  const std::string text = ReadScenarioFile(path);
+  const SmallFile file = ReadSmallFile(path, kMostScenarioBytes);
+  switch (file.refusal) {
+    case SmallFile::Refusal::None:
+      break;
+    case SmallFile::Refusal::CannotRead:
+      RefuseScenarioFile(path, "cannot read the scenario: " + file.reason);
+    case SmallFile::Refusal::Folder:
+      RefuseScenarioFile(path, "is a folder, not a scenario file");
+    case SmallFile::Refusal::NotRegular:
+      RefuseScenarioFile(path, "is not a regular file");
+    case SmallFile::Refusal::TooLarge:
+      RefuseScenarioFile(
+          path, "is larger than " + std::to_string(kMostScenarioBytes) + " bytes, no scenario");
+  }
+  const std::string text(file.bytes.begin(), file.bytes.end());
   if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
     long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
     throw ScenarioError(path + ":" + std::to_string(line) + ": a NUL byte, no text");
