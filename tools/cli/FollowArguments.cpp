@@ -42,6 +42,8 @@ FollowArguments ReadFollowArguments(const Arguments& arguments,
       read.error = "unknown argument '" + arg + "'";
     } else if (arg == "--json") {
       read.json = true;
+    } else if (arg == "--follow") {
+      read.follow = true;
     } else if (arg == "--user" || arg == "--seconds") {
       const std::optional<std::string> value = tools::TakeValue(arguments, i);
       read.error = value ? TakeValue(arg, *value, read) : tools::MissingValue(arg);
@@ -52,9 +54,23 @@ FollowArguments ReadFollowArguments(const Arguments& arguments,
   return read;
 }
 
-std::uint64_t Deadline(const FollowArguments& arguments, std::uint64_t start) {
-  if (arguments.seconds <= 0) return std::numeric_limits<std::uint64_t>::max();
-  return start + static_cast<std::uint64_t>(arguments.seconds * 1e6);
+std::chrono::steady_clock::time_point Deadline(const FollowArguments& arguments,
+                                               std::chrono::steady_clock::time_point start) {
+  if (arguments.seconds <= 0) return std::chrono::steady_clock::time_point::max();
+  return start + std::chrono::microseconds(static_cast<long long>(arguments.seconds * 1e6));
+}
+
+void DriverGoneRule::See(EventKind kind, std::chrono::steady_clock::time_point at) {
+  if (kind == EventKind::driver_stopped) stopped_ = true;
+  if (kind == EventKind::driver_ended) giveUpAt_ = at + kLivenessWindow;
+  if (kind == EventKind::driver_restarted || kind == EventKind::driver_resumed) {
+    stopped_ = false;
+    giveUpAt_ = std::chrono::steady_clock::time_point::max();
+  }
+}
+
+bool DriverGoneRule::Gone(std::chrono::steady_clock::time_point now) const {
+  return !follow_ && (stopped_ || now >= giveUpAt_);
 }
 
 const volatile std::sig_atomic_t& StopOnInterrupt() {
