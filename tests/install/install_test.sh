@@ -38,6 +38,8 @@ version=$("$prefix/bin/ozmira" --version) || fail "the installed ozmira does not
 [[ $("$prefix/bin/ozmira-driver" --version) == "ozmira-driver ${version#ozmira }" ]] ||
   fail "ozmira-driver --version differs from ozmira's"
 
+cmp -s "$source/LICENSE" "$prefix/share/doc/ozmiradev/LICENSE" ||
+  fail "the licence is not installed in share/doc/ozmiradev/"
 consumer=$source/tests/install/consumer
 cmake -S "$consumer" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cmake.log" 2>&1 &&
   cmake --build "$work/by-cmake" >>"$work/cmake.log" 2>&1 ||

@@ -1,9 +1,7 @@
 // ozmira image: the camera image that the driver keeps in the block, as a PNG file.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,8 +52,8 @@ int RunImage(const Arguments& arguments) {
   for (int y = 0; y < height * scale; ++y)
     for (int x = 0; x < width * scale; ++x)
       pixels.push_back(0x010101u * grey[static_cast<std::size_t>((y / scale) * width + x / scale)]);
-  if (!WritePng(out, width * scale, height * scale, pixels)) {
-    std::fprintf(stderr, "ozmira image: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
+  if (std::string why; !WritePng(out, width * scale, height * scale, pixels, &why)) {
+    std::fprintf(stderr, "ozmira image: not written: %s\n", why.c_str());
     return 1;
   }
   std::printf("wrote %s: %dx%d camera image, each pixel %dx%d (%dx%d)\n", out.c_str(), width,
