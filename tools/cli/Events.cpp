@@ -11,20 +11,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira events [--json] [--user N] [--seconds S] [--follow]\n"
-    "Prints what happens, one line per event, until Ctrl-C: buttons pressed and released\n"
-    "and click-wheel steps of each handset, the current handset changing, a handset's\n"
-    "signal levels coming and going, updates missed, the driver stopping and starting.\n"
-    "Each line starts with the seconds since the command started.\n"
-    "  --json       one JSON object per line: time, kind and what the kind has\n"
-    "  --user N     only the events of handset N, 0 to 3, and those of the driver\n"
-    "  --seconds S  stop after S seconds, 0.1 to 86400\n"
-    "  --follow     go on after the driver stopped or ended, and follow the next one\n"
-    "A new driver's block is followed as it comes. Exit status: 0 at the end of S seconds\n"
-    "or on Ctrl-C; 1 no driver; 2 a wrong argument; 6 the driver stopped (no update for\n"
-    "3 s) or ended with no new driver within 3 s (without --follow).\n";
-
 void Print(const Event& event, bool json, EventStream::Clock::time_point start) {
   std::string line;
   if (json) {
@@ -39,16 +25,29 @@ void Print(const Event& event, bool json, EventStream::Clock::time_point start) 
 
 }  // namespace
 
+const tools::OptionTable kEventsOptions = {
+    .head =
+        "usage: ozmira events [--json] [--user N] [--seconds S] [--follow]\n"
+        "Prints what happens, one line per event, until Ctrl-C: buttons pressed and released\n"
+        "and click-wheel steps of each handset, the current handset changing, a handset's\n"
+        "signal levels coming and going, updates missed, the driver stopping and starting.\n"
+        "Each line starts with the seconds since the command started.\n",
+    .options = {{"--json", "", "one JSON object per line: time, kind and what the kind has"},
+                {"--user", "N", "only the events of handset N, 0 to 3, and those of the driver"},
+                SecondsOption(), FollowOption()},
+    .tail =
+        "A new driver's block is followed as it comes. Exit status: 0 at the end of S seconds\n"
+        "or on Ctrl-C; 1 no driver; 2 a wrong argument; 6 the driver stopped (no update for\n"
+        "3 s) or ended with no new driver within 3 s (without --follow).\n",
+};
+
 int RunEvents(const Arguments& arguments) {
-  const FollowArguments options =
-      ReadFollowArguments(arguments, {"--json", "--user", "--seconds", "--follow"});
+  const FollowArguments options = ReadFollowArguments(arguments, kEventsOptions);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(tools::HelpText(kEventsOptions).c_str(), stdout);
     return 0;
   }
   if (!options.error.empty()) return ArgumentError("events", options.error);
-  if (!options.words.empty())
-    return ArgumentError("events", "unknown argument '" + options.words[0] + "'");
   if (!ConnectToDriver()) return 1;
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 

@@ -6,12 +6,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tools/cli/Commands.h"
+#include "tools/common/Options.h"
 
 namespace ozmira::cli {
 
@@ -25,11 +24,13 @@ struct FollowArguments {
   std::string error;               // what is wrong, when something is
 };
 
-// Reads the arguments of a command that takes the options named in `options` and words
-// of its own. "--help" sets `help`; an option that is not named, or a wrong value, sets
-// `error`.
-FollowArguments ReadFollowArguments(const Arguments& arguments,
-                                    std::initializer_list<std::string_view> options);
+// --seconds S and --follow as the tables of the commands list them.
+tools::Option SecondsOption();
+tools::Option FollowOption();
+
+// Reads the arguments of a command as its `table` says. "--help" sets `help`; an option
+// that is not in the table, or a wrong value, sets `error`.
+FollowArguments ReadFollowArguments(const Arguments& arguments, const tools::OptionTable& table);
 
 // The moment at which --seconds ends from `start`; the end of time when it was not given.
 std::chrono::steady_clock::time_point Deadline(const FollowArguments& arguments,

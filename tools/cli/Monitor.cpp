@@ -14,18 +14,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira monitor [--once] [--json] [--interval MS] [--follow]\n"
-    "Shows the four handsets live until Ctrl-C or q, and whether the driver is alive:\n"
-    "when the counters stop for 3 s (the driver was killed, or the device stopped) or the\n"
-    "block goes and no new driver comes within 3 s, it says so and exits with status 6;\n"
-    "a new driver's block is followed as it comes.\n"
-    "  --once         print one table (or one JSON object) and exit\n"
-    "  --json         one JSON object per refresh instead of the table\n"
-    "  --interval MS  refresh period, 20 to 10000 ms (default 200)\n"
-    "  --follow       go on after the driver stopped or ended, and follow the next one\n"
-    "On a terminal the table is redrawn in place, unless TERM is dumb.\n";
-
 // How often 'q' is looked for while waiting for the next refresh.
 constexpr std::chrono::milliseconds kKeyLook{50};
 
@@ -87,29 +75,29 @@ class DriverState {
 
 }  // namespace
 
+const tools::OptionTable kMonitorOptions = {
+    .head =
+        "usage: ozmira monitor [--once] [--json] [--interval MS] [--follow]\n"
+        "Shows the four handsets live until Ctrl-C or q, and whether the driver is alive:\n"
+        "when the counters stop for 3 s (the driver was killed, or the device stopped) or the\n"
+        "block goes and no new driver comes within 3 s, it says so and exits with status 6;\n"
+        "a new driver's block is followed as it comes.\n",
+    .options = {{"--once", "", "print one table (or one JSON object) and exit"},
+                {"--json", "", "one JSON object per refresh instead of the table"},
+                {"--interval", "MS", "refresh period, 20 to 10000 ms (default 200)"},
+                FollowOption()},
+    .tail = "On a terminal the table is redrawn in place, unless TERM is dumb.\n",
+};
+
 int RunMonitor(const Arguments& arguments) {
-  bool once = false, json = false, follow = false;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("monitor", kMonitorOptions, arguments, options)) return *status;
+  const bool once = options.Has("--once"), json = options.Has("--json");
+  const bool follow = options.Has("--follow");
   int interval = 200;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--once") {
-      once = true;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--follow") {
-      follow = true;
-    } else if (arg == "--interval") {
-      std::optional<int> milliseconds =
-          IntegerOption("monitor", arguments, i, 20, 10000, "20 to 10000 milliseconds");
-      if (!milliseconds) return 2;
-      interval = *milliseconds;
-    } else {
-      return ArgumentError("monitor", "unknown argument '" + arg + "'");
-    }
-  }
+  if (!IntegerOption("monitor", options, "--interval", 20, 10000, "20 to 10000 milliseconds",
+                     interval))
+    return 2;
   if (!ConnectToDriver()) return 1;
   if (once) {
     Snapshot snapshot = TakeSnapshot();
