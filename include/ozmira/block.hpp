@@ -144,8 +144,7 @@ inline BlockProbe probe_block() {
   if (!mapping) {
     const DWORD code = GetLastError();
     probe.error = std::error_code(static_cast<int>(code), std::system_category());
-    probe.refusal =
-        code == ERROR_FILE_NOT_FOUND ? BlockRefusal::missing : BlockRefusal::unopenable;
+    probe.refusal = code == ERROR_FILE_NOT_FOUND ? BlockRefusal::missing : BlockRefusal::unopenable;
     return probe;
   }
   // A mapping tells its size only through a view: the pages it spans.

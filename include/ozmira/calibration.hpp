@@ -41,8 +41,8 @@ struct Mapping {
   // Bit for bit, so that a NaN of before compares equal to itself.
   bool operator==(const Mapping& other) const {
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    return bits(mx) == bits(other.mx) && bits(bx) == bits(other.bx) &&
-           bits(my) == bits(other.my) && bits(by) == bits(other.by);
+    return bits(mx) == bits(other.mx) && bits(bx) == bits(other.bx) && bits(my) == bits(other.my) &&
+           bits(by) == bits(other.by);
   }
 };
 

@@ -65,8 +65,8 @@ class Device {
   // library's own opening leaves the library to tell of it, on POSIX.)
   static ConnectResult connect() noexcept;
 
-  Device(Device&& other) noexcept : view_(std::exchange(other.view_, nullptr)),
-                                    probe_(std::move(other.probe_)) {}
+  Device(Device&& other) noexcept
+      : view_(std::exchange(other.view_, nullptr)), probe_(std::move(other.probe_)) {}
   Device& operator=(Device&& other) noexcept {
     view_ = std::exchange(other.view_, nullptr);
     probe_ = std::move(other.probe_);
@@ -138,8 +138,8 @@ class Device {
   ClickWheel click_wheel(int user) const {
     check(user);
     ClickWheel wheel;
-    OZ_GetClickWheel(nullptr, nullptr, nullptr, nullptr, nullptr, &wheel.value, nullptr,
-                     nullptr, user);
+    OZ_GetClickWheel(nullptr, nullptr, nullptr, nullptr, nullptr, &wheel.value, nullptr, nullptr,
+                     user);
     return wheel;
   }
   // The eight virtual-button bytes, groups 0 to 7.
@@ -218,11 +218,16 @@ class Device {
     std::array<std::byte, detail::kInfoReplySize> reply{};
     auto* buffer = reinterpret_cast<unsigned char*>(reply.data());
     using Export = int (*)(unsigned char*);
-    static constexpr Export kExports[] = {
-        OZ_GetHandheldCopyright, OZ_GetHandheldVersion, OZ_GetHandheldDate,
-        OZ_GetPODCopyright,      OZ_GetPODVersion,      OZ_GetPODDate,
-        OZ_GetHandsetAssignmentTable, OZ_GetRFReceiveStrength, OZ_PODChannel,
-        OZ_EnergyMap};
+    static constexpr Export kExports[] = {OZ_GetHandheldCopyright,
+                                          OZ_GetHandheldVersion,
+                                          OZ_GetHandheldDate,
+                                          OZ_GetPODCopyright,
+                                          OZ_GetPODVersion,
+                                          OZ_GetPODDate,
+                                          OZ_GetHandsetAssignmentTable,
+                                          OZ_GetRFReceiveStrength,
+                                          OZ_PODChannel,
+                                          OZ_EnergyMap};
     kExports[static_cast<int>(which)](buffer);
     if (!view_ || detail::LoadByte(view_, detail::kInfoRequestOffset) != 0) return std::nullopt;
     const std::int32_t length = detail::LoadInt32(view_, detail::kInfoLengthOffset);
@@ -269,7 +274,8 @@ class Device {
         if (changed && !watch.dialog_open()) watch.dialog_opened(CalibrationWatch::Clock::now());
         if (!changed && watch.dialog_open()) watch.dialog_closed();
         const int user = OZ_GetCurrentUser();
-        if (user >= 0 && user < kHandsetCount) watch.discard(buttons(user).pressed(Button::discard));
+        if (user >= 0 && user < kHandsetCount)
+          watch.discard(buttons(user).pressed(Button::discard));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
       }
     });
@@ -360,9 +366,8 @@ inline ConnectResult Device::connect() noexcept {
     void* view = OZ_Initialize();
     if (!view) {
       probe.refusal = BlockRefusal::unmappable;
-      return ConnectResult(ConnectFailure{probe.name, probe.refusal,
-                                          std::make_error_code(std::errc::io_error),
-                                          describe(probe)});
+      return ConnectResult(ConnectFailure{
+          probe.name, probe.refusal, std::make_error_code(std::errc::io_error), describe(probe)});
     }
     return ConnectResult(Device(view, std::move(probe)));
   } catch (...) {

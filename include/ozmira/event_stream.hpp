@@ -104,11 +104,11 @@ inline std::string describe(const Event& e) {
     case EventKind::release:
       return handset + kind + " " + std::string(name(e.button));
     case EventKind::wheel:
-      return handset + "wheel " + std::to_string(e.value) + " (was " +
-             std::to_string(e.previous) + ")";
+      return handset + "wheel " + std::to_string(e.value) + " (was " + std::to_string(e.previous) +
+             ")";
     case EventKind::user:
-      return "current handset " + std::to_string(e.value) + " (was " +
-             std::to_string(e.previous) + ")";
+      return "current handset " + std::to_string(e.value) + " (was " + std::to_string(e.previous) +
+             ")";
     case EventKind::signal_on:
     case EventKind::signal_off:
       return handset + "signal " + std::to_string(e.level) +
@@ -164,7 +164,8 @@ class EventStream {
     State s;
     const Device& device = watch_.device();
     s.current_user = device.current_user();
-    for (int u = 0; u < kHandsetCount; ++u) s.handsets[static_cast<std::size_t>(u)] = device.handset(u);
+    for (int u = 0; u < kHandsetCount; ++u)
+      s.handsets[static_cast<std::size_t>(u)] = device.handset(u);
     return s;
   }
 

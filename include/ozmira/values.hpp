@@ -49,7 +49,9 @@ inline constexpr std::array<ButtonInfo, 12> kButtons = {{{Button::button1, "butt
                                                          {Button::button11, "button11", 11, 12},
                                                          {Button::button12, "button12", 12, 15}}};
 
-constexpr const ButtonInfo& info(Button button) { return kButtons[static_cast<std::size_t>(button)]; }
+constexpr const ButtonInfo& info(Button button) {
+  return kButtons[static_cast<std::size_t>(button)];
+}
 constexpr std::string_view name(Button button) { return info(button).name; }
 
 // The button a name stands for ("center" is taken for "centre"); nothing for another name.

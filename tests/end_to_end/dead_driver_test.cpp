@@ -54,11 +54,15 @@ TEST_F(DeadDriverTest, EachFollowingCommandSaysSoExitsSixAndLeavesBlockAndProfil
   };
   const std::string recording = "/rec.oz";
   const Case cases[] = {
-      {"calibrate", {"calibrate", "--json"}, "lower-right corner taken",
+      {"calibrate",
+       {"calibrate", "--json"},
+       "lower-right corner taken",
        "\"outcome\":\"driver gone\",\"changed\":false"},
       {"record", {"record", "REC"}, "", "the driver stopped: no update for 3 s"},
       {"events", {"events", "--json"}, "", "\"kind\":\"driver-stopped\""},
-      {"monitor", {"monitor", "--json", "--interval", "100"}, "\"driver\":\"alive\"",
+      {"monitor",
+       {"monitor", "--json", "--interval", "100"},
+       "\"driver\":\"alive\"",
        "\"driver\":\"stopped\""},
   };
   for (const Case& c : cases) {

@@ -90,8 +90,8 @@ class Phases {
   }
   // How a calibration that ended by itself ended: the library's rule.
   Outcome Ended(const Mapping& before) const {
-    return static_cast<Outcome>(StatusOf(
-        watch_.outcome(before, MappingInForce(), 0, CalibrationWatch::Clock::now())));
+    return static_cast<Outcome>(
+        StatusOf(watch_.outcome(before, MappingInForce(), 0, CalibrationWatch::Clock::now())));
   }
 
  private:
@@ -190,7 +190,7 @@ int RunCalibrate(const Arguments& arguments) {
     phases.Watch();
     timedOut = timeout && std::chrono::steady_clock::now() >= deadline;
     if (const std::optional<Update> update = driver.next(UpdateWatch::Clock::now()))
-      driverGone = update->kind == UpdateKind::stopped  ? "the driver stopped (no update for 3 s)"
+      driverGone = update->kind == UpdateKind::stopped ? "the driver stopped (no update for 3 s)"
                    : update->kind == UpdateKind::ended ? "the driver ended"
                    : update->kind == UpdateKind::restarted ? "the driver was replaced by a new one"
                                                            : nullptr;
@@ -203,7 +203,9 @@ int RunCalibrate(const Arguments& arguments) {
     PutBack(before);
     status = stopSignal ? 128 + stopSignal : driverGone ? kDriverGone : kTimedOut;
     std::fprintf(stderr, "ozmira calibrate: %s; the mapping of before is back\n",
-                 stopSignal ? "cancelled" : driverGone ? driverGone : "--timeout passed");
+                 stopSignal   ? "cancelled"
+                 : driverGone ? driverGone
+                              : "--timeout passed");
   } else {
     for (std::vector<std::string> rest; !(rest = calibration.ReadLines(0)).empty();)
       for (const std::string& line : rest) phases.Take(line);

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <ozmira/ozmira.hpp>
 #include <string>
 #include <vector>
-
-#include <ozmira/ozmira.hpp>
 
 #include "shared/SharedData.h"
 #include "tools/common/Options.h"

@@ -25,8 +25,8 @@ bool ConnectToDriver() {
     const ConnectFailure& failure = result.error();
     const char* name = failure.block.c_str();
     if (failure.refusal == BlockRefusal::missing)
-      std::fprintf(stderr, "ozmira: no driver is running (no block %s; start ozmira-driver first)\n",
-                   name);
+      std::fprintf(stderr,
+                   "ozmira: no driver is running (no block %s; start ozmira-driver first)\n", name);
     else if (failure.refusal == BlockRefusal::unmappable)
       std::fprintf(stderr, "ozmira: cannot connect to the block %s\n", name);
     else

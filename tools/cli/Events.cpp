@@ -34,7 +34,8 @@ const tools::OptionTable kEventsOptions = {
         "Each line starts with the seconds since the command started.\n",
     .options = {{"--json", "", "one JSON object per line: time, kind and what the kind has"},
                 {"--user", "N", "only the events of handset N, 0 to 3, and those of the driver"},
-                SecondsOption(), FollowOption()},
+                SecondsOption(),
+                FollowOption()},
     .tail =
         "A new driver's block is followed as it comes. Exit status: 0 at the end of S seconds\n"
         "or on Ctrl-C; 1 no driver; 2 a wrong argument; 6 the driver stopped (no update for\n"

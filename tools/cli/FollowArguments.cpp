@@ -1,6 +1,5 @@
 #include "tools/cli/FollowArguments.h"
 
-
 #include "tools/cli/Formats.h"
 
 namespace ozmira::cli {

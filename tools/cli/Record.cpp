@@ -112,7 +112,7 @@ int RunRecord(const Arguments& arguments) {
       written = record(update->time);
       continue;
     }
-    end = update->kind == UpdateKind::stopped  ? "; the driver stopped: no update for 3 s"
+    end = update->kind == UpdateKind::stopped ? "; the driver stopped: no update for 3 s"
           : update->kind == UpdateKind::ended ? "; the driver ended"
                                               : "; the driver was replaced by a new one";
     break;

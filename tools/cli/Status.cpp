@@ -58,12 +58,11 @@ std::string Text(const Findings& s) {
     out += "accepted       " + (b.refusal.empty() ? std::string("yes") : "no: " + b.refusal) + "\n";
   }
   if (b.Acceptable())
-    out += s.alive
-               ? "driver         alive: the counters advance\n"
-               : Printf(
-                     "driver         stale: no counter moved in %lld s (driver killed, or "
-                     "device stopped)\n",
-                     static_cast<long long>(kLivenessWindow.count() / 1000));
+    out += s.alive ? "driver         alive: the counters advance\n"
+                   : Printf(
+                         "driver         stale: no counter moved in %lld s (driver killed, or "
+                         "device stopped)\n",
+                         static_cast<long long>(kLivenessWindow.count() / 1000));
   out += "profile        " + (s.profile.path.empty() ? std::string("none") : s.profile.path) +
          (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
   const DisplayCheck& d = s.display;

@@ -23,8 +23,7 @@ inline std::uint8_t LoadByte(const void* view, std::size_t offset) {
   return *(static_cast<const volatile std::uint8_t*>(view) + offset);
 }
 inline std::int32_t LoadInt32(const void* view, std::size_t offset) {
-  return *reinterpret_cast<const volatile std::int32_t*>(static_cast<const char*>(view) +
-                                                          offset);
+  return *reinterpret_cast<const volatile std::int32_t*>(static_cast<const char*>(view) + offset);
 }
 
 }  // namespace ozmira::detail

@@ -46,15 +46,14 @@ inline bool SleepUntil(SteadyClock::time_point deadline) {
   if (timer && due.QuadPart < 0 && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
     WaitForSingleObject(timer, INFINITE);
   } else {
-    Sleep(static_cast<DWORD>(
-        std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+    Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
   }
   return true;
 #else
   // The steady clock is CLOCK_MONOTONIC on Linux, so its time points are the absolute
   // times clock_nanosleep takes.
-  const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(
-      deadline.time_since_epoch());
+  const auto since =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
   timespec at{};
   at.tv_sec = static_cast<time_t>(since.count() / 1'000'000'000);
   at.tv_nsec = static_cast<long>(since.count() % 1'000'000'000);
