@@ -17,7 +17,7 @@ _ozmira_words() {
     key) echo "--hold --down --up --list --help" ;;
     calibrate) echo "--json --timeout --help" ;;
     setting-keys) echo "D0 Mx Bx My By Cpixel ActivateCursor XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX ClickStill ReadBufferLengthDelay Stabilize0 Stabilize1 Stabilize2 Stabilize3" ;;
-    driver) echo "--rate --reply-delay --no-replies --hostile-lengths --scenario --follow-mouse --replay --loop --speed --version --help" ;;
+    driver) echo "--rate --reply-delay --no-replies --hostile-lengths --scenario --follow-mouse --replay --loop --speed --background --stop --version --help" ;;
   esac
 }
 

@@ -13,7 +13,8 @@ void Usage(std::FILE* out) {
   std::fputs(
       "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
       "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
-      "                     [--speed X]]\n"
+      "                     [--speed X]] [--background]\n"
+      "       ozmira-driver --stop\n"
       "Simulates the device: creates the shared block, moves four handsets, draws the\n"
       "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
       "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
@@ -31,11 +32,16 @@ void Usage(std::FILE* out) {
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
       "  --hostile-lengths  write reply and image lengths outside their areas: negative,\n"
       "                     huge, just past the area\n"
+      "  --background       return once the block exists, printing the driver's PID; the\n"
+      "                     driver goes on detached from the terminal (standard error kept)\n"
+      "  --stop             end the running driver and wait until its block is gone\n"
       "  --version          print the version and exit\n"
       "Options take their value as --opt VALUE or --opt=VALUE.\n"
       "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
-      "Exit status: 0 stopped by Ctrl-C, SIGTERM or SIGHUP; 1 the block could not be made\n"
-      "(another driver runs) or the scenario or display failed; 2 a wrong argument.\n",
+      "Exit status: 0 stopped by Ctrl-C, SIGTERM, SIGHUP or --stop (with --background: the\n"
+      "block is ready); 1 the block could not be made (another driver runs), the recording\n"
+      "or the display failed, or --stop found no driver or it did not stop within 10 s;\n"
+      "2 a wrong argument or a mistake in the scenario.\n",
       out);
 }
 
@@ -100,6 +106,10 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.replay = *value;
     } else if (arg == "--loop") {
       options.loop = true;
+    } else if (arg == "--background") {
+      options.background = true;
+    } else if (arg == "--stop") {
+      options.stop = true;
     } else if (arg == "--speed") {
       auto speed = Bounded(arg, value->c_str(), 0.01, 100, "a number from 0.01 to 100");
       if (!speed) return std::nullopt;
@@ -112,6 +122,10 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
     std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
                stderr);
+    return std::nullopt;
+  }
+  if (options.stop && words.size() > 1) {
+    std::fputs("ozmira-driver: --stop takes no other option\n", stderr);
     return std::nullopt;
   }
   if (options.replay.empty() && (options.loop || options.speed != 1)) {
