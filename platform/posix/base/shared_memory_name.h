@@ -5,4 +5,8 @@
 
 #include "include/ozmira/block.hpp"
 
+namespace ozmira::platform {
+
 using ozmira::detail::PosixSharedMemoryName;
+
+}  // namespace ozmira::platform
