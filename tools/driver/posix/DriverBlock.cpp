@@ -41,7 +41,8 @@ struct DriverBlock::Handles {
 };
 
 DriverBlock::DriverBlock()
-    : name_(PosixSharedMemoryName("OZ_SharedData")), handles_(std::make_unique<Handles>()) {
+    : name_(platform::PosixSharedMemoryName("OZ_SharedData")),
+      handles_(std::make_unique<Handles>()) {
   if (std::strchr(name_.c_str() + 1, '/'))
     throw std::runtime_error("OZMIRA_NAMESPACE must not contain '/'");
   RemoveStaleBlock(name_);
