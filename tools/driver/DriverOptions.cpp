@@ -5,6 +5,7 @@
 
 #include "OzmiraDev.h"
 #include "tools/common/CommandLine.h"
+#include "tools/common/LineText.h"
 
 namespace ozmira::driver {
 namespace {
@@ -13,9 +14,11 @@ void Usage(std::FILE* out) {
   std::fputs(
       "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
       "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
-      "                     [--speed X]]\n"
+      "                     [--speed X]] [--profile FILE | --no-profile]\n"
       "Simulates the device: creates the shared block, moves four handsets, draws the\n"
       "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
+      "The settings saved in the profile are loaded at the start (not with --replay,\n"
+      "which plays the recording's own).\n"
       "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
       "  --scenario FILE    the handsets hold still and do what FILE says, when it says\n"
       "                     (docs/driver.md); the shipped ones are in share/ozmira/scenarios/\n"
@@ -26,6 +29,9 @@ void Usage(std::FILE* out) {
       "                     update at its recorded time; requests are served as usual\n"
       "  --loop             start the recording again after its end\n"
       "  --speed X          play X times as fast as recorded, 0.01 to 100 (default 1)\n"
+      "  --profile FILE     load the settings from FILE instead of the profile that the\n"
+      "                     library saves to (Ozmira.ini, docs/profile-file.md)\n"
+      "  --no-profile       start with the default settings, whatever was saved\n"
       "  --reply-delay MS   answer queries and code fetches MS milliseconds late, 0 to\n"
       "                     60000 (the library waits 200; later replies miss their query)\n"
       "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
@@ -52,7 +58,8 @@ std::optional<double> Bounded(const std::string& option, const char* text, doubl
                               double highest, const char* wants) {
   std::optional<double> value = Number(text, lowest, highest);
   if (!value)
-    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option.c_str(), wants, text);
+    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option.c_str(), wants,
+                 EscapedForLine(text).c_str());
   return value;
 }
 
@@ -65,10 +72,15 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& arg = words[i];
     const bool wantsValue = arg == "--rate" || arg == "--reply-delay" || arg == "--scenario" ||
-                            arg == "--replay" || arg == "--speed";
+                            arg == "--replay" || arg == "--speed" || arg == "--profile";
     std::optional<std::string> value;
     if (wantsValue && !(value = tools::TakeValue(words, i))) {
       std::fprintf(stderr, "ozmira-driver: %s (try --help)\n", tools::MissingValue(arg).c_str());
+      return std::nullopt;
+    }
+    const bool wantsFile = arg == "--scenario" || arg == "--replay" || arg == "--profile";
+    if (wantsFile && value->empty()) {
+      std::fprintf(stderr, "ozmira-driver: %s wants a FILE, not ''\n", arg.c_str());
       return std::nullopt;
     }
     if (arg == "--help" || arg == "-h") {
@@ -98,6 +110,10 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       options.followMouse = true;
     } else if (arg == "--replay") {
       options.replay = *value;
+    } else if (arg == "--profile") {
+      options.profile = *value;
+    } else if (arg == "--no-profile") {
+      options.noProfile = true;
     } else if (arg == "--loop") {
       options.loop = true;
     } else if (arg == "--speed") {
@@ -105,13 +121,21 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
       if (!speed) return std::nullopt;
       options.speed = *speed;
     } else {
-      std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
+      std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n",
+                   EscapedForLine(arg).c_str());
       return std::nullopt;
     }
   }
   if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
     std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
                stderr);
+    return std::nullopt;
+  }
+  if (!options.profile.empty() + options.noProfile + !options.replay.empty() > 1) {
+    std::fputs(
+        "ozmira-driver: --profile, --no-profile and --replay exclude each other (a replay "
+        "plays the recording's settings)\n",
+        stderr);
     return std::nullopt;
   }
   if (options.replay.empty() && (options.loop || options.speed != 1)) {

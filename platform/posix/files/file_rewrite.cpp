@@ -69,6 +69,11 @@ Refusal ReadOldFile(int folder, const std::string& path, OldFile& old) {
   if (S_ISDIR(old.info.st_mode)) return {EISDIR, path + " is a folder"};
   if (!S_ISREG(old.info.st_mode)) return {EINVAL, path + " is not a regular file"};
   if (Refusal refusal = CheckTrusted(old.info, path)) return refusal;
+  // As on Windows, a read-only file is left alone, by root too; and a file the caller may
+  // not write is not replaced by one of the caller's.
+  if (!(old.info.st_mode & 0222)) return {EACCES, path + " is read-only"};
+  if (faccessat(folder, NameOf(path).c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    return {EACCES, path + " may not be written by you"};
   std::string tooLarge = path + " is larger than " + std::to_string(kMostProfileBytes) + " bytes";
   if (static_cast<std::size_t>(old.info.st_size) > kMostProfileBytes) return {EFBIG, tooLarge};
   old.exists = true;
@@ -140,7 +145,7 @@ Refusal RewriteFile(const std::string& path,
   if (Refusal refusal = FollowOwnLinks(target)) return refusal;
   std::string folderPath = FolderOf(target);
   Refusal refusal;
-  Descriptor folder(OpenTrustedFolder(folderPath, refusal));
+  Descriptor folder(OpenTrustedFolder(folderPath, /*create=*/false, refusal));
   if (!folder.ok()) return refusal;
   target = folderPath + "/" + NameOf(target);
 
@@ -163,6 +168,8 @@ Refusal RewriteFile(const std::string& path,
     if (error != EEXIST) unlinkat(folder.get(), temp.c_str(), 0);
     return {error, target + ": " + std::strerror(error)};
   }
+  // The rename itself reaches the disk: after a power cut the folder names the new file.
+  if (fsync(folder.get()) != 0) return {errno, folderPath + ": " + std::strerror(errno)};
   return {};
 }
 
