@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/posix/base/profile_check.h"
+
 namespace ozmira::platform {
 namespace {
 
@@ -66,16 +68,9 @@ Refusal ReadOldFile(int folder, const std::string& path, OldFile& old) {
       openat(folder, NameOf(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
   if (!file.ok()) return errno == ENOENT ? Refusal{} : Failed(path);
   if (fstat(file.get(), &old.info) != 0) return Failed(path);
-  if (S_ISDIR(old.info.st_mode)) return {EISDIR, path + " is a folder"};
-  if (!S_ISREG(old.info.st_mode)) return {EINVAL, path + " is not a regular file"};
-  if (Refusal refusal = CheckTrusted(old.info, path)) return refusal;
-  // As on Windows, a read-only file is left alone, by root too; and a file the caller may
-  // not write is not replaced by one of the caller's.
-  if (!(old.info.st_mode & 0222)) return {EACCES, path + " is read-only"};
-  if (faccessat(folder, NameOf(path).c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-    return {EACCES, path + " may not be written by you"};
-  std::string tooLarge = path + " is larger than " + std::to_string(kMostProfileBytes) + " bytes";
-  if (static_cast<std::size_t>(old.info.st_size) > kMostProfileBytes) return {EFBIG, tooLarge};
+  if (Refusal refusal = CheckExistingProfile(folder, NameOf(path), old.info, path)) return refusal;
+  const std::string tooLarge =
+      path + " is larger than " + std::to_string(kMostProfileBytes) + " bytes";
   old.exists = true;
   int error = ReadAll(file.get(), old.text);
   if (error == EFBIG) return {EFBIG, tooLarge};

@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/posix/base/trusted_path.h"
+#include "platform/posix/base/profile_check.h"
 
 namespace ozmira::platform {
-
-// The largest file the profile service reads. A profile is a few kilobytes; a larger
-// file is not one, and reading it for every save would cost its host time and memory.
-inline constexpr std::size_t kMostProfileBytes = 4 << 20;
 
 // Turns the file at `path` into edit(old text) ("" when there is no file yet), once. The
 // caller holds the file's ProfileLock, so no other writer edits it meanwhile.

@@ -9,15 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/posix/base/profile_check.h"
 #include "platform/posix/base/profile_text.h"
 #include "platform/posix/base/trusted_path.h"
 #include "platform/posix/files/profile_folder.h"
 
 namespace ozmira::driver {
 namespace {
-
-// The most the library itself reads of a profile; a larger file is no profile.
-constexpr std::size_t kMostProfileBytes = 4 << 20;
 
 std::string Absolute(const std::string& path) {
   if (path.starts_with('/')) return path;
@@ -53,11 +51,11 @@ std::string ReadTrusted(std::string path, std::string& text, bool& missing) {
     problem = path + " is not a regular file";
   else if (Refusal untrusted = platform::CheckTrusted(info, path))
     problem = untrusted.why;
-  else if (static_cast<std::size_t>(info.st_size) > kMostProfileBytes)
+  else if (static_cast<std::size_t>(info.st_size) > platform::kMostProfileBytes)
     problem = path + " is larger than a profile";
   char chunk[4096];
   ssize_t got = 0;
-  while (problem.empty() && text.size() <= kMostProfileBytes &&
+  while (problem.empty() && text.size() <= platform::kMostProfileBytes &&
          (got = read(fd, chunk, sizeof chunk)) > 0)
     text.append(chunk, static_cast<std::size_t>(got));
   if (problem.empty() && got < 0) problem = path + ": " + std::strerror(errno);
