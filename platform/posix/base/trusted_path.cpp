@@ -129,7 +129,9 @@ Refusal FollowOwnLinks(std::string& path) {
   for (int links = 0;; ++links) {
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0)
-      return errno == ENOENT ? Refusal{} : Refuse(errno, path + ": " + std::strerror(errno));
+      return errno == ENOENT || errno == ENOTDIR
+                 ? Refusal{}
+                 : Refuse(errno, path + ": " + std::strerror(errno));
     if (!S_ISLNK(info.st_mode)) return {};
     if (links == kMostLinks) return Refuse(ELOOP, path + ": too many links");
     if (!IsTrustedOwner(info.st_uid))

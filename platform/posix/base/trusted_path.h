@@ -60,7 +60,7 @@ int OpenTrustedFolder(std::string& path, bool create, Refusal& refusal);
 
 // Follows `path` while its last component is a symbolic link owned by the caller or
 // root, at most 40 links; `path` then names what the last link points to. A path that
-// does not exist is left as it stands.
+// does not exist (or has a file on its way) is left as it stands.
 Refusal FollowOwnLinks(std::string& path);
 
 // "/a/b" for "/a/b/c", "/" for "/c"; the name part is the rest.
