@@ -28,9 +28,10 @@ TEST(Connection, TheViewIsTheDriversLiveBlock) {
   const int counter = OZ_GetXYCounter(1);
   Sleep(100);
   EXPECT_NE(OZ_GetXYCounter(1), counter);
-  // A second connection is a view of the same block.
+  // A second connection maps a second view of the same block, at an address of its own.
   auto* again = static_cast<SharedData*>(OZ_Initialize());
   ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, view);
   Store(again->D0, 2.5);
   EXPECT_EQ(Load(view->D0), 2.5);
 }

@@ -17,13 +17,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira record FILE [--seconds S]\n"
-    "Records every update of the driver, with its time, into FILE (which must not exist\n"
-    "yet), until Ctrl-C, S seconds or the driver's end. `ozmira-driver --replay FILE`\n"
-    "plays it back. The format: docs/recording-format.md.\n"
-    "  --seconds S  stop after S seconds, 0.1 to 86400\n";
-
 // Appends to the file whole frames only: after a failed write the file is cut back to
 // the last whole frame, so that what was recorded stays playable.
 class RecordingFile {
@@ -58,10 +51,20 @@ std::uint64_t WallClockMicros() {
 
 }  // namespace
 
+const tools::OptionTable kRecordOptions = {
+    .head =
+        "usage: ozmira record FILE [--seconds S]\n"
+        "Records every update of the driver, with its time, into FILE (which must not exist\n"
+        "yet), until Ctrl-C, S seconds or the driver's end. `ozmira-driver --replay FILE`\n"
+        "plays it back. The format: docs/recording-format.md.\n",
+    .options = {SecondsOption()},
+    .words = tools::OwnWords::Plain,
+};
+
 int RunRecord(const Arguments& arguments) {
-  const FollowArguments options = ReadFollowArguments(arguments, {"--seconds"});
+  const FollowArguments options = ReadFollowArguments(arguments, kRecordOptions);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(tools::HelpText(kRecordOptions).c_str(), stdout);
     return 0;
   }
   if (!options.error.empty()) return ArgumentError("record", options.error);

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/posix/base/profile_folder.h"
 #include "platform/posix/base/trusted_path.h"
-#include "platform/posix/files/profile_folder.h"
 
 namespace ozmira::platform {
 namespace {

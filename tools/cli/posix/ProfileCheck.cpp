@@ -1,8 +1,8 @@
 #include "tools/cli/ProfileCheck.h"
 
 #include "platform/posix/base/profile_check.h"
+#include "platform/posix/base/profile_folder.h"
 #include "platform/posix/base/profile_text.h"
-#include "platform/posix/files/profile_folder.h"
 #include "tools/common/SmallFile.h"
 
 namespace ozmira::cli {

@@ -12,7 +12,7 @@
 #include "platform/posix/base/profile_check.h"
 #include "platform/posix/base/profile_text.h"
 #include "platform/posix/base/trusted_path.h"
-#include "platform/posix/files/profile_folder.h"
+#include "platform/posix/base/profile_folder.h"
 
 namespace ozmira::driver {
 namespace {
