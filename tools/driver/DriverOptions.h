@@ -18,6 +18,8 @@ struct DriverOptions {
   double speed = 1;                // how much faster than recorded it plays
   std::string profile;             // the profile to load the settings from ("": the library's)
   bool noProfile = false;          // start with the default settings, whatever was saved
+  bool background = false;         // return once the block exists, the driver going on alone
+  bool stop = false;               // end the running driver instead of starting one
 };
 
 // The options of argv, or nothing after printing the help (exit 0) or one line about a
