@@ -9,14 +9,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/driver/Background.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/DeviceState.h"
 #include "tools/driver/DriverBlock.h"
 #include "tools/driver/DriverOptions.h"
 #include "tools/driver/HostileLengths.h"
 #include "tools/driver/MouseFollow.h"
+#include "tools/driver/ProfileFile.h"
 #include "tools/driver/Replay.h"
 #include "tools/driver/Requests.h"
+#include "tools/driver/SavedSettings.h"
 #include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
 #include "tools/driver/StopRequest.h"
@@ -36,6 +39,8 @@ int main(int argc, char** argv) {
   int exitStatus = 0;
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
+  if (options->stop) return StopRunningDriver();
+  if (options->background) DetachIntoBackground();
 
   WatchForStopRequests();
 
@@ -52,10 +57,13 @@ int main(int argc, char** argv) {
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 
     DriverBlock block;
-    if (replay)
+    if (replay) {
       replay->Start(block.data(), NowMilliseconds());
-    else
+    } else {
       StartDevice(block.data());
+      // Before the block is published, so that no reader sees the defaults first.
+      if (!options->noProfile) LoadSavedSettings(block.data(), ProfileFile(options->profile));
+    }
     block.Publish();
     // Once published, the block that the library sees.
     ozmira::SharedData& data = block.data();
@@ -66,6 +74,7 @@ int main(int argc, char** argv) {
     else
       std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                    block.name().c_str(), options->rate);
+    ReportReady();
     const auto period = static_cast<std::uint64_t>(1000.0 / options->rate);
     const std::uint64_t start = NowMilliseconds();
     for (long step = 0; !StopRequested(); ++step) {
