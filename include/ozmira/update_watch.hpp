@@ -84,6 +84,9 @@ class UpdateWatch {
   static constexpr std::chrono::milliseconds kBlockCheck{100};
   static constexpr std::chrono::milliseconds kIdlePoll{50};
   static constexpr std::chrono::milliseconds kUnknownPoll{1};
+  // Updates seen every millisecond before the period is trusted: a driver's first
+  // updates may come late, as it starts.
+  static constexpr long long kLearning = 8;
 
   std::optional<Update> poll(Clock::time_point now) {
     if (now - lastBlockCheck_ >= kBlockCheck) {
@@ -99,14 +102,17 @@ class UpdateWatch {
         return Update{UpdateKind::ended, now};
       }
     }
-    const std::array<int, kHandsetCount> counters = device_->counters();
+    const std::array<int, kHandsetCount> counters = stable_counters();
     if (counters != counters_) {
-      // The largest step tells how many updates there were since the last one seen. A
-      // counter that went back has wrapped round, and its step is unknown: it counts as
-      // one.
-      int updates = 1;
+      // Each counter that moved on tells how many updates there were since the last one
+      // seen; the smallest step is taken, so that a reading made while the driver was
+      // between two counters of one update does not count as a missed update. A counter
+      // that went back has wrapped round, and its step is unknown: it counts as one.
+      int updates = 0;
       for (std::size_t u = 0; u < counters.size(); ++u)
-        if (counters[u] > counters_[u]) updates = std::max(updates, counters[u] - counters_[u]);
+        if (counters[u] > counters_[u] && (updates == 0 || counters[u] - counters_[u] < updates))
+          updates = counters[u] - counters_[u];
+      updates = std::max(updates, 1);
       counters_ = counters;
       counts_.updates += static_cast<std::uint64_t>(updates);
       learn(now, updates);
@@ -125,6 +131,18 @@ class UpdateWatch {
     return std::nullopt;
   }
 
+  // The four counters, read again until two readings agree (the driver may be writing
+  // them at that moment).
+  std::array<int, kHandsetCount> stable_counters() const {
+    std::array<int, kHandsetCount> counters = device_->counters();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::array<int, kHandsetCount> again = device_->counters();
+      if (again == counters) break;
+      counters = again;
+    }
+    return counters;
+  }
+
   void restart(Clock::time_point now) {
     stopped_ = ended_ = false;
     period_ = Clock::duration::zero();
@@ -140,28 +158,31 @@ class UpdateWatch {
   }
 
   // Learns the period over a long baseline (the updates since a reference one, so that
-  // the error of each sighting is divided by their number) and the moment of the next
-  // update. An update seen on the first look after it was due may have come any time
-  // before: the next is expected a little earlier each time (by more while the period
-  // is still uncertain), until one is not there yet when looked for; then the look
-  // shortly after brackets it, and that is the moment to go on from.
+  // the error of each sighting is divided by their number), looking every millisecond
+  // until the baseline holds kLearning updates, and the moment of the next update. An
+  // update seen on the first look after it was due may have come any time before: the
+  // next is expected a little earlier each time, until one is not there yet when looked
+  // for; then the look shortly after brackets it, and that is the moment to go on from.
   void learn(Clock::time_point seen, int updates) {
-    const bool bracketed = seen > expected_ + lag() && seen - lastPoll_ <= 2 * lag();
+    // Looked for after it was due and not found: it came after the last look.
+    const bool bracketed = misses_ > 0 && period_ != Clock::duration::zero();
     // A driver that paused (held up, or its device stopped) starts a new baseline.
     const bool paused = period_ != Clock::duration::zero() && seen - lastUpdate_ > 3 * period_;
-    if (baseCount_ < 0 || updates != 1 || paused || (bracketed && misses_ > 4)) {
+    // Updates that keep coming well after they were due tell of another rate.
+    lateRun_ = bracketed && misses_ > 2 ? lateRun_ + 1 : 0;
+    if (baseCount_ < 0 || updates != 1 || paused || lateRun_ >= 3) {
       baseStart_ = seen;
       baseCount_ = 0;
-    } else {
-      ++baseCount_;
+      lateRun_ = 0;
+    } else if (++baseCount_ >= kLearning) {
       period_ = (seen - baseStart_) / baseCount_;
     }
     misses_ = 0;
     if (period_ == Clock::duration::zero()) return;
-    if (bracketed || updates != 1) {
+    if (bracketed || baseCount_ <= kLearning) {
       expected_ = lastPoll_ + period_;
     } else {
-      const Clock::duration creep = lag() / 8 + 2 * lag() / std::max<long long>(baseCount_, 1);
+      const Clock::duration creep = lag() / 8 + 2 * lag() / baseCount_;
       expected_ += period_ - creep;
     }
     if (expected_ + lag() <= seen) expected_ = seen + period_ - lag();
@@ -178,9 +199,10 @@ class UpdateWatch {
     }
     const Clock::time_point due = expected_ + lag();
     if (due > now) return due;
-    // Not there yet when looked for: look again shortly.
+    // Not there yet when looked for: look again shortly, and the later it is, the less
+    // often (a driver held up for a while costs a few looks, not one per lag).
     ++misses_;
-    return now + lag();
+    return now + std::min<Clock::duration>(lag() * (1 << std::min(misses_ / 2, 4)), period_ / 4);
   }
 
   Device* device_;
@@ -190,7 +212,8 @@ class UpdateWatch {
   Clock::time_point expected_{}, baseStart_{};
   Clock::duration period_{};
   long long baseCount_ = -1;  // -1 before the first update
-  int misses_ = 0;
+  int misses_ = 0;            // looks that found no update since the last one
+  int lateRun_ = 0;           // updates in a row that came well after they were due
   bool stopped_ = false, ended_ = false;
   WatchCounts counts_;
 };
