@@ -146,7 +146,7 @@ class UpdateWatch {
   void restart(Clock::time_point now) {
     stopped_ = ended_ = false;
     period_ = Clock::duration::zero();
-    baseCount_ = -1;
+    anchored_ = false;
     lastUpdate_ = lastPoll_ = now;
   }
 
@@ -157,32 +157,38 @@ class UpdateWatch {
                                        std::chrono::microseconds(500));
   }
 
-  // Learns the period over a long baseline (the updates since a reference one, so that
-  // the error of each sighting is divided by their number), looking every millisecond
-  // until the baseline holds kLearning updates, and the moment of the next update. An
-  // update seen on the first look after it was due may have come any time before: the
-  // next is expected a little earlier each time, until one is not there yet when looked
-  // for; then the look shortly after brackets it, and that is the moment to go on from.
+  // Learns the period over a long baseline: from a reference update to the latest one
+  // whose moment is known closely (a look shortly before found it not there yet), over
+  // the updates between, so that the error of each sighting is divided by their number
+  // and the delay of the sightings in between never enters. Looks every millisecond until
+  // kLearning updates are known so; then schedules. An update seen on the first look
+  // after it was due may have come any time before: the next is expected a little
+  // earlier each time, until one is not there yet when looked for; the looks after
+  // bracket it, and that is the moment to go on from.
   void learn(Clock::time_point seen, int updates) {
-    // Looked for after it was due and not found: it came after the last look.
-    const bool bracketed = misses_ > 0 && period_ != Clock::duration::zero();
+    const bool scheduled = period_ != Clock::duration::zero();
+    // Looked for and not found shortly before: it came after that look.
+    const Clock::duration window = seen - lastPoll_;
+    const bool bracketed = scheduled ? misses_ > 0 : window <= 2 * kUnknownPoll;
     // A driver that paused (held up, or its device stopped) starts a new baseline.
-    const bool paused = period_ != Clock::duration::zero() && seen - lastUpdate_ > 3 * period_;
+    const bool paused = scheduled && seen - lastUpdate_ > 3 * period_;
     // Updates that keep coming well after they were due tell of another rate.
-    lateRun_ = bracketed && misses_ > 2 ? lateRun_ + 1 : 0;
-    if (baseCount_ < 0 || updates != 1 || paused || lateRun_ >= 3) {
-      baseStart_ = seen;
-      baseCount_ = 0;
+    lateRun_ = scheduled && misses_ > 2 ? lateRun_ + 1 : 0;
+    sinceAnchor_ += updates;
+    if (!anchored_ || paused || lateRun_ >= 3) {
+      anchored_ = bracketed;
+      anchor_ = lastPoll_ + window / 2;
+      sinceAnchor_ = 0;
       lateRun_ = 0;
-    } else if (++baseCount_ >= kLearning) {
-      period_ = (seen - baseStart_) / baseCount_;
+    } else if (bracketed && sinceAnchor_ >= kLearning) {
+      period_ = (lastPoll_ + window / 2 - anchor_) / sinceAnchor_;
     }
     misses_ = 0;
     if (period_ == Clock::duration::zero()) return;
-    if (bracketed || baseCount_ <= kLearning) {
+    if (bracketed || !scheduled) {
       expected_ = lastPoll_ + period_;
     } else {
-      const Clock::duration creep = lag() / 8 + 2 * lag() / baseCount_;
+      const Clock::duration creep = lag() / 8 + 2 * lag() / std::max<long long>(sinceAnchor_, 1);
       expected_ += period_ - creep;
     }
     if (expected_ + lag() <= seen) expected_ = seen + period_ - lag();
@@ -209,11 +215,12 @@ class UpdateWatch {
   std::chrono::milliseconds liveness_;
   std::array<int, kHandsetCount> counters_;
   Clock::time_point lastUpdate_, lastPoll_, lastBlockCheck_;
-  Clock::time_point expected_{}, baseStart_{};
+  Clock::time_point expected_{}, anchor_{};
   Clock::duration period_{};
-  long long baseCount_ = -1;  // -1 before the first update
-  int misses_ = 0;            // looks that found no update since the last one
-  int lateRun_ = 0;           // updates in a row that came well after they were due
+  long long sinceAnchor_ = 0;  // updates since the anchor
+  bool anchored_ = false;
+  int misses_ = 0;   // looks that found no update since the last one
+  int lateRun_ = 0;  // updates in a row that came well after they were due
   bool stopped_ = false, ended_ = false;
   WatchCounts counts_;
 };
