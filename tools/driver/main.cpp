@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   int exitStatus = 0;
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
+  exitStatus = 0;
 
   WatchForStopRequests();
 
