@@ -38,7 +38,7 @@ Bytes Encode(const std::vector<Block>& blocks, std::uint64_t step = 16667) {
   Bytes bytes = EncodeHeader(1'700'000'000'000'000);
   FrameEncoder encoder;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    const auto& frame = encoder.Encode(i * step + (i % 3), blocks[i]);
+    const auto& frame = encoder.Encode(50 + i * step + (i % 3), blocks[i]);
     bytes.insert(bytes.end(), frame.begin(), frame.end());
   }
   return bytes;
@@ -87,7 +87,7 @@ TEST(RecordingTest, PlaysBackEveryStateByteForByteAtItsTime) {
   const Played played = PlayBack(std::move(reader));
   ASSERT_EQ(played.states.size(), blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    EXPECT_EQ(played.times[i], i * 16667 + i % 3);
+    EXPECT_EQ(played.times[i], 50 + i * 16667 + i % 3);
     ASSERT_TRUE(played.states[i] == blocks[i]) << "frame " << i;
   }
 }
@@ -156,8 +156,8 @@ Bytes TwoFramesOfVersion1() {
   Version1 file;
   Bytes write = {1, 96, 0, 32, 0};
   for (int i = 0; i < 32; ++i) write.push_back(static_cast<std::uint8_t>(i + 1));
-  file.Frame(0, 1, write);
-  file.Frame(16668, 1, {2, 200, 0, 32, 0, 96, 0});
+  file.Frame(50, 1, write);
+  file.Frame(16718, 1, {2, 200, 0, 32, 0, 96, 0});
   return file.bytes;
 }
 Bytes TwoFramesOfVersion2() { return Encode({FirstState(), SecondState()}); }
@@ -169,21 +169,22 @@ void PutWord(Bytes& bytes, std::size_t at, std::uint16_t value) {
 
 // Where the parts of the samples are: version 1's first frame at 24 (its operation at
 // 38), its second at 75; version 2's first frame at 24 (length, time, flags, a run of
-// 32 bytes from byte 96), its second at 62 and the end at 102.
+// 32 bytes from byte 96), its second at 63 and the end at 105.
 constexpr std::size_t kFrame1 = kHeaderSize, kOperation1 = kFrame1 + 14, kFrame2Version1 = 75;
-constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2Version2 = kRun1 + 3 + 32;
+constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2Version2 = kRun1 + 4 + 32;
 
 TEST(RecordingTest, TheSamplesHaveTheLayoutTheRowsBelowSpoil) {
   const Bytes one = TwoFramesOfVersion1(), two = TwoFramesOfVersion2();
   EXPECT_EQ(one.size(), kFrame2Version1 + 21);
   EXPECT_EQ(one[kOperation1], 1);
-  // 37 bytes, time 0, the history moved (all zero, it is as moved as not); the run: 96
-  // bytes skipped, 32 values.
-  EXPECT_EQ(Bytes(two.begin() + kFrame1, two.begin() + kRun1 + 3), Bytes({37, 0, 1, 0x80, 3, 32}));
+  // 38 bytes, time 50, the history moved (all zero, it is as moved as not); the run: 96
+  // units skipped (31 and 65 more), 32 of them (4 times 32 as a varint).
+  EXPECT_EQ(Bytes(two.begin() + kFrame1, two.begin() + kRun1 + 4),
+            Bytes({38, 100, 1, 0xFF, 65, 0x80, 1}));
   for (const Bytes& bytes : {one, two}) {
     const Played played = PlayBack(RecordingReader::FromBytes(bytes));
     ASSERT_EQ(played.states.size(), 2u);
-    EXPECT_EQ(played.times, std::vector<std::uint64_t>({0, 16668}));
+    EXPECT_EQ(played.times, std::vector<std::uint64_t>({50, 16718}));
     EXPECT_TRUE(played.states[0] == FirstState());
     EXPECT_TRUE(played.states[1] == SecondState());
   }
@@ -240,34 +241,37 @@ TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfEitherVersion) {
        "frame 2 (byte 75): its time runs backwards"},
       // Frames of version 2.
       {2, "cut inside the last frame", [](auto& b) { b.resize(b.size() - 1); },
-       "frame 2 (byte 62): the file ends inside it"},
+       "frame 2 (byte 63): the file ends inside it"},
       {2, "cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
-       "frame 3 (byte 102): the file ends inside it"},
+       "frame 3 (byte 105): the file ends inside it"},
       {2, "a length of more than ten bytes", [](auto& b) { b.insert(b.end(), 11, 0xFF); },
-       "frame 3 (byte 102): the file ends inside it"},
+       "frame 3 (byte 105): the file ends inside it"},
       {2, "a frame larger than any",
        [](auto& b) {
          b[kFrame2Version2] |= 0x80;
          b.insert(b.begin() + kFrame2Version2 + 1, {0xFF, 0x7F});
        },
-       "frame 2 (byte 62): a frame of"},
+       "frame 2 (byte 63): a frame of"},
       {2, "frame length past the end", [](auto& b) { b[kFrame1] = 100; },
        "frame 1 (byte 24): the file ends inside it"},
-      {2, "a run past the block's end", [](auto& b) { b[kRun1 + 1] = 0x7F; },
-       "a run of 32 units after 2594 is not inside the block"},
+      {2, "a run past the block's end", [](auto& b) { b[kRun1 + 3] = 0x7F; },
+       "a run of 4064 units after 96 is not inside the block"},
       {2, "a run of no units", [](auto& b) { b[kRun1 + 2] = 0; }, "a run of 0 units"},
-      {2, "a run of bytes into the numbers", [](auto& b) { b[kRun1] = 0xE0, b[kRun1 + 1] = 0x26; },
+      {2, "a run of bytes into the numbers",
+       [](auto& b) { b[kRun1 + 2] = 0xC0, b[kRun1 + 3] = 0x25; },
        "a run of bytes reaches into the numbers"},
-      {2, "a run of unknown kind", [](auto& b) { b[kRun1] = 0x83; }, "unknown run 3"},
-      {2, "a link of a byte", [](auto& b) { b[kRun1] = 0x81 | 1; },
+      {2, "a run of unknown kind", [](auto& b) { b[kRun1 + 2] = 0x83; }, "unknown run 3"},
+      {2, "a link of a byte", [](auto& b) { b[kRun1 + 2] = 0x81; },
        "a link of a unit that is not a 64-bit value"},
+      {2, "a skip past the block", [](auto& b) { b[kRun1 + 1] = 0xFF, b[kRun1 + 2] = 0x7F; },
+       "skips past the block"},
       {2, "unknown flags", [](auto& b) { b[kFrame1 + 2] = 2; },
        "frame 1 (byte 24): unknown flags 2"},
       {2, "time running backwards",
-       [](auto& b) {  // 20000 microseconds less than the interval before, 16668
-         b[kFrame2Version2 + 1] = 0xBF, b[kFrame2Version2 + 2] = 0xB8, b[kFrame2Version2 + 3] = 2;
+       [](auto& b) {  // an interval of 50 - 60 microseconds, in as many bytes as before
+         b[kFrame2Version2 + 1] = 0xF7, b[kFrame2Version2 + 2] = 0x80, b[kFrame2Version2 + 3] = 0;
        },
-       "frame 2 (byte 62): its time runs backwards"},
+       "frame 2 (byte 63): its time runs backwards"},
   };
   for (const Spoiled& row : rows) {
     Bytes bytes = row.version == 1 ? TwoFramesOfVersion1() : TwoFramesOfVersion2();

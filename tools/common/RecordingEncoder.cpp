@@ -134,9 +134,8 @@ bool Joins(const Prediction& prediction, std::size_t after, std::size_t before) 
 }
 
 // Runs of codes of one kind over consecutive units, each run among the bytes or among
-// the numbers: a head (units skipped since the run before, and the kind), the number of
-// units, then for links each source, for bytes each byte, and for numbers a byte of two
-// half-byte lengths before each two differences.
+// the numbers: a head (RunHead), then for links each source, for bytes each byte, and for numbers a
+// byte of two half-byte lengths before each two differences.
 void WriteRuns(const std::vector<Code>& codes, const Prediction& prediction, const Block& block,
                std::vector<std::uint8_t>& out) {
   std::size_t next = 0;
@@ -149,8 +148,12 @@ void WriteRuns(const std::vector<Code>& codes, const Prediction& prediction, con
       if (codes[j].unit != end && (link || !Joins(prediction, end, codes[j].unit))) break;
       end = codes[j].unit + 1u;
     }
-    AppendVarint(out, (first - next) << 2 | (link ? 1 : 0));
-    AppendVarint(out, end - first);
+    const std::uint64_t skip = first - next, count = end - first;
+    const bool small = !link && count <= kManyUnits;
+    out.push_back(static_cast<std::uint8_t>(std::min(skip, kManySkipped) |
+                                            (small ? count - 1 : kManyUnits) << 5));
+    if (skip >= kManySkipped) AppendVarint(out, skip - kManySkipped);
+    if (!small) AppendVarint(out, count << 2 | (link ? 1 : 0));
     if (link) {
       for (std::size_t k = i; k < j; ++k) AppendVarint(out, codes[k].value);
     } else if (InBytes(first)) {

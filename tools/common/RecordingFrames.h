@@ -74,6 +74,15 @@ struct Prediction {
   }
 };
 
+// The head of a run of version 2: one byte, the units skipped since the run before in
+// its low five bits (31: a varint of the skip less 31 follows) and the number of units
+// less one in its high three, for a run of values (7: a varint of the number times four
+// plus the kind follows, for longer runs and runs of other kinds).
+struct RunHead {
+  std::uint64_t skip, count, kind;
+};
+inline constexpr std::uint64_t kManySkipped = 31, kManyUnits = 7;
+
 // Turn the body of one frame into prediction.Making(); throw RecordingError with the
 // reason (without the frame's name) for a body that breaks a rule.
 void DecodeVersion1(std::span<const std::uint8_t> body, Prediction& prediction);

@@ -113,7 +113,8 @@ std::optional<std::uint64_t> RecordingReader::Next() {
     if (length < kVersion1Time + kVersion1Count) Refuse(where + "the file ends inside it");
   } else {
     Fill(10);
-    ByteCursor cursor(std::span<const std::uint8_t>(buffer_).subspan(begin_, std::min<std::size_t>(end_ - begin_, 10)));
+    ByteCursor cursor(std::span<const std::uint8_t>(buffer_).subspan(
+        begin_, std::min<std::size_t>(end_ - begin_, 10)));
     const auto read = cursor.Varint();
     if (!read) Refuse(where + "the file ends inside it");
     length = *read;
@@ -122,17 +123,17 @@ std::optional<std::uint64_t> RecordingReader::Next() {
   if (length > kLargestFrame)
     Refuse(where + "a frame of " + std::to_string(length) +
            " bytes, more than any recording holds");
-  if (!Fill(head + length)) Refuse(where + "the file ends inside it");
-  ByteCursor body(std::span<const std::uint8_t>(buffer_).subspan(begin_ + head, length));
+  const auto size = static_cast<std::size_t>(length);  // at most kLargestFrame
+  if (!Fill(head + size)) Refuse(where + "the file ends inside it");
+  ByteCursor body(std::span<const std::uint8_t>(buffer_).subspan(begin_ + head, size));
   std::uint64_t micros = 0, interval = interval_;
   if (version_ == 1) {
     micros = *body.Fixed(kVersion1Time);
   } else {
     const auto change = body.Varint();
     if (!change) Refuse(where + "its time is cut short");
+    // Counted modulo 2^64, as the writer counts: a time that went back wraps round.
     interval = interval_ + static_cast<std::uint64_t>(UnZigZag(*change));
-    if (static_cast<std::int64_t>(interval) < 0 || micros_ + interval < micros_)
-      Refuse(where + "its time runs backwards");
     micros = micros_ + interval;
   }
   if (micros < micros_) Refuse(where + "its time runs backwards");
@@ -149,8 +150,8 @@ std::optional<std::uint64_t> RecordingReader::Next() {
   micros_ = micros;
   interval_ = interval;
   ++frames_;
-  begin_ += head + length;
-  offset_ += head + length;
+  begin_ += head + size;
+  offset_ += head + size;
   return micros;
 }
 

@@ -30,24 +30,28 @@ void DecodeVersion1(std::span<const std::uint8_t> body, Prediction& prediction) 
   Block& state = prediction.Making();
   state = before;
   for (std::uint64_t i = 0; i < *count; ++i) {
-    const auto kind = cursor.Fixed(1), offset = cursor.Fixed(2), length = cursor.Fixed(2);
-    if (!length) Refuse("an operation is cut short");
+    const auto kind = cursor.Fixed(1), offsetField = cursor.Fixed(2), lengthField = cursor.Fixed(2);
+    if (!lengthField) Refuse("an operation is cut short");
+    // Two-byte fields: sizes on any host.
+    const auto offset = static_cast<std::size_t>(*offsetField);
+    const auto length = static_cast<std::size_t>(*lengthField);
     if (*kind != kBytes && *kind != kCopyPrevious && *kind != kCopyCurrent)
       Refuse("unknown operation " + std::to_string(*kind));
-    if (*length == 0 || *offset + *length > kBlockSize)
-      Refuse(Range(*offset, *offset + *length) + " are not inside the block");
+    if (length == 0 || offset + length > kBlockSize)
+      Refuse(Range(offset, offset + length) + " are not inside the block");
     if (*kind == kBytes) {
-      if (cursor.left() < *length) Refuse("its bytes are cut short");
-      const auto bytes = cursor.Take(*length);
-      std::memcpy(state.data() + *offset, bytes.data(), bytes.size());
+      if (cursor.left() < length) Refuse("its bytes are cut short");
+      const auto bytes = cursor.Take(length);
+      std::memcpy(state.data() + offset, bytes.data(), bytes.size());
       continue;
     }
-    const auto source = cursor.Fixed(2);
-    if (!source) Refuse("a copy is cut short");
-    if (*source + *length > kBlockSize)
-      Refuse("a copy from " + Range(*source, *source + *length) + " reaches outside the block");
+    const auto sourceField = cursor.Fixed(2);
+    if (!sourceField) Refuse("a copy is cut short");
+    const auto source = static_cast<std::size_t>(*sourceField);
+    if (source + length > kBlockSize)
+      Refuse("a copy from " + Range(source, source + length) + " reaches outside the block");
     const Block& from = *kind == kCopyPrevious ? before : state;
-    std::memmove(state.data() + *offset, from.data() + *source, *length);
+    std::memmove(state.data() + offset, from.data() + source, length);
   }
   if (cursor.left()) Refuse(std::to_string(cursor.left()) + " bytes after its operations");
 }

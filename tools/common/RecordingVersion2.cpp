@@ -78,6 +78,24 @@ void ReadLinks(ByteCursor& cursor, std::size_t first, std::size_t count, Predict
   }
 }
 
+RunHead ReadHead(ByteCursor& cursor) {
+  const auto byte = cursor.Fixed(1);
+  if (!byte) Refuse("a run is cut short");
+  RunHead head{*byte & kManySkipped, (*byte >> 5) + 1, kValues};
+  if (head.skip == kManySkipped) {
+    const auto more = cursor.Varint();
+    if (!more || *more > kUnits) Refuse("a run is cut short or skips past the block");
+    head.skip += *more;
+  }
+  if (head.count == kManyUnits + 1) {
+    const auto countAndKind = cursor.Varint();
+    if (!countAndKind) Refuse("a run is cut short");
+    head.count = *countAndKind >> 2;
+    head.kind = *countAndKind & 3;
+  }
+  return head;
+}
+
 }  // namespace
 
 void DecodeVersion2(std::span<const std::uint8_t> body, Prediction& prediction) {
@@ -87,21 +105,22 @@ void DecodeVersion2(std::span<const std::uint8_t> body, Prediction& prediction) 
   if (*flags & ~std::uint64_t{kHistoryMoved}) Refuse("unknown flags " + std::to_string(*flags));
   PredictAll(prediction, *flags & kHistoryMoved);
   for (std::size_t next = 0; cursor.left();) {
-    const auto head = cursor.Varint(), count = cursor.Varint();
-    if (!count) Refuse("a run is cut short");
-    const std::uint64_t skip = *head >> 2;
-    if (*count == 0 || skip > kUnits || next + skip + *count > kUnits)
-      Refuse("a run of " + std::to_string(*count) + " units after " +
+    const RunHead head = ReadHead(cursor);
+    const std::uint64_t skip = head.skip, count = head.count;
+    if (count == 0 || skip > kUnits || next + skip + count > kUnits)
+      Refuse("a run of " + std::to_string(count) + " units after " +
              std::to_string(next + std::min<std::uint64_t>(skip, kUnits)) +
              " is not inside the block");
-    const std::size_t first = next + skip;
-    if ((*head & 3) == kValues)
-      ReadValues(cursor, first, *count, prediction);
-    else if ((*head & 3) == kLinks)
-      ReadLinks(cursor, first, *count, prediction);
+    // Inside the block: sizes on any host.
+    const auto first = static_cast<std::size_t>(next + skip);
+    const auto units = static_cast<std::size_t>(count);
+    if (head.kind == kValues)
+      ReadValues(cursor, first, units, prediction);
+    else if (head.kind == kLinks)
+      ReadLinks(cursor, first, units, prediction);
     else
-      Refuse("unknown run " + std::to_string(*head & 3));
-    next = first + *count;
+      Refuse("unknown run " + std::to_string(head.kind));
+    next = first + units;
   }
   Block& state = prediction.Making();
   for (std::size_t wide = 0; wide < kWideUnits; ++wide)
