@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "tools/driver/Background.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/Clock.h"
 #include "tools/driver/DeviceState.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
   exitStatus = 0;
+  if (options->stop) return StopRunningDriver();
+  if (options->background) DetachIntoBackground();
 
   WatchForStopRequests();
 
@@ -56,6 +59,7 @@ int main(int argc, char** argv) {
     else
       std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                    block.name().c_str(), options->rate);
+    ReportReady();
     const std::uint64_t start = NowMicros();
     const Schedule schedule(start, options->rate);
     std::uint64_t step = 0;  // of the schedule: the update due now
