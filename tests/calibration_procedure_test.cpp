@@ -301,8 +301,7 @@ TEST_F(CalibrationProcedureTest, CornersWithoutAFiniteMappingAreAskedForAgain) {
     bool askingAgain = false;
     At(3700, [&] {
       dialogOpen = KeepDialog() != nullptr;
-      askingAgain = CalibrationState.DrawUpperLeftBitmap == 1 &&
-                    CalibrationState.DrawLowerRightBitmap == 0 &&
+      askingAgain = CalibrationState.Phase == CalibrationPhase::AwaitUpperLeft &&
                     CalibrationState.SameReadingNotice == 1;
     });
     // The user lets go (tick 3 sees it) and tries again, properly: corners at ticks 4
