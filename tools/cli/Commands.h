@@ -32,6 +32,7 @@ int RunCalibrate(const Arguments& arguments);
 int RunEvents(const Arguments& arguments);
 int RunQuery(const Arguments& arguments);
 int RunRecord(const Arguments& arguments);
+int RunView(const Arguments& arguments);
 
 // Connects to the running driver's block through the library, never through the
 // library's message box. When there is no block, or the library would refuse it, prints

@@ -22,6 +22,7 @@ const std::vector<Command>& AllCommands() {
       {"image", "the camera image as a PNG file", RunImage},
       {"key", "inject key strokes by name or scan code", RunKey},
       {"calibrate", "calibrate the current handset to the screen", RunCalibrate},
+      {"view", "the device live in a browser", RunView},
   };
   return commands;
 }

@@ -1,0 +1,188 @@
+// ozmira view: the device live in a browser.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "tools/cli/BlockProbe.h"
+#include "tools/cli/Commands.h"
+#include "tools/cli/FollowArguments.h"
+#include "tools/cli/OpenBrowser.h"
+#include "tools/cli/UpdateFollower.h"
+#include "tools/cli/ViewDevice.h"
+#include "tools/view/RandomToken.h"
+#include "tools/view/Server.h"
+
+namespace ozmira::cli {
+namespace {
+
+const char kUsage[] =
+    "usage: ozmira view [--port N] [--listen ADDR] [--open] [--allow-changes]\n"
+    "Serves one page that shows the device live: where each handset points, its camera\n"
+    "reading, buttons, click wheel and counters, the driver's state, the camera image and\n"
+    "the information replies, and the settings. It prints the page's address, which holds\n"
+    "a random token: only who has the address sees the page. Runs until Ctrl-C or SIGTERM.\n"
+    "  --port N         the port, 1 to 65535, or 0 for any free one (default 8760, or the\n"
+    "                   next free one up to 8769)\n"
+    "  --listen ADDR    the address to listen on, an IPv4 or IPv6 address (default\n"
+    "                   127.0.0.1, this machine only)\n"
+    "  --open           open the page in the browser ($OZMIRA_BROWSER, else xdg-open; on\n"
+    "                   Windows the system's)\n"
+    "  --allow-changes  let the page change the settings, which the library saves to the\n"
+    "                   profile; without it they are shown only\n";
+
+constexpr char kCommand[] = "view";
+constexpr int kDefaultPort = 8760, kLastDefaultPort = 8769;
+// At most 60 states a second reach the pages, and one a second while nothing changes.
+constexpr std::uint64_t kStatePeriod = 1'000'000 / 60, kQuietPeriod = 1'000'000;
+// How long "restarted" shows before the new driver is just "alive".
+constexpr std::uint64_t kRestartShown = 3'000'000;
+// The longest wait for the driver, so that the page's calls are answered soon.
+constexpr std::uint64_t kCallWait = 20'000;
+
+struct ViewArguments {
+  std::optional<int> port;
+  std::string listen = "127.0.0.1";
+  bool open = false, allowChanges = false;
+};
+
+std::optional<int> ReadArguments(const Arguments& arguments, ViewArguments& out) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--port") {
+      out.port = IntegerOption(kCommand, arguments, i, 0, 65535, "a port from 0 to 65535");
+      if (!out.port) return 2;
+    } else if (arg == "--listen") {
+      std::optional<std::string> value = OptionValue(kCommand, arguments, i);
+      if (!value) return 2;
+      out.listen = *value;
+    } else if (arg == "--open") {
+      out.open = true;
+    } else if (arg == "--allow-changes") {
+      out.allowChanges = true;
+    } else {
+      return ArgumentError(kCommand, "unknown argument '" + arg + "'");
+    }
+  }
+  return std::nullopt;
+}
+
+const char* DriverWord(UpdateFollower::Kind last, bool seenUpdate) {
+  switch (last) {
+    case UpdateFollower::Kind::Stopped:
+      return "stopped";
+    case UpdateFollower::Kind::Ended:
+      return "ended";
+    case UpdateFollower::Kind::Restarted:
+      return "restarted";
+    default:
+      return seenUpdate ? "alive" : "checking";
+  }
+}
+
+// Follows the driver on this thread, which owns the connection, and hands the server
+// each new state, at most 60 a second, until an interrupt.
+void FollowDevice(view::Server& server, ViewDevice& device,
+                  const volatile std::sig_atomic_t& interrupted) {
+  UpdateFollower follower;
+  std::string block = ProbeBlock().name;
+  UpdateFollower::Kind driver = UpdateFollower::Kind::Deadline;
+  bool seenUpdate = false, changed = true;
+  int missed = 0;
+  std::uint64_t lastState = 0, nextState = 0, restartedAt = 0;
+  while (!interrupted) {
+    device.AnswerQueued();
+    std::uint64_t now = MonotonicMicros();
+    const std::uint64_t due = changed ? nextState : lastState + kQuietPeriod;
+    if (now >= due) {
+      if (driver == UpdateFollower::Kind::Restarted && now - restartedAt >= kRestartShown)
+        driver = UpdateFollower::Kind::Update;
+      server.Publish(device.State(DriverWord(driver, seenUpdate), block, missed));
+      // Never faster than the period on average, and never saving up a burst.
+      nextState = std::max(nextState, now - std::min(now, kStatePeriod)) + kStatePeriod;
+      lastState = now;
+      changed = false;
+      missed = 0;
+      continue;
+    }
+    const UpdateFollower::Event event = follower.Next(std::min(due, now + kCallWait), interrupted);
+    switch (event.kind) {
+      case UpdateFollower::Kind::Deadline:
+        continue;
+      case UpdateFollower::Kind::Update:
+        // The updates that come between two states are not shown: the page gets the
+        // latest.
+        missed += event.missed + (changed ? 1 : 0);
+        seenUpdate = true;
+        if (driver != UpdateFollower::Kind::Restarted) driver = UpdateFollower::Kind::Update;
+        break;
+      case UpdateFollower::Kind::Restarted:
+        block = ProbeBlock().name;
+        restartedAt = event.micros;
+        driver = event.kind;
+        break;
+      case UpdateFollower::Kind::Resumed:
+        driver = UpdateFollower::Kind::Update;
+        break;
+      default:
+        driver = event.kind;
+    }
+    changed = true;
+  }
+}
+
+}  // namespace
+
+int RunView(const Arguments& arguments) {
+  ViewArguments parsed;
+  if (std::optional<int> status = ReadArguments(arguments, parsed)) return *status;
+  const std::optional<std::string> token = view::RandomToken();
+  if (!token) {
+    std::fputs("ozmira view: the system gave no random bytes for the page's token\n", stderr);
+    return 1;
+  }
+  if (!ConnectToDriver()) return 1;
+
+  ViewDevice device(parsed.allowChanges);
+  view::ServerOptions options;
+  options.listen = parsed.listen;
+  options.token = *token;
+  options.allowChanges = parsed.allowChanges;
+  auto calls = [&device](view::DeviceCall call, view::Answer answer) {
+    device.Queue(std::move(call), std::move(answer));
+  };
+  std::optional<view::Server> server;
+  std::string error;
+  const int first = parsed.port.value_or(kDefaultPort);
+  const int last = parsed.port ? first : kLastDefaultPort;
+  for (int port = first; port <= last; ++port) {
+    options.port = static_cast<unsigned short>(port);
+    server.emplace(options, calls);
+    if (server->Listen(error)) break;
+    server.reset();
+  }
+  if (!server) {
+    std::fprintf(stderr, "ozmira view: %s%s\n", error.c_str(),
+                 parsed.port ? "" : " (the ports up to 8769 too; --port 0 takes any free one)");
+    return 1;
+  }
+  std::printf("ozmira view: %s\n", server->Url().c_str());
+  std::fflush(stdout);
+  if (parsed.open && !OpenBrowser(server->Url(), error))
+    std::fprintf(stderr, "ozmira view: --open: %s; open the address above yourself\n",
+                 error.c_str());
+
+  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
+  std::thread serving([&] { server->Run(); });
+  FollowDevice(*server, device, interrupted);
+  server->Stop();
+  serving.join();
+  std::puts("ozmira view: stopped");
+  return 0;
+}
+
+}  // namespace ozmira::cli
