@@ -12,6 +12,7 @@
 #include "tools/cli/UpdateFollower.h"
 #include "tools/cli/ViewDevice.h"
 #include "tools/view/RandomToken.h"
+#include "tools/view/RequestRules.h"
 #include "tools/view/Server.h"
 
 namespace ozmira::cli {
@@ -59,6 +60,9 @@ std::optional<int> ReadArguments(const Arguments& arguments, ViewArguments& out)
     } else if (arg == "--listen") {
       std::optional<std::string> value = OptionValue(kCommand, arguments, i);
       if (!value) return 2;
+      if (!view::ParseListenAddress(*value, 0))
+        return ArgumentError(kCommand,
+                             "--listen wants an IPv4 or IPv6 address, not '" + *value + "'");
       out.listen = *value;
     } else if (arg == "--open") {
       out.open = true;

@@ -105,10 +105,13 @@ function drawScreen(state) {
     g.stroke();
     g.globalAlpha = 1;
     const [x, y] = trail[trail.length - 1];
+    // A handset out of the camera's view keeps its last place, faded.
+    g.globalAlpha = h.power1 || h.power2 ? 1 : 0.3;
     g.fillStyle = colours[u];
     g.beginPath();
     g.arc(x, y, 7, 0, 2 * Math.PI);
     g.fill();
+    g.globalAlpha = 1;
     if (u === state.device.currentUser) {
       g.strokeStyle = "#fff";
       g.lineWidth = 3;
