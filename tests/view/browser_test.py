@@ -129,9 +129,11 @@ class BrowserTest(unittest.TestCase):
         field.clear()
         field.send_keys("4")
         field.find_element(By.XPATH, "following-sibling::button").click()
-        self.wait_for("the save's answer", lambda b: "saved to" in b.find_element(
+        status = self.wait_for("the save's answer", lambda b: b.find_element(
             By.ID, "settings-status").text)
-        with open(os.path.join(self.view.folder.name, "Ozmira.ini"), encoding="latin-1") as f:
+        self.assertIn(": saved to ", status)
+        saved = self.view.host_path(status.split(": saved to ", 1)[1])
+        with open(saved, encoding="latin-1") as f:
             self.assertIn("ClickStill=4", f.read())
         # For the screenshot: a moment with the centre held, after the replies came.
         self.wait_for("the centre button pressed again", lambda b: self.lit("centre"))

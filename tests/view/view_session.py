@@ -81,6 +81,14 @@ class ViewSession:
                 raise RuntimeError("ozmira view ended: " + line + self.view.stderr.read())
         raise RuntimeError("ozmira view printed no address")
 
+    def host_path(self, path):
+        """A path that the view printed, as this side sees it: under Wine, C:\\x is in the
+        prefix's drive_c."""
+        if self.wine and len(path) > 2 and path[1] == ":":
+            drive = "drive_c" if path[0].lower() == "c" else "dosdevices/" + path[0].lower() + ":"
+            return os.path.join(self.env["WINEPREFIX"], drive, *path[3:].split("\\"))
+        return path
+
     def path(self, name, token=None):
         """The target of a call, with the session's token unless another is given."""
         return f"{name}?token={self.token if token is None else token}"

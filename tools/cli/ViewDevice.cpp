@@ -1,7 +1,10 @@
 #include "tools/cli/ViewDevice.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string_view>
 
@@ -45,6 +48,35 @@ std::optional<std::filesystem::file_time_type> ProfileWritten(const std::string&
   auto time = std::filesystem::last_write_time(path, error);
   if (error) return std::nullopt;
   return time;
+}
+
+// The text of `key` in section [Settings] of the profile, if it has one. The profile is
+// a small file; a larger one is none the library writes.
+std::optional<std::string> ProfileValue(const std::string& path, std::string_view key) {
+  std::ifstream file(path);
+  std::string line;
+  bool inSettings = false;
+  for (std::size_t read = 0; read < (4u << 20) && std::getline(file, line); read += line.size()) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inSettings = line == "[Settings]";
+    } else if (inSettings && line.size() > key.size() && line[key.size()] == '=' &&
+               line.compare(0, key.size(), key) == 0) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// Whether the profile holds the setting's value as the block has it: the file keeps six
+// decimals of a double.
+bool ProfileHolds(const std::string& path, const Setting& setting) {
+  const std::optional<std::string> text = ProfileValue(path, setting.key);
+  const std::optional<double> saved = text ? ParseDouble(*text) : std::nullopt;
+  if (!saved) return false;
+  const double value = setting.get();
+  return setting.integer ? *saved == value
+                         : std::abs(*saved - value) <= 5e-7 * std::max(1.0, std::abs(value));
 }
 
 std::string SettingValueText(const Setting& setting) {
@@ -137,16 +169,20 @@ view::Reply ViewDevice::Change(const std::string& body) {
     return Failure(400, std::string(setting->key) + " wants " +
                             (setting->integer ? "a whole number" : "a number") + ", not '" + *text +
                             "'");
-  // The library says nothing of its save: whether the file was written shows on the
-  // file itself.
+  // The library says nothing of its save: the file tells. It holds the value when the
+  // save went through, also when the system left a file of the same text untouched;
+  // the per-handset switch is no key, and its save shows on the file's time alone.
   const ProfileCheck profile = CheckProfile();
   const auto before = ProfileWritten(profile.path);
   setting->set(*value);
   const auto after = ProfileWritten(profile.path);
-  const bool written = !profile.path.empty() && after && (!before || *after != *before);
-  std::string message =
+  const bool profileKey = std::string_view(setting->key).substr(0, 9) != "Stabilize";
+  const bool written =
+      !profile.path.empty() && after &&
+      (profileKey ? ProfileHolds(profile.path, *setting) : !before || *after != *before);
+  const std::string message =
       written ? "saved to " + profile.path
-      : std::string(setting->key) == "XYCounterMax"
+      : std::string_view(setting->key) == "XYCounterMax"
           ? "stored; XYCounterMax is saved with the next change of another setting"
           : "stored, but the profile was NOT written" +
                 (profile.problem.empty() ? "" : ": " + profile.problem);
