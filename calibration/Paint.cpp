@@ -38,20 +38,25 @@ POINT LowerRightCorner(HBITMAP arrow, int width, int height) {
   return {width - size.bmWidth - kArrowMargin, height - size.bmHeight - kArrowMargin};
 }
 
-// The width of `text` in `font`.
-LONG TextWidth(HDC dc, HFONT font, const char* text) {
+// The width of the wider of the two instructions in `font`.
+LONG InstructionWidth(HDC dc, HFONT font) {
   HGDIOBJ before = SelectObject(dc, font);
-  SIZE extent{};
-  GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+  LONG widest = 0;
+  for (const char* text : {kUpperLeftText, kLowerRightText}) {
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    widest = std::max(widest, extent.cx);
+  }
   SelectObject(dc, before);
-  return extent.cx;
+  return widest;
 }
 
-// The font of the instruction: VERDANA bold, 24 points on a scale of 84 to the inch,
-// as a character height (not a cell height), or smaller where a line of `text` would
-// not fit across `width` pixels, so that no part of the instruction is cut off. Hinted
-// glyphs do not shrink in proportion, so the size is brought down until the line fits.
-HFONT MakeInstructionFont(HDC dc, const char* text, LONG width, LONG& characterHeight) {
+// The font of the instructions: VERDANA bold, 24 points on a scale of 84 to the inch,
+// as a character height (not a cell height), or smaller where the wider of the two
+// instructions would not fit across `width` pixels, so that no part of either is cut
+// off and both phases speak in the same size. Hinted glyphs do not shrink in
+// proportion, so the size is brought down until the line fits.
+HFONT MakeInstructionFont(HDC dc, LONG width, LONG& characterHeight) {
   LOGFONTA description{};
   description.lfHeight = -MulDiv(24, GetDeviceCaps(dc, LOGPIXELSY), 84);
   description.lfWeight = FW_BOLD;
@@ -59,8 +64,8 @@ HFONT MakeInstructionFont(HDC dc, const char* text, LONG width, LONG& characterH
   description.lfPitchAndFamily = FF_SWISS | DEFAULT_PITCH;
   std::strcpy(description.lfFaceName, "VERDANA");
   HFONT font = CreateFontIndirectA(&description);
-  for (LONG used = TextWidth(dc, font, text); used > width && description.lfHeight < -1;
-       used = TextWidth(dc, font, text)) {
+  for (LONG used = InstructionWidth(dc, font); used > width && description.lfHeight < -1;
+       used = InstructionWidth(dc, font)) {
     const LONG height = -description.lfHeight;
     description.lfHeight =
         -std::max<LONG>(1, std::min<LONG>(height - 1, MulDiv(height, width, used)));
@@ -72,13 +77,12 @@ HFONT MakeInstructionFont(HDC dc, const char* text, LONG width, LONG& characterH
 }
 
 // `text` on one line centred in the client area, `lines` line spacings below the
-// middle, in the instruction's font as fitted to `widest`.
-void DrawCentredLine(HWND window, HDC dc, const char* text, const char* widest, int lines) {
+// middle, in the instructions' font.
+void DrawCentredLine(HWND window, HDC dc, const char* text, int lines) {
   RECT area{};
   GetClientRect(window, &area);
   LONG characterHeight = 0;
-  HFONT font =
-      MakeInstructionFont(dc, widest, area.right - area.left - 2 * kTextMargin, characterHeight);
+  HFONT font = MakeInstructionFont(dc, area.right - area.left - 2 * kTextMargin, characterHeight);
   const LONG shift = 2 * lines * characterHeight;
   area.top += shift;
   area.bottom += shift;
@@ -93,7 +97,7 @@ void DrawCentredLine(HWND window, HDC dc, const char* text, const char* widest, 
 }  // namespace
 
 void DrawInstruction(HWND window, HDC dc, const char* text) {
-  DrawCentredLine(window, dc, text, text, 0);
+  DrawCentredLine(window, dc, text, 0);
 }
 
 void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
@@ -131,7 +135,7 @@ void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
     DrawPicture(dc, pictures, p.UpperLeftMask, upperLeft, SRCAND, original);
     DrawInstruction(window, dc, kUpperLeftText);
     // The notice, under the instruction and in its size.
-    if (s.SameReadingNotice) DrawCentredLine(window, dc, kSameReadingText, kUpperLeftText, 1);
+    if (s.SameReadingNotice) DrawCentredLine(window, dc, kSameReadingText, 1);
   }
   if (s.DrawLowerRightBitmap) {
     DrawPicture(dc, pictures, p.LowerRightMask, lowerRight, SRCAND, original);

@@ -9,7 +9,8 @@ namespace ozmira {
 
 void PaintCalibrationWindow(HWND window, const CalibrationPictures& pictures);
 
-// One line of text, centred in the window's client area, in bold light grey.
+// One line of text, centred in the window's client area, in bold light grey, in the one
+// size of both instructions.
 void DrawInstruction(HWND window, HDC dc, const char* text);
 
 }  // namespace ozmira

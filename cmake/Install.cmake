@@ -14,11 +14,12 @@ install(FILES include/OzmiraDev.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT OzmiraDevTargets NAMESPACE OzmiraDev::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev)
 
-file(WRITE ${PROJECT_BINARY_DIR}/OzmiraDevConfig.cmake.in
-  "@PACKAGE_INIT@\ninclude(\"\${CMAKE_CURRENT_LIST_DIR}/OzmiraDevTargets.cmake\")\n")
-configure_package_config_file(${PROJECT_BINARY_DIR}/OzmiraDevConfig.cmake.in
+# The licence, whose installed place the CMake package names.
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/ozmiradev)
+set(license_file ${CMAKE_INSTALL_DATADIR}/doc/ozmiradev/LICENSE)
+configure_package_config_file(cmake/OzmiraDevConfig.cmake.in
   ${PROJECT_BINARY_DIR}/OzmiraDevConfig.cmake
-  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev)
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev PATH_VARS license_file)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/OzmiraDevConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/OzmiraDevConfig.cmake

@@ -18,6 +18,16 @@
  *     or transfer, whose reply area the block has once, from one thread at a time.
  *   - No function lets an exception reach its caller, also when memory runs out.
  *
+ * Two hosts: Linux (libOzmiraDev.so, over the project's own stand-in of the platform's
+ * services) and 32-bit Windows (OzmiraDev.dll, over the platform itself). Everything
+ * below holds on both, except what is marked "Linux:" or "Windows:":
+ *   - reconnecting: OZ_Initialize (below);
+ *   - saving: the setters (Settings, below);
+ *   - doubles: the 32-bit DLL returns a double in the x87 register, which quiets a
+ *     signalling NaN on the way: a field holding 0x7FF0000000000001 reads back as
+ *     0x7FF8000000000001. Every other double, other NaNs with their sign and payload
+ *     included, comes back bit for bit; on Linux every double does.
+ *
  * Unconnected library (before the first successful OZ_Initialize, or after a failed
  * mapping) and user index outside 0 to 3: nothing is read or written through the
  * missing view or outside the block. A getter then returns 0 (0.0 for doubles) and
@@ -58,18 +68,31 @@ extern "C" {
 
 /* Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes
  * the view every other function uses. Returns the view's address (valid for the life
- * of the process), or NULL. A later call while the block is still the same object
- * returns the same view and maps nothing more, so a host may reconnect for ever; when
- * the driver has replaced the block (a restarted driver), it maps a fresh view, and the
- * old one stays valid, showing the old block. On failure it returns NULL
- * after telling the user in a message box captioned "Error" which step failed:
+ * of the process), or NULL. On failure it returns NULL after telling the user in a
+ * message box captioned "Error" which step failed:
  *   "Could not open file mapping - Ozmira is not running failed with error N: TEXT"
  *   "Could not map view of file  failed with error N: TEXT"
  * where N is the system's error code and TEXT its text with its line break. An opening
  * failure keeps an earlier view current; a mapping failure leaves the library
- * unconnected. A block shorter than 11792 bytes fails the mapping; a block owned by
- * another user (other than root) or writable by others fails the opening with the
- * system's access-denied code. Returns only after the box is closed. */
+ * unconnected. A block shorter than 11792 bytes fails the mapping. Returns only after
+ * the box is closed.
+ * Views are never unmapped: each stays valid, showing its own block, after a later call
+ * has made another view current.
+ * Linux: a later call while the block is still the same object returns the same view
+ * and maps nothing more, so a host may reconnect for ever; when the driver has replaced
+ * the block (a restarted driver), it maps a fresh view, and the old one stays mapped,
+ * holding 12 KiB of memory. A process may hold about 65,500 mappings in all
+ * (vm.max_map_count), so after about 65,000 driver restarts in one process's life
+ * (fewer, the more mappings the host holds of its own) the next call fails the mapping
+ * with error 12 ("Cannot allocate memory"): NULL, the box, the library unconnected, the
+ * earlier views still valid. A block owned by another user (other than root) or
+ * writable by others fails the opening with the system's access-denied code (13). The
+ * block is the driver's: if it shrinks while mapped, the host's next access past its new
+ * end kills the host with SIGBUS, which the library cannot catch; the simulated driver
+ * never shrinks its block (it removes it by name).
+ * Windows: every call maps a new view, so two calls give two addresses, and each view
+ * holds 64 KiB of the 32-bit process's address space for the rest of its life:
+ * reconnect only after a failure or a driver restart. A mapping's size is fixed. */
 OZ_API void* OZ_Initialize(void);
 
 /* ---- Live readings (each one load of the field, as the driver stored it) ---------- */
@@ -117,17 +140,22 @@ OZ_API int OZ_GetLastError(void);
 /* ---- Settings ------------------------------------------------------------------ */
 /* Each getter returns its field as the block holds it; 0 (0.0) while unconnected.
  * Each setter stores its value and then saves: it rewrites all nineteen keys of section
- * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order, in one
- * replace of the file, holding the profile's lock from before it reads the first value
- * until the file is written, so that the file ends with the last values set by any
- * thread or process (docs/profile-file.md). Exceptions: OZ_SetXYCounterMax only stores,
- * and Stabilize is not a key (its setter saves the nineteen all the same).
+ * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order,
+ * holding the profile's lock from before it reads the first value until the last key
+ * is written, so that the file ends with the last values set by any thread or process
+ * (docs/profile-file.md). A save waits at most 1 second for another's lock and is
+ * skipped after that, as for a file that cannot be written. Exceptions: OZ_SetXYCounterMax
+ * only stores, and Stabilize is not a key (its setter saves the nineteen all the same).
  * Returns 1, always: also when the file cannot be written (the value is stored all the
- * same and the file is left as it was). A save waits at most 1 second for another's
- * lock and is skipped after that, as for a file that cannot be written; a profile
- * folder, file or link that another user controls, or a file larger than 4 MiB, is
- * refused and left untouched (OZMIRA_DEBUG=1 says why on standard error). While
- * unconnected a setter stores nothing, writes no file and returns 1.
+ * same). While unconnected a setter stores nothing, writes no file and returns 1.
+ * Linux: the nineteen keys go into the file in one replace, so a reader or a crash
+ * finds the old file or the new one, and a file that cannot be written is left as it
+ * was; a profile folder, file or link that another user controls, or a file larger than
+ * 4 MiB, is refused and left untouched (OZMIRA_DEBUG=1 says why on standard error).
+ * Windows: each key is written by the platform's own profile writer
+ * (WritePrivateProfileStringA with the bare name "Ozmira.ini", so in the Windows
+ * folder), one key at a time, under the platform's own rules for that file; none of
+ * the Linux rules above applies.
  * Value texts in the file: a double with six decimals and a full stop, whatever the
  * locale (1.5 is "1.500000", two thirds "0.666667"), every finite double in full however
  * large (1e300 has all its 301 digits), an infinity "inf" or "-inf", not-a-number

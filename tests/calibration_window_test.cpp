@@ -4,6 +4,9 @@
 // dialog asks.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,65 @@ namespace ozmira::test {
 namespace {
 
 class CalibrationWindowTest : public CalibrationTest {};
+
+// The line of text across the middle of the window: every pixel that is not the blue,
+// from 60 rows above the middle to 60 below (the arrows and balls stand farther out).
+struct TextLine {
+  Box bounds;
+  std::vector<std::uint32_t> pixels;  // of the bounds, top row first
+};
+TextLine TextAcrossTheMiddle(const Picture& window) {
+  const int middle = window.height / 2;
+  TextLine line{LookAt(window, {0, middle - 60, window.width - 1, middle + 60}).bounds, {}};
+  for (int y = line.bounds.top; y <= line.bounds.bottom; ++y)
+    for (int x = line.bounds.left; x <= line.bounds.right; ++x)
+      line.pixels.push_back(window.pixels[static_cast<std::size_t>(y) * window.width + x]);
+  return line;
+}
+
+// The first `columns` columns of the line: both instructions begin with "Point the
+// device to the ", which one font draws the same in both.
+std::vector<std::uint32_t> Opening(const TextLine& line, int columns) {
+  const int width = line.bounds.right - line.bounds.left + 1;
+  std::vector<std::uint32_t> opening;
+  for (std::size_t row = 0; row * width < line.pixels.size(); ++row)
+    opening.insert(opening.end(), line.pixels.begin() + static_cast<std::ptrdiff_t>(row * width),
+                   line.pixels.begin() + static_cast<std::ptrdiff_t>(row * width + columns));
+  return opening;
+}
+
+// One size for both instructions, at every screen width: the one that lets the wider of
+// the two fit. Fitted one by one, the lower-right text came out a pixel smaller at 22
+// of these widths (1024 among them).
+TEST_F(CalibrationWindowTest, BothInstructionsShareOneSizeAtEveryWidth) {
+  std::ostringstream differing, cut;
+  for (int width = 640; width <= 1400; width += 8) {
+    const std::string size = std::to_string(width) + "x" + std::to_string(width * 3 / 4);
+    setenv("OZMIRA_SCREEN_SIZE", size.c_str(), 1);
+    StartOver();
+    Picture upperLeft, lowerRight;
+    At(500, [&] { upperLeft = testing::WindowPixels(CalibrationWindow()); });
+    PressForTick(0);
+    At(2000, [&] { lowerRight = testing::WindowPixels(CalibrationWindow()); });
+    At(2100, [] { PostMessageA(CalibrationWindow(), WM_CLOSE, 0, 0); });
+    EXPECT_EQ(OZ_Calibration(), 0) << size;
+    ASSERT_EQ(upperLeft.width, width) << size;
+    ASSERT_EQ(lowerRight.width, width) << size;
+
+    const TextLine first = TextAcrossTheMiddle(upperLeft);
+    const TextLine second = TextAcrossTheMiddle(lowerRight);
+    for (const TextLine* line : {&first, &second})
+      if (line->bounds.left <= 0 || line->bounds.right >= width - 1) cut << " " << size;
+    const bool sameRows =
+        first.bounds.top == second.bounds.top && first.bounds.bottom == second.bounds.bottom;
+    if (!sameRows || Opening(first, 60) != Opening(second, 60))
+      differing << " " << size << " (rows " << first.bounds.top << "-" << first.bounds.bottom
+                << " and " << second.bounds.top << "-" << second.bounds.bottom << ")";
+  }
+  unsetenv("OZMIRA_SCREEN_SIZE");
+  EXPECT_EQ(differing.str(), "") << "the two instructions differ in size";
+  EXPECT_EQ(cut.str(), "") << "an instruction is missing or runs off the screen";
+}
 
 TEST_F(CalibrationWindowTest, EachPhaseShowsItsArrowTextAndIndicators) {
   block()->Power2[0] = 0;  // only the first level at first

@@ -8,7 +8,7 @@
 
 #include "OzmiraDev.h"
 #include "platform/posix/base/clock.h"
-#include "platform/posix/present/scan_codes.h"
+#include "platform/posix/base/scan_codes.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 

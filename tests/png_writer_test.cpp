@@ -54,7 +54,8 @@ TEST_F(PngWriterTest, PixelsReadBackExactly) {
   EXPECT_EQ(ReadBack(path, &width, &height), pixels);
   EXPECT_EQ(width, 4);
   EXPECT_EQ(height, 2);
-  EXPECT_FALSE(std::filesystem::exists(path + ".partial"));
+  EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(folder_), {}),
+            std::vector<std::filesystem::path>{path});
 }
 
 TEST_F(PngWriterTest, RefusedWritesLeaveTheEarlierFileAndNoTemporary) {
@@ -65,16 +66,21 @@ TEST_F(PngWriterTest, RefusedWritesLeaveTheEarlierFileAndNoTemporary) {
     std::string path;
     int width, height;
     std::vector<std::uint32_t> pixels;
-    int error;
+    const char* why;
   } rows[] = {
-      {"fewer pixels than the size", path, 2, 2, {1, 2, 3}, EINVAL},
-      {"no width", path, 0, 1, {}, EINVAL},
-      {"a folder that does not exist", (folder_ / "gone" / "x.png").string(), 1, 1, {1}, ENOENT},
+      {"fewer pixels than the size", path, 2, 2, {1, 2, 3}, "does not match its pixels"},
+      {"no width", path, 0, 1, {}, "does not match its pixels"},
+      {"a folder that does not exist",
+       (folder_ / "gone" / "x.png").string(),
+       1,
+       1,
+       {1},
+       "gone: No such file or directory"},
   };
   for (const Row& row : rows) {
-    errno = 0;
-    EXPECT_FALSE(WritePng(row.path, row.width, row.height, row.pixels)) << row.name;
-    EXPECT_EQ(errno, row.error) << row.name;
+    std::string why;
+    EXPECT_FALSE(WritePng(row.path, row.width, row.height, row.pixels, &why)) << row.name;
+    EXPECT_NE(why.find(row.why), std::string::npos) << row.name << ": " << why;
   }
   int width = 0, height = 0;
   EXPECT_EQ(ReadBack(path, &width, &height), std::vector<std::uint32_t>{0xABCDEF});

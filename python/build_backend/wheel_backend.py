@@ -17,12 +17,19 @@ PACKAGE = PROJECT / "ozmira"
 NAME = "ozmira"
 VERSION = re.search(r'^__version__ = "(.+)"$', (PACKAGE / "__init__.py").read_text(), re.M)[1]
 DIST_INFO = f"{NAME}-{VERSION}.dist-info"
+# The repository's licence; a source archive carries its copy beside pyproject.toml.
+LICENSE = next(
+    path for path in (PROJECT / "LICENSE", PROJECT.parent / "LICENSE") if path.is_file()
+)
 
 METADATA = f"""Metadata-Version: 2.1
 Name: {NAME}
 Version: {VERSION}
 Summary: Python binding of libOzmiraDev, the client library of the Ozmira pointing device
 Requires-Python: >=3.9
+License: MIT
+License-File: LICENSE
+Classifier: License :: OSI Approved :: MIT License
 """
 WHEEL = """Wheel-Version: 1.0
 Generator: wheel_backend
@@ -49,6 +56,7 @@ def _write_wheel(wheel_directory: str, contents: dict[str, bytes]) -> str:
         **contents,
         f"{DIST_INFO}/METADATA": METADATA.encode(),
         f"{DIST_INFO}/WHEEL": WHEEL.encode(),
+        f"{DIST_INFO}/LICENSE": LICENSE.read_bytes(),
     }
     record = [_record_line(name, data) for name, data in contents.items()]
     record.append(f"{DIST_INFO}/RECORD,,")
@@ -86,6 +94,7 @@ def build_sdist(sdist_directory: str, config_settings: Optional[dict] = None) ->
     with tarfile.open(Path(sdist_directory) / f"{base}.tar.gz", "w:gz") as archive:
         for path in files:
             archive.add(path, f"{base}/{path.relative_to(PROJECT).as_posix()}")
+        archive.add(LICENSE, f"{base}/LICENSE")
         info = tarfile.TarInfo(f"{base}/PKG-INFO")
         data = METADATA.encode()
         info.size = len(data)

@@ -4,6 +4,7 @@ from __future__ import annotations
 import base64
 import hashlib
 import sys
+import tarfile
 import zipfile
 from pathlib import Path
 
@@ -56,6 +57,18 @@ def test_the_wheel_holds_every_file_of_the_package(backend, tmp_path: Path) -> N
     assert {"ozmira/_signatures.py", "ozmira/py.typed"} <= sources
     assert {name for name in contents if not name.startswith("ozmira-")} == sources
     check_record(contents)
+
+
+def test_the_wheel_and_the_source_archive_carry_the_licence(backend, tmp_path: Path) -> None:
+    licence = (REPOSITORY / "LICENSE").read_bytes()
+    contents = read_wheel(tmp_path / backend.build_wheel(str(tmp_path)))
+    (metadata,) = [name for name in contents if name.endswith(".dist-info/METADATA")]
+    fields = contents[metadata].decode().splitlines()
+    assert {"License: MIT", "License-File: LICENSE"} <= set(fields)
+    assert contents[metadata.replace("METADATA", "LICENSE")] == licence
+    with tarfile.open(tmp_path / backend.build_sdist(str(tmp_path))) as archive:
+        (member,) = [name for name in archive.getnames() if name.endswith("/LICENSE")]
+        assert archive.extractfile(member).read() == licence  # type: ignore[union-attr]
 
 
 def test_the_editable_wheel_points_at_the_source_tree(backend, tmp_path: Path) -> None:

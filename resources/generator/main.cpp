@@ -10,7 +10,7 @@
 //   previews/*.png          every picture and icon image, enlarged, to look at
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,19 +22,21 @@
 #include "resources/generator/Pictures.h"
 #include "resources/generator/Png.h"
 #include "resources/generator/ResourceFiles.h"
+#include "tools/common/OutputFile.h"
 
 namespace {
 
 using namespace ozmira::resources;
 
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  return static_cast<bool>(file);
+// Through the tools' one file writer: whole or not at all, never through a link.
+bool WriteFile(const std::filesystem::path& path, std::span<const unsigned char> bytes) {
+  const std::string why = ozmira::WriteWholeFile(path.string(), bytes);
+  if (!why.empty()) std::fprintf(stderr, "ozmira-resource-generator: %s\n", why.c_str());
+  return why.empty();
 }
 
-bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
-  return WriteFile(path, std::string(bytes.begin(), bytes.end()));
+bool WriteFile(const std::filesystem::path& path, const std::string& text) {
+  return WriteFile(path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The simulated driver as a real process, read through the shared library as an
 // application would, and the monitor command against it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -65,6 +68,67 @@ TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot)
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
   EXPECT_TRUE(BlockExists());  // the live driver's block survived
+}
+
+// Every byte of a view, read: a block that had shrunk under it would end the test here
+// with SIGBUS.
+unsigned ReadWholeView(const void* view) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < 11792; ++i)
+    sum += static_cast<const volatile unsigned char*>(view)[i];
+  return sum;
+}
+
+// The size of the object behind an open descriptor; -1 when it cannot be told.
+long long SizeOf(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+// Waits up to 5 s until the block's name leads to another object than `fd`'s.
+bool WaitForAnotherObject(const std::string& name, int fd) {
+  struct stat old {};
+  if (fstat(fd, &old) != 0) return false;
+  for (int i = 0; i < 500; ++i) {
+    struct stat now {};
+    if (stat(("/dev/shm" + name).c_str(), &now) == 0 && now.st_ino != old.st_ino) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A block mapped by a host must never shrink, since the host would die of SIGBUS at its
+// next reading past the new end, with no error it could catch. The simulated driver never
+// truncates its block, not while it runs, nor when a second driver is refused, nor when a
+// new driver replaces the block a killed one left, nor when it exits: each goes by name.
+TEST_F(DriverEndToEndTest, NoDriverEverShrinksABlockThatIsMapped) {
+  auto crashed = StartDriver({"--rate", "200"});
+  const void* first = OZ_Initialize();
+  ASSERT_NE(first, nullptr);
+  const int firstObject = shm_open(BlockName().c_str(), O_RDONLY, 0);
+  ASSERT_GE(firstObject, 0);
+  EXPECT_EQ(RunProgram({OZMIRA_DRIVER}, environment_).status, 1);  // already running
+  EXPECT_EQ(RunProgram({OZMIRA_CLI, "settings", "set", "D0", "2.5"}, environment_).status, 0);
+  EXPECT_EQ(SizeOf(firstObject), 11792);
+  crashed->Stop(SIGKILL);
+
+  auto driver = StartDriver({"--rate", "200"});  // replaces the block left behind
+  ASSERT_TRUE(WaitForAnotherObject(BlockName(), firstObject));
+  const void* second = OZ_Initialize();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  const int secondObject = shm_open(BlockName().c_str(), O_RDONLY, 0);
+  ASSERT_GE(secondObject, 0);
+  const int status = driver->Stop(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(BlockExists());
+
+  EXPECT_EQ(SizeOf(firstObject), 11792);
+  EXPECT_EQ(SizeOf(secondObject), 11792);
+  ReadWholeView(first);
+  ReadWholeView(second);
+  close(firstObject);
+  close(secondObject);
 }
 
 TEST_F(DriverEndToEndTest, MonitorPrintsOneTableOrJsonAndFailsWithoutADriver) {

@@ -342,7 +342,7 @@ TEST(RecordReplayMistakesTest, AreOneLineEach) {
   ASSERT_TRUE(WaitForSharedMemory(SharedMemoryName(space), 5000));
   const RunResult exists = RunProgram({OZMIRA_CLI, "record", garbage}, environment);
   EXPECT_EQ(exists.status, 1);
-  EXPECT_EQ(exists.err, "ozmira record: cannot create " + garbage + ": it exists already\n");
+  EXPECT_EQ(exists.err, "ozmira record: not recorded: " + garbage + " exists already\n");
   EXPECT_EQ(ReadWholeFile(garbage), "0 user 0\n");
   driver.Stop(SIGTERM);
   std::filesystem::remove_all(folder);

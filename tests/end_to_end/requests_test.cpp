@@ -122,7 +122,7 @@ TEST_F(CliRequestsTest, ImageWritesTheCameraFrameAsAScaledUpPng) {
   RunResult unwritable =
       Cli({"image", "--out", (std::filesystem::path(profileDir_) / "missing" / "x.png").string()});
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("not written: "), std::string::npos) << unwritable.err;
 }
 
 TEST_F(CliRequestsTest, ADriverThatNeverAnswersHasEveryReplyMissing) {

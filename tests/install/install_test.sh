@@ -38,6 +38,8 @@ version=$("$prefix/bin/ozmira" --version) || fail "the installed ozmira does not
 [[ $("$prefix/bin/ozmira-driver" --version) == "ozmira-driver ${version#ozmira }" ]] ||
   fail "ozmira-driver --version differs from ozmira's"
 
+cmp -s "$source/LICENSE" "$prefix/share/doc/ozmiradev/LICENSE" ||
+  fail "the licence is not installed in share/doc/ozmiradev/"
 consumer=$source/tests/install/consumer
 cmake -S "$consumer" -B "$work/by-cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cmake.log" 2>&1 &&
   cmake --build "$work/by-cmake" >>"$work/cmake.log" 2>&1 ||
@@ -85,22 +87,27 @@ for command in ozmira ozmira-driver; do
   [[ -f $prefix/share/bash-completion/completions/$command ]] ||
     fail "no bash completion for $command"
 done
-# The completion offers commands, setting keys and key names (these from the tool).
+# The completion offers commands, options, setting keys and key names, asking the
+# programs for their words.
 completions=$prefix/share/bash-completion/completions/ozmira
 complete_line() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     "$(complete -p "${1##*/}" | awk "{print \$3}")"; echo "${COMPREPLY[*]}"' _ "$completions" "$@"
 }
-[[ $(complete_line ozmira st) == status ]] || fail "completion of 'st': $(complete_line ozmira st)"
-[[ $(complete_line ozmira settings set sub) == SubframeInterpolation ]] ||
-  fail "completion of a setting key: $(complete_line ozmira settings set sub)"
-[[ $(complete_line "$prefix/bin/ozmira" key ctrl+sh) == "ctrl+shift ctrl+Shift_L ctrl+Shift_R" ]] ||
-  fail "completion of a key name: $(complete_line "$prefix/bin/ozmira" key ctrl+sh)"
-[[ $(complete_line ozmira-driver --sc) == --scenario ]] || fail "completion of the driver's options"
+tool=$prefix/bin/ozmira
+[[ $(complete_line "$tool" st) == status ]] || fail "completion of 'st': $(complete_line "$tool" st)"
+[[ $(complete_line "$tool" settings set sub) == SubframeInterpolation ]] ||
+  fail "completion of a setting key: $(complete_line "$tool" settings set sub)"
+[[ $(complete_line "$tool" key ctrl+sh) == "ctrl+shift ctrl+Shift_L ctrl+Shift_R" ]] ||
+  fail "completion of a key name: $(complete_line "$tool" key ctrl+sh)"
+[[ $(complete_line "$tool" monitor --in) == --interval ]] || fail "completion of an option"
+[[ -z $(complete_line "$tool" monitor --interval '') ]] || fail "completion of an option's value"
+[[ $(complete_line "$prefix/bin/ozmira-driver" --sc) == --scenario ]] ||
+  fail "completion of the driver's options"
 commands=$("$prefix/bin/ozmira" help | awk '/^  [a-z]/ {print $1}' | tr '\n' ' ')
-[[ "$(complete_line ozmira '')" == "${commands% } --version --help" ]] ||
-  fail "the completion's commands differ from the tool's: $(complete_line ozmira '')"
+[[ "$(complete_line "$tool" '')" == "${commands% } --version --help" ]] ||
+  fail "the completion's commands differ from the tool's: $(complete_line "$tool" '')"
 keys=$("$prefix/bin/ozmira" settings | awk '{print $1}' | tr '\n' ' ')
-[[ "$(complete_line ozmira settings get '')" == "${keys% }" ]] ||
-  fail "the completion's setting keys differ from the tool's: $(complete_line ozmira settings get '')"
+[[ "$(complete_line "$tool" settings get '')" == "${keys% }" ]] ||
+  fail "the completion's setting keys differ from the tool's: $(complete_line "$tool" settings get '')"
 echo "install test: $prefix works from outside"

@@ -2,9 +2,12 @@
 // end and how they do not.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "platform/posix/user/dialog_template.h"
@@ -12,6 +15,7 @@
 #include "platform/win32.h"
 #include "tests/support/DialogTemplateWriter.h"
 #include "tests/support/Png.h"
+#include "tests/support/Process.h"
 #include "tests/support/WindowFixture.h"
 
 namespace ozmira::test {
@@ -234,6 +238,84 @@ TEST_F(DialogTest, TheLibrarysKeepDialogTemplateMakesItsDialog) {
   EXPECT_EQ(pictureRect.bottom - pictureRect.top, 209);
   EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, 512, 1);
   EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, 384, 1);
+}
+
+// Where the dialog and its controls stand, and the pixels of its picture, as one line:
+// what a dialog shows apart from its texts.
+std::string Layout(HWND dialog, const std::vector<int>& controls) {
+  const RECT outer = ozmira::testing::WindowScreenRect(dialog);
+  std::ostringstream line;
+  line << "dialog " << outer.right - outer.left << "x" << outer.bottom - outer.top;
+  const platform::Surface pixels = WindowPixels(dialog);
+  for (int id : controls) {
+    const RECT r = ozmira::testing::WindowScreenRect(GetDlgItem(dialog, id));
+    line << ", " << id << " at " << r.left - outer.left << "," << r.top - outer.top << " "
+         << r.right - r.left << "x" << r.bottom - r.top;
+    if (id != -1) continue;
+    std::uint32_t hash = 2166136261u;  // FNV-1a over the picture's pixels
+    for (LONG y = r.top - outer.top - 1; y < r.bottom - outer.top - 1; ++y)
+      for (LONG x = r.left - outer.left - 1; x < r.right - outer.left - 1; ++x)
+        hash = (hash ^ PixelOf(pixels, static_cast<int>(x), static_cast<int>(y))) * 16777619u;
+    line << " pixels " << std::hex << hash << std::dec;
+  }
+  return line.str();
+}
+
+// Without the font libraries no text can be drawn, but every dialog keeps the size,
+// control places and picture it has with them (the keep dialog 740 x 302 with its whole
+// 90 x 209 handset picture, not 494 x 220 with the picture cut). This program runs
+// itself again where FreeType and fontconfig cannot be found, and compares.
+TEST_F(DialogTest, WithoutFontsEveryDialogKeepsItsLayoutAndPicture) {
+  // The layouts of the library's keep dialog and of a template like it at several font
+  // sizes, one line each.
+  auto layoutsOfDialogs = [this] {
+    std::vector<std::string> layouts;
+    std::vector<int> controls;
+    OnDialog(WM_INITDIALOG, [](HWND dialog, WPARAM, LPARAM) -> INT_PTR {
+      SetTimer(dialog, 1, 100, nullptr);
+      return TRUE;
+    });
+    OnDialog(WM_TIMER, [&](HWND dialog, WPARAM, LPARAM) -> INT_PTR {
+      layouts.push_back(Layout(dialog, controls));
+      EndDialog(dialog, 1);
+      return TRUE;
+    });
+    HMODULE library = LoadLibraryA("OZMIRADEV.DLL");
+    controls = {1001, 1002, 1003, -1};
+    EXPECT_EQ(DialogBoxParamA(library, MAKEINTRESOURCEA(115), nullptr, Procedure(), 0), 1);
+    FreeLibrary(library);
+    controls = {1001, -1};
+    for (int points : {8, 9, 10, 11, 12, 14, 16, 20, 24}) {
+      DialogTemplate dialog = KeepLikeTemplate(true);
+      dialog.font->points = static_cast<WORD>(points);
+      dialog.font->face = u"Arial Rounded MT Bold";
+      EXPECT_EQ(Run(dialog), 1) << points;
+    }
+    return layouts;
+  };
+  if (std::getenv("OZMIRA_TEST_INSIDE")) {
+    LOGFONTA description{};
+    description.lfHeight = -19;
+    ASSERT_EQ(CreateFontIndirectA(&description), nullptr) << "a font could be made";
+    for (const std::string& layout : layoutsOfDialogs()) std::printf("layout %s\n", layout.c_str());
+    return;
+  }
+  const std::vector<std::string> withFonts = layoutsOfDialogs();
+  ASSERT_EQ(withFonts.size(), 10u);
+  EXPECT_EQ(withFonts[0].rfind("dialog 740x302, ", 0), 0u) << withFonts[0];
+  EXPECT_NE(withFonts[0].find(", -1 at 628,20 90x209 pixels "), std::string::npos) << withFonts[0];
+
+  RunResult inside =
+      RunProgram({OZMIRA_WITHOUT_LIBRARIES, "--only", "libfreetype.so", "--only",
+                  "libfontconfig.so", std::filesystem::read_symlink("/proc/self/exe").string(),
+                  "--gtest_filter=DialogTest.WithoutFontsEveryDialogKeepsItsLayoutAndPicture"},
+                 {"OZMIRA_TEST_INSIDE=1", ToolLeakRules()});
+  ASSERT_EQ(inside.status, 0) << inside.out << inside.err;
+  std::vector<std::string> withoutFonts;
+  std::istringstream lines(inside.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("layout ", 0) == 0) withoutFonts.push_back(line.substr(7));
+  EXPECT_EQ(withoutFonts, withFonts);
 }
 
 TEST_F(DialogTest, FontAndInitialisationComeBeforeTheDialogShows) {

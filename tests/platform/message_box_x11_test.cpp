@@ -1,17 +1,21 @@
 // The message box on a real X server: a modal window with the caption, the text and one
 // OK button, that returns IDOK once the user closes it in any of the usual ways.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/DisplayFixture.h"
 #include "tests/support/Png.h"
+#include "tests/support/Process.h"
 
 namespace ozmira::test {
 namespace {
@@ -138,6 +142,49 @@ TEST_F(MessageBoxX11Test, TheBoxIsCentredWithItsTextAndButtonOnTheScreen) {
   for (LONG y = client.y + 20; y < client.y + 50; ++y)
     for (LONG x = client.x + 20; x < outer.right - 23; ++x) text += At(shot, x, y) < 0x606060;
   EXPECT_GT(text, 100) << "the message is written in the box";
+}
+
+// An application on a desktop without the font libraries, connecting while no driver
+// runs: the library's box still stands on the screen, without its text but with its OK
+// button, and OZ_Initialize waits until the user clicks it; the text goes to standard
+// error meanwhile.
+TEST_F(MessageBoxX11Test, WithoutFontsTheBoxStillWaitsForItsButton) {
+  const std::string errors = OZMIRA_BINARY_DIR "/tests/message_box_without_fonts.err";
+  ChildProcess application(
+      {OZMIRA_WITHOUT_LIBRARIES, "--only", "libfreetype.so", "--only", "libfontconfig.so",
+       OZMIRA_CONNECT_WITHOUT_DRIVER},
+      {"DISPLAY=" + server_->display(),
+       "OZMIRA_NAMESPACE=boxwithoutfonts" + std::to_string(getpid()) + "_", ToolLeakRules()},
+      errors);
+  ASSERT_NE(client_->WaitForWindow(kCaption, 10000), 0u) << ReadWholeFile(errors);
+  EXPECT_NE(WaitForText(errors, std::string(kCaption) + ": " + kText, 10000), std::string::npos)
+      << ReadWholeFile(errors);
+  const platform::Surface shot = client_->Screenshot();
+  WritePng(OZMIRA_BINARY_DIR "/tests/message_box_without_fonts.png", shot.width, shot.height,
+           shot.pixels);
+  int status = 0;
+  EXPECT_FALSE(application.WaitExit(300, &status)) << "OZ_Initialize returned before the click";
+
+  // The OK button: its blue edge, on the box's white.
+  RECT button{shot.width, shot.height, -1, -1};
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (At(shot, x, y) == 0x0078D7u)
+        button = {std::min<LONG>(button.left, x), std::min<LONG>(button.top, y),
+                  std::max<LONG>(button.right, x), std::max<LONG>(button.bottom, y)};
+  ASSERT_GE(button.right, button.left) << "no OK button on the screen";
+  EXPECT_EQ(button.right - button.left + 1, 88);
+  EXPECT_EQ(button.bottom - button.top + 1, 26);
+  int marks = 0;  // where the text would stand: the box's white only
+  for (LONG y = button.top - 40; y < button.top - 4; ++y)
+    for (LONG x = button.right - 200; x <= button.right; ++x)
+      marks += At(shot, static_cast<int>(x), static_cast<int>(y)) != 0xFFFFFFu;
+  EXPECT_EQ(marks, 0);
+
+  client_->Click(static_cast<int>((button.left + button.right) / 2),
+                 static_cast<int>((button.top + button.bottom) / 2));
+  ASSERT_TRUE(application.WaitExit(10000, &status)) << "the click did not close the box";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;  // OZ_Initialize: null
 }
 
 }  // namespace

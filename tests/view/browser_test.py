@@ -48,7 +48,7 @@ def browser():
     chromium = os.environ.get("OZMIRA_CHROMIUM") or shutil.which("chromium")
     chromedriver = os.environ.get("OZMIRA_CHROMEDRIVER") or shutil.which("chromedriver")
     if not chromium or not chromedriver:
-        raise unittest.SkipTest("chromium and chromedriver are missing (scripts/setup.sh)")
+        raise RuntimeError("chromium and chromedriver are missing (scripts/setup.sh installs them)")
     options = webdriver.ChromeOptions()
     options.binary_location = chromium
     profile = tempfile.mkdtemp(prefix="ozmira-view-chromium-")

@@ -18,24 +18,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira calibrate [--json] [--timeout SECONDS]\n"
-    "Calibrates the current handset to the screen. Point it at the upper-left corner,\n"
-    "where the arrow points, and hold the centre (\"OK\") button until the arrow moves:\n"
-    "the window reads the buttons once a second. Then the same at the lower-right\n"
-    "corner. The new mapping is in force at once; press the centre button again within\n"
-    "ten seconds to keep it, or the discard button (or just wait) to go back to the\n"
-    "mapping of before. Ctrl-C or SIGTERM at any moment cancels: the mapping of before is\n"
-    "put back, in the block and in the profile file. Without a display the window exists\n"
-    "only in memory, and each phase is one line on standard error.\n"
-    "Prints the mapping in force afterwards, and how the calibration ended.\n"
-    "  --json             print it as one JSON object: outcome, changed, mx, bx, my, by\n"
-    "  --timeout SECONDS  cancel as Ctrl-C does after this long, 1 to 86400 (default:\n"
-    "                     wait as long as it takes)\n"
-    "Exit status: 0 kept; 1 no driver; 2 a wrong argument; 3 discarded with the discard\n"
-    "button; 4 timed out (nobody answered the keep dialog, or --timeout passed); 5 the\n"
-    "calibration window was closed; 130 or 143 cancelled by Ctrl-C or SIGTERM.\n";
-
 constexpr int kMaxTimeout = 86400;
 // The keep dialog counts down from 10 and gives up at the eleventh second; an end this
 // long after it opened is the countdown's.
@@ -156,25 +138,36 @@ void Report(int status, const Mapping& m, bool changed, bool json) {
 
 }  // namespace
 
+const tools::OptionTable kCalibrateOptions = {
+    .head =
+        "usage: ozmira calibrate [--json] [--timeout SECONDS]\n"
+        "Calibrates the current handset to the screen. Point it at the upper-left corner,\n"
+        "where the arrow points, and hold the centre (\"OK\") button until the arrow moves:\n"
+        "the window reads the buttons once a second. Then the same at the lower-right\n"
+        "corner. The new mapping is in force at once; press the centre button again within\n"
+        "ten seconds to keep it, or the discard button (or just wait) to go back to the\n"
+        "mapping of before. Ctrl-C or SIGTERM at any moment cancels: the mapping of before is\n"
+        "put back, in the block and in the profile file. Without a display the window exists\n"
+        "only in memory, and each phase is one line on standard error.\n"
+        "Prints the mapping in force afterwards, and how the calibration ended.\n",
+    .options = {{"--json", "", "print it as one JSON object: outcome, changed, mx, bx, my, by"},
+                {"--timeout", "SECONDS",
+                 "cancel as Ctrl-C does after this long, 1 to 86400 (default:\n"
+                 "wait as long as it takes)"}},
+    .tail =
+        "Exit status: 0 kept; 1 no driver; 2 a wrong argument; 3 discarded with the discard\n"
+        "button; 4 timed out (nobody answered the keep dialog, or --timeout passed); 5 the\n"
+        "calibration window was closed; 130 or 143 cancelled by Ctrl-C or SIGTERM.\n",
+};
+
 int RunCalibrate(const Arguments& arguments) {
-  bool json = false;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("calibrate", kCalibrateOptions, arguments, options)) return *status;
+  const bool json = options.Has("--json");
   int timeout = 0;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--timeout") {
-      std::optional<int> seconds =
-          IntegerOption("calibrate", arguments, i, 1, kMaxTimeout, "1 to 86400 seconds");
-      if (!seconds) return 2;
-      timeout = *seconds;
-    } else {
-      return ArgumentError("calibrate", "unknown argument '" + arg + "'");
-    }
-  }
+  if (!IntegerOption("calibrate", options, "--timeout", 1, kMaxTimeout, "1 to 86400 seconds",
+                     timeout))
+    return 2;
   if (!ConnectToDriver()) return 1;
   const Mapping before = MappingInForce();
   OnStopSignals(Stop);

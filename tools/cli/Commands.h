@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/SharedData.h"
+#include "tools/common/Options.h"
 
 namespace ozmira::cli {
 
@@ -15,10 +16,16 @@ using Arguments = std::vector<std::string>;
 struct Command {
   const char* name;
   const char* summary;
+  const tools::OptionTable& options;  // its options, help and completion words
   int (*run)(const Arguments& arguments);
 };
 
 const std::vector<Command>& AllCommands();
+
+// The option tables of the commands, each beside its command.
+extern const tools::OptionTable kStatusOptions, kMonitorOptions, kInfoOptions, kSettingsOptions,
+    kRequestOptions, kInfraredCodeOptions, kImageOptions, kKeyOptions, kCalibrateOptions,
+    kEventsOptions, kQueryOptions, kRecordOptions, kViewOptions;
 
 int RunStatus(const Arguments& arguments);
 int RunMonitor(const Arguments& arguments);
@@ -51,21 +58,16 @@ SharedData* ConnectedBlock();
 // wrong argument.
 int ArgumentError(const char* command, const std::string& message);
 
-// The value of the option at `at` (moving onto it), or nothing after printing that it
-// wants one.
-std::optional<std::string> OptionValue(const char* command, const Arguments& arguments,
-                                       std::size_t& at);
+// Reads `arguments` as `table` says into `options`. Prints the help (the command then
+// exits 0) or one line about a wrong argument (exit 2), and returns the exit status when
+// the command ends here.
+std::optional<int> ReadOptions(const char* command, const tools::OptionTable& table,
+                               const Arguments& arguments, tools::ParsedOptions& options);
 
-// The whole number after the option at `at` (moving onto it), from `lowest` to
-// `highest`; nothing after printing "<option> wants <wants>" (or that it wants a value).
-// The caller then exits with the status of a wrong argument, 2.
-std::optional<int> IntegerOption(const char* command, const Arguments& arguments, std::size_t& at,
-                                 int lowest, int highest, const char* wants);
-
-// The arguments of a command whose only option is --json: sets `json`, or prints the
-// usage (--help, exit 0) or one line about a wrong argument (exit 2). Returns the exit
-// status when the command ends here.
-std::optional<int> ParseJsonOption(const char* command, const char* usage,
-                                   const Arguments& arguments, bool& json);
+// The whole number given to option `name`, from `lowest` to `highest`, into `value` (left
+// as it is when the option was not given). False after printing "<name> wants <wants>";
+// the command then exits 2.
+bool IntegerOption(const char* command, const tools::ParsedOptions& options, const char* name,
+                   int lowest, int highest, const char* wants, int& value);
 
 }  // namespace ozmira::cli

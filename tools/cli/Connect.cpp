@@ -6,7 +6,6 @@
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
-#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -60,41 +59,6 @@ int ArgumentError(const char* command, const std::string& message) {
   std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(),
                command);
   return 2;
-}
-
-std::optional<std::string> OptionValue(const char* command, const Arguments& arguments,
-                                       std::size_t& at) {
-  const std::string& option = arguments[at];
-  std::optional<std::string> value = tools::TakeValue(arguments, at);
-  if (!value) ArgumentError(command, tools::MissingValue(option));
-  return value;
-}
-
-std::optional<int> IntegerOption(const char* command, const Arguments& arguments, std::size_t& at,
-                                 int lowest, int highest, const char* wants) {
-  const std::string option = arguments[at];
-  std::optional<std::string> value = OptionValue(command, arguments, at);
-  if (!value) return std::nullopt;
-  std::optional<int> number = ParseInteger(*value);
-  if (number && *number >= lowest && *number <= highest) return number;
-  ArgumentError(command, option + " wants " + wants);
-  return std::nullopt;
-}
-
-std::optional<int> ParseJsonOption(const char* command, const char* usage,
-                                   const Arguments& arguments, bool& json) {
-  json = false;
-  for (const std::string& arg : arguments) {
-    if (arg == "--help") {
-      std::fputs(usage, stdout);
-      return 0;
-    } else if (arg == "--json") {
-      json = true;
-    } else {
-      return ArgumentError(command, "unknown argument '" + arg + "'");
-    }
-  }
-  return std::nullopt;
 }
 
 }  // namespace ozmira::cli

@@ -14,16 +14,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira events [--json] [--user N] [--seconds S]\n"
-    "Prints what happens, one line per event, until Ctrl-C: buttons pressed and released\n"
-    "and click-wheel steps of each handset, the current handset changing, a handset's\n"
-    "signal levels coming and going, updates missed, the driver stopping and starting.\n"
-    "Each line starts with the seconds since the command started.\n"
-    "  --json       one JSON object per line: time, kind and what the kind has\n"
-    "  --user N     only the events of handset N, 0 to 3, and those of the driver\n"
-    "  --seconds S  stop after S seconds, 0.1 to 86400\n";
-
 // One event: its kind, the handset it concerns (-1 for none) and what else it has, as
 // text and as JSON members.
 struct Event {
@@ -94,15 +84,25 @@ Event DriverEvent(const char* what) {
 
 }  // namespace
 
+const tools::OptionTable kEventsOptions = {
+    .head =
+        "usage: ozmira events [--json] [--user N] [--seconds S]\n"
+        "Prints what happens, one line per event, until Ctrl-C: buttons pressed and released\n"
+        "and click-wheel steps of each handset, the current handset changing, a handset's\n"
+        "signal levels coming and going, updates missed, the driver stopping and starting.\n"
+        "Each line starts with the seconds since the command started.\n",
+    .options = {{"--json", "", "one JSON object per line: time, kind and what the kind has"},
+                {"--user", "N", "only the events of handset N, 0 to 3, and those of the driver"},
+                SecondsOption()},
+};
+
 int RunEvents(const Arguments& arguments) {
-  const FollowArguments options = ReadFollowArguments(arguments, {"--json", "--user", "--seconds"});
+  const FollowArguments options = ReadFollowArguments(arguments, kEventsOptions);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(tools::HelpText(kEventsOptions).c_str(), stdout);
     return 0;
   }
   if (!options.error.empty()) return ArgumentError("events", options.error);
-  if (!options.words.empty())
-    return ArgumentError("events", "unknown argument '" + options.words[0] + "'");
   if (!ConnectToDriver()) return 1;
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 

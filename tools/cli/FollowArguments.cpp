@@ -1,10 +1,8 @@
 #include "tools/cli/FollowArguments.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "tools/cli/Formats.h"
-#include "tools/common/CommandLine.h"
 
 namespace ozmira::cli {
 namespace {
@@ -12,17 +10,18 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void Interrupt(int) { interrupted = 1; }
 
-// The value of --user or --seconds, into `read`; what is wrong with it otherwise.
-std::string TakeValue(const std::string& option, const std::string& value, FollowArguments& read) {
-  if (option == "--user") {
-    const std::optional<int> user = ParseInteger(value);
+// The values of --user and --seconds, into `read`; what is wrong with them otherwise.
+std::string TakeValues(const tools::ParsedOptions& options, FollowArguments& read) {
+  if (const std::optional<std::string> value = options.Value("--user")) {
+    const std::optional<int> user = ParseInteger(*value);
     if (!user || *user < 0 || *user > 3)
-      return "--user wants a handset from 0 to 3, not '" + value + "'";
+      return "--user wants a handset from 0 to 3, not '" + *value + "'";
     read.user = *user;
-  } else {
-    const std::optional<double> seconds = ParseDouble(value);
+  }
+  if (const std::optional<std::string> value = options.Value("--seconds")) {
+    const std::optional<double> seconds = ParseDouble(*value);
     if (!seconds || !(*seconds >= 0.1 && *seconds <= 86400))
-      return "--seconds wants 0.1 to 86400 seconds, not '" + value + "'";
+      return "--seconds wants 0.1 to 86400 seconds, not '" + *value + "'";
     read.seconds = *seconds;
   }
   return "";
@@ -30,25 +29,15 @@ std::string TakeValue(const std::string& option, const std::string& value, Follo
 
 }  // namespace
 
-FollowArguments ReadFollowArguments(const Arguments& arguments,
-                                    std::initializer_list<std::string_view> options) {
+tools::Option SecondsOption() { return {"--seconds", "S", "stop after S seconds, 0.1 to 86400"}; }
+
+FollowArguments ReadFollowArguments(const Arguments& arguments, const tools::OptionTable& table) {
+  const tools::ParsedOptions options = tools::ParseOptions(table, arguments);
   FollowArguments read;
-  for (std::size_t i = 0; i < arguments.size() && read.error.empty(); ++i) {
-    const std::string& arg = arguments[i];
-    const bool known = std::find(options.begin(), options.end(), arg) != options.end();
-    if (arg == "--help") {
-      read.help = true;
-    } else if (!arg.empty() && arg[0] == '-' && !known) {
-      read.error = "unknown argument '" + arg + "'";
-    } else if (arg == "--json") {
-      read.json = true;
-    } else if (arg == "--user" || arg == "--seconds") {
-      const std::optional<std::string> value = tools::TakeValue(arguments, i);
-      read.error = value ? TakeValue(arg, *value, read) : tools::MissingValue(arg);
-    } else {
-      read.words.push_back(arg);
-    }
-  }
+  read.help = options.help;
+  read.json = options.Has("--json");
+  read.words = options.words;
+  read.error = options.error.empty() ? TakeValues(options, read) : options.error;
   return read;
 }
 

@@ -5,12 +5,11 @@
 
 #include <csignal>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tools/cli/Commands.h"
+#include "tools/common/Options.h"
 
 namespace ozmira::cli {
 
@@ -23,11 +22,12 @@ struct FollowArguments {
   std::string error;               // what is wrong, when something is
 };
 
-// Reads the arguments of a command that takes the options named in `options` and words
-// of its own. "--help" sets `help`; an option that is not named, or a wrong value, sets
-// `error`.
-FollowArguments ReadFollowArguments(const Arguments& arguments,
-                                    std::initializer_list<std::string_view> options);
+// --seconds S as the tables of the commands list it.
+tools::Option SecondsOption();
+
+// Reads the arguments of a command as its `table` says. "--help" sets `help`; an option
+// that is not in the table, or a wrong value, sets `error`.
+FollowArguments ReadFollowArguments(const Arguments& arguments, const tools::OptionTable& table);
 
 // The MonotonicMicros() at which --seconds ends from `start`; never when it was not given.
 std::uint64_t Deadline(const FollowArguments& arguments, std::uint64_t start);

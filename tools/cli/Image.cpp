@@ -1,9 +1,7 @@
 // ozmira image: the camera image that the driver keeps in the block, as a PNG file.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,35 +16,24 @@ namespace {
 constexpr int kMaxScale = 64;
 constexpr int kTargetWidth = 480;  // the default scale makes the picture about this wide
 
-const char kUsage[] =
-    "usage: ozmira image --out FILE.png [--scale N]\n"
-    "Writes the camera image as a grey PNG. The image is ImageValue1 x ImageValue2 grey\n"
-    "bytes, rows from the top (the simulated driver's format, see docs/driver.md).\n"
-    "  --out FILE.png  where to write it\n"
-    "  --scale N       draw each camera pixel as N x N, 1 to 64 (default: about 480 wide)\n";
-
 }  // namespace
 
+const tools::OptionTable kImageOptions = {
+    .head =
+        "usage: ozmira image --out FILE.png [--scale N]\n"
+        "Writes the camera image as a grey PNG. The image is ImageValue1 x ImageValue2 grey\n"
+        "bytes, rows from the top (the simulated driver's format, see docs/driver.md).\n",
+    .options = {{"--out", "FILE.png", "where to write it"},
+                {"--scale", "N",
+                 "draw each camera pixel as N x N, 1 to 64 (default: about 480 wide)"}},
+};
+
 int RunImage(const Arguments& arguments) {
-  std::string out;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("image", kImageOptions, arguments, options)) return *status;
   int scale = 0;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--out") {
-      std::optional<std::string> value = OptionValue("image", arguments, i);
-      if (!value) return 2;
-      out = *value;
-    } else if (arg == "--scale") {
-      std::optional<int> value = IntegerOption("image", arguments, i, 1, kMaxScale, "1 to 64");
-      if (!value) return 2;
-      scale = *value;
-    } else {
-      return ArgumentError("image", "unknown argument '" + arg + "'");
-    }
-  }
+  if (!IntegerOption("image", options, "--scale", 1, kMaxScale, "1 to 64", scale)) return 2;
+  const std::string out = options.Value("--out").value_or("");
   if (out.empty()) return ArgumentError("image", "say where to write it with --out FILE.png");
   if (!ConnectToDriver()) return 1;
 
@@ -62,8 +49,8 @@ int RunImage(const Arguments& arguments) {
   for (int y = 0; y < height * scale; ++y)
     for (int x = 0; x < width * scale; ++x)
       pixels.push_back(0x010101u * grey[static_cast<std::size_t>((y / scale) * width + x / scale)]);
-  if (!WritePng(out, width * scale, height * scale, pixels)) {
-    std::fprintf(stderr, "ozmira image: cannot write %s: %s\n", out.c_str(), std::strerror(errno));
+  if (std::string why; !WritePng(out, width * scale, height * scale, pixels, &why)) {
+    std::fprintf(stderr, "ozmira image: not written: %s\n", why.c_str());
     return 1;
   }
   std::printf("wrote %s: %dx%d camera image, each pixel %dx%d (%dx%d)\n", out.c_str(), width,

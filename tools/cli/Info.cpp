@@ -13,15 +13,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira info [--json]\n"
-    "Asks the driver for its ten information replies (about two seconds: each query\n"
-    "waits 200 ms for its answer) and prints them. Texts are shown up to their NUL; the\n"
-    "binary replies are read in the simulated driver's formats (see README). A reply the\n"
-    "driver did not give within the wait is shown as missing (null in JSON).\n"
-    "  --json   one JSON object instead of the table\n"
-    "Exit status: 0 every reply came; 1 no driver; 3 a reply is missing.\n";
-
 constexpr int kRadioChannels = 16;
 constexpr int kMissingReply = 3;
 
@@ -140,9 +131,21 @@ std::string AskInfoRepliesJson(std::string& missing) {
   return Json(replies);
 }
 
+const tools::OptionTable kInfoOptions = {
+    .head =
+        "usage: ozmira info [--json]\n"
+        "Asks the driver for its ten information replies (about two seconds: each query\n"
+        "waits 200 ms for its answer) and prints them. Texts are shown up to their NUL; the\n"
+        "binary replies are read in the simulated driver's formats (see README). A reply the\n"
+        "driver did not give within the wait is shown as missing (null in JSON).\n",
+    .options = {{"--json", "", "one JSON object instead of the table"}},
+    .tail = "Exit status: 0 every reply came; 1 no driver; 3 a reply is missing.\n",
+};
+
 int RunInfo(const Arguments& arguments) {
-  bool json = false;
-  if (auto status = ParseJsonOption("info", kUsage, arguments, json)) return *status;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("info", kInfoOptions, arguments, options)) return *status;
+  const bool json = options.Has("--json");
   if (!ConnectToDriver()) return 1;
   Reply replies[kQueryCount];
   const std::string missing = AskAll(replies);

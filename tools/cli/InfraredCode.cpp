@@ -10,15 +10,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira ir learn\n"
-    "       ozmira ir get [--json]\n"
-    "       ozmira ir send HEX...\n"
-    "  learn  ask the driver to learn a code (fetch it afterwards with get)\n"
-    "  get    fetch the driver's code (waits 200 ms) and print its bytes in hex; a code\n"
-    "         the driver did not give within the wait is missing (null in JSON), exit 3\n"
-    "  send   send a code of 1 to 512 bytes, given in hex: 26 5a 2d, 265a2d or 0x26 ...\n";
-
 constexpr int kMissingReply = 3;
 
 int Learn() {
@@ -63,19 +54,33 @@ int Send(const Arguments& hexArguments) {
 
 }  // namespace
 
+const tools::OptionTable kInfraredCodeOptions = {
+    .head =
+        "usage: ozmira ir learn\n"
+        "       ozmira ir get [--json]\n"
+        "       ozmira ir send HEX...\n"
+        "  learn  ask the driver to learn a code (fetch it afterwards with get)\n"
+        "  get    fetch the driver's code (waits 200 ms) and print its bytes in hex; a code\n"
+        "         the driver did not give within the wait is missing (null in JSON), exit 3\n"
+        "  send   send a code of 1 to 512 bytes, given in hex: 26 5a 2d, 265a2d or 0x26 ...\n",
+    .options = {{"--json", "", "with get: one JSON object instead of the hex"}},
+    .words = tools::OwnWords::Plain,
+    .actions = {"learn", "get", "send"},
+};
+
 int RunInfraredCode(const Arguments& arguments) {
-  const std::string what = arguments.empty() ? "" : arguments[0];
-  Arguments rest(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
-  if (what == "--help" || (rest.size() == 1 && rest[0] == "--help")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (what == "learn" && rest.empty()) return Learn();
-  if (what == "get" && rest.empty()) return Get(false);
-  if (what == "get" && rest.size() == 1 && rest[0] == "--json") return Get(true);
-  if (what == "send") return Send(rest);
-  if (what == "learn" || what == "get")
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("ir", kInfraredCodeOptions, arguments, options)) return *status;
+  const Arguments& words = options.words;
+  const std::string what = words.empty() ? "" : words[0];
+  const Arguments rest(words.begin() + (words.empty() ? 0 : 1), words.end());
+  if (options.Has("--json") && what != "get")
+    return ArgumentError("ir", "--json goes with get only");
+  if ((what == "learn" || what == "get") && !rest.empty())
     return ArgumentError("ir", "unknown argument '" + rest[0] + "'");
+  if (what == "learn") return Learn();
+  if (what == "get") return Get(options.Has("--json"));
+  if (what == "send") return Send(rest);
   return ArgumentError("ir",
                        what.empty() ? "say learn, get or send" : "unknown action '" + what + "'");
 }

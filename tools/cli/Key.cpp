@@ -20,25 +20,6 @@ constexpr int kDefaultHold = 50;
 constexpr int kMaxHold = 60000;
 constexpr int kNoSuchKey = 3;
 
-const char kUsage[] =
-    "usage: ozmira key [--hold MS | --down | --up] KEY...\n"
-    "       ozmira key --list\n"
-    "Strikes each KEY in turn on the X11 display of DISPLAY (on Windows the desktop): presses its "
-    "keys in order,\n"
-    "holds them, releases them in reverse order. Needs no driver.\n"
-    "KEY is a key name (a, 5, Return, F5, shift, ctrl, alt, KP_Add, any case), a PC scan\n"
-    "code of set 1 (0x1e, 30), or a combination of them joined by '+': ctrl+a, shift+F5.\n"
-    "Extended keys (arrows, right Ctrl and Alt, Windows keys) have no single scan code and\n"
-    "cannot be sent.\n"
-    "  --hold MS  time between press and release, 0 to 60000 ms (default 50); Ctrl-C or\n"
-    "             SIGTERM during it releases the keys at once and exits 130 or 143\n"
-    "  --down     press the keys and leave them pressed (like xdotool keydown)\n"
-    "  --up       release the keys (like xdotool keyup)\n"
-    "  --list     every key name and its scan code\n"
-    "Exit status: 0 sent; 1 no display, or it cannot take key strokes; 2 a wrong argument\n"
-    "or unknown key name; 3 the display's keymap has no such key; 130/143 interrupted\n"
-    "(keys released).\n";
-
 enum class Mode { Stroke, Down, Up };
 
 volatile std::sig_atomic_t stopSignal = 0;
@@ -84,34 +65,49 @@ bool Strike(KeyInjector& keyboard, const Stroke& stroke, int hold) {
 
 }  // namespace
 
+const tools::OptionTable kKeyOptions = {
+    .head =
+        "usage: ozmira key [--hold MS | --down | --up] KEY...\n"
+        "       ozmira key --list\n"
+        "Strikes each KEY in turn on the X11 display of DISPLAY (on Windows the desktop):\n"
+        "presses its keys in order, holds them, releases them in reverse order. Needs no\n"
+        "driver.\n"
+        "KEY is a key name (a, 5, Return, F5, shift, ctrl, alt, KP_Add, any case), a PC scan\n"
+        "code of set 1 (0x1e, 30), or a combination of them joined by '+': ctrl+a, shift+F5.\n"
+        "Extended keys (arrows, right Ctrl and Alt, Windows keys) have no single scan code and\n"
+        "cannot be sent.\n",
+    .options = {{"--hold", "MS",
+                 "time between press and release, 0 to 60000 ms (default 50); Ctrl-C or\n"
+                 "SIGTERM during it releases the keys at once and exits 130 or 143"},
+                {"--down", "", "press the keys and leave them pressed (like xdotool keydown)"},
+                {"--up", "", "release the keys (like xdotool keyup)"},
+                {"--list", "", "every key name and its scan code"}},
+    .tail =
+        "Exit status: 0 sent; 1 no display, or it cannot take key strokes; 2 a wrong argument\n"
+        "or unknown key name; 3 the display's keymap has no such key; 130/143 interrupted\n"
+        "(keys released).\n",
+    .words = tools::OwnWords::Signed,
+};
+
 int RunKey(const Arguments& arguments) {
-  Mode mode = Mode::Stroke;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("key", kKeyOptions, arguments, options)) return *status;
+  if (options.Has("--list")) return ListKeys();
   int hold = kDefaultHold;
-  bool holdGiven = false;
+  if (!IntegerOption("key", options, "--hold", 0, kMaxHold, "0 to 60000 milliseconds", hold))
+    return 2;
+  const bool holdGiven = options.Has("--hold");
+  if (options.Has("--down") && options.Has("--up"))
+    return ArgumentError("key", "--down and --up exclude each other");
+  const Mode mode = options.Has("--down") ? Mode::Down
+                    : options.Has("--up") ? Mode::Up
+                                          : Mode::Stroke;
   std::vector<Stroke> strokes;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--list") {
-      return ListKeys();
-    } else if (arg == "--hold") {
-      std::optional<int> milliseconds =
-          IntegerOption("key", arguments, i, 0, kMaxHold, "0 to 60000 milliseconds");
-      if (!milliseconds) return 2;
-      hold = *milliseconds;
-      holdGiven = true;
-    } else if (arg == "--down" || arg == "--up") {
-      mode = arg == "--down" ? Mode::Down : Mode::Up;
-    } else if (arg.rfind("--", 0) == 0) {
-      return ArgumentError("key", "unknown option '" + arg + "'");
-    } else {
-      std::string error;
-      std::optional<std::vector<unsigned>> codes = ParseCombination(arg, error);
-      if (!codes) return ArgumentError("key", error);
-      strokes.push_back({arg, *codes});
-    }
+  for (const std::string& word : options.words) {
+    std::string error;
+    std::optional<std::vector<unsigned>> codes = ParseCombination(word, error);
+    if (!codes) return ArgumentError("key", error);
+    strokes.push_back({word, *codes});
   }
   if (strokes.empty()) return ArgumentError("key", "say which key, by name or scan code");
   if (mode != Mode::Stroke && holdGiven)

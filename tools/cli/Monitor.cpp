@@ -14,16 +14,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira monitor [--once] [--json] [--interval MS]\n"
-    "Shows the four handsets live until Ctrl-C or q, and whether the driver is alive:\n"
-    "when the counters stop (the driver was killed, or the device stopped) it says so,\n"
-    "and when a new driver starts it follows the new block.\n"
-    "  --once         print one table (or one JSON object) and exit\n"
-    "  --json         one JSON object per refresh instead of the table\n"
-    "  --interval MS  refresh period, 20 to 10000 ms (default 200)\n"
-    "On a terminal the table is redrawn in place, unless TERM is dumb.\n";
-
 const char* LivenessWord(Liveness state) {
   switch (state) {
     case Liveness::Alive:
@@ -51,27 +41,26 @@ std::string LivenessLine(Liveness state) {
 
 }  // namespace
 
+const tools::OptionTable kMonitorOptions = {
+    .head =
+        "usage: ozmira monitor [--once] [--json] [--interval MS]\n"
+        "Shows the four handsets live until Ctrl-C or q, and whether the driver is alive:\n"
+        "when the counters stop (the driver was killed, or the device stopped) it says so,\n"
+        "and when a new driver starts it follows the new block.\n",
+    .options = {{"--once", "", "print one table (or one JSON object) and exit"},
+                {"--json", "", "one JSON object per refresh instead of the table"},
+                {"--interval", "MS", "refresh period, 20 to 10000 ms (default 200)"}},
+    .tail = "On a terminal the table is redrawn in place, unless TERM is dumb.\n",
+};
+
 int RunMonitor(const Arguments& arguments) {
-  bool once = false, json = false;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("monitor", kMonitorOptions, arguments, options)) return *status;
+  const bool once = options.Has("--once"), json = options.Has("--json");
   int interval = 200;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--once") {
-      once = true;
-    } else if (arg == "--json") {
-      json = true;
-    } else if (arg == "--interval") {
-      std::optional<int> milliseconds =
-          IntegerOption("monitor", arguments, i, 20, 10000, "20 to 10000 milliseconds");
-      if (!milliseconds) return 2;
-      interval = *milliseconds;
-    } else {
-      return ArgumentError("monitor", "unknown argument '" + arg + "'");
-    }
-  }
+  if (!IntegerOption("monitor", options, "--interval", 20, 10000, "20 to 10000 milliseconds",
+                     interval))
+    return 2;
   if (!ConnectToDriver()) return 1;
   if (once) {
     Snapshot snapshot = TakeSnapshot();

@@ -12,12 +12,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira query pressed BUTTON [--user N]\n"
-    "Exits 10 when BUTTON of handset N (default: the current one) is pressed, 0 when it\n"
-    "is not, 1 on any error. BUTTON: centre (or center), discard, button1 to button12\n"
-    "but button5 and button10, which are centre and discard.\n";
-
 constexpr int kPressed = 10;
 constexpr int kError = 1;
 
@@ -28,10 +22,21 @@ int Refuse(const std::string& message) {
 
 }  // namespace
 
+const tools::OptionTable kQueryOptions = {
+    .head =
+        "usage: ozmira query pressed BUTTON [--user N]\n"
+        "Exits 10 when BUTTON of handset N (default: the current one) is pressed, 0 when it\n"
+        "is not, 1 on any error. BUTTON: centre (or center), discard, button1 to button12\n"
+        "but button5 and button10, which are centre and discard.\n",
+    .options = {{"--user", "N", "the handset to look at, 0 to 3 (default: the current one)"}},
+    .words = tools::OwnWords::Plain,
+    .actions = {"pressed"},
+};
+
 int RunQuery(const Arguments& arguments) {
-  const FollowArguments options = ReadFollowArguments(arguments, {"--user"});
+  const FollowArguments options = ReadFollowArguments(arguments, kQueryOptions);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(tools::HelpText(kQueryOptions).c_str(), stdout);
     return 0;
   }
   if (!options.error.empty()) return Refuse(options.error);

@@ -5,66 +5,41 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "tools/cli/BlockCopy.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/UpdateFollower.h"
+#include "tools/common/OutputFile.h"
 #include "tools/common/Recording.h"
 
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira record FILE [--seconds S]\n"
-    "Records every update of the driver, with its time, into FILE (which must not exist\n"
-    "yet), until Ctrl-C, S seconds or the driver's end. `ozmira-driver --replay FILE`\n"
-    "plays it back. The format: docs/recording-format.md.\n"
-    "  --seconds S  stop after S seconds, 0.1 to 86400\n";
-
 // Appends to the file whole frames only: after a failed write the file is cut back to
 // the last whole frame, so that what was recorded stays playable.
 class RecordingFile {
  public:
-  // Never over an existing file: that may be an earlier recording.
-  explicit RecordingFile(const std::string& path) : path_(path) {
-    std::error_code error;
-    if (std::filesystem::symlink_status(path, error).type() !=
-        std::filesystem::file_type::not_found) {
-      errno = EEXIST;
-      return;
-    }
-    file_ = std::fopen(path.c_str(), "wb");
-  }
-  ~RecordingFile() {
-    if (file_) std::fclose(file_);
-  }
-  RecordingFile(const RecordingFile&) = delete;
-  RecordingFile& operator=(const RecordingFile&) = delete;
+  // Made new, never over an existing file (that may be an earlier recording), nor
+  // through anything planted at the name: why() says why not.
+  explicit RecordingFile(const std::string& path) : why_(file_.Create(path)) {}
 
-  bool opened() const { return file_ != nullptr; }
+  const std::string& why() const { return why_; }
   std::size_t size() const { return size_; }
 
   bool Append(const std::vector<std::uint8_t>& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
-        std::fflush(file_) == 0) {
+    if (file_.Append(bytes)) {
       size_ += bytes.size();
       return true;
     }
-    const int code = errno ? errno : ENOSPC;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::error_code ignored;  // the write's error is what the user needs to know
-    std::filesystem::resize_file(path_, size_, ignored);
-    errno = code;
+    file_.CutTo(size_);
     return false;
   }
 
  private:
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  GrowingFile file_;
+  std::string why_;
   std::size_t size_ = 0;
 };
 
@@ -76,10 +51,20 @@ std::uint64_t WallClockMicros() {
 
 }  // namespace
 
+const tools::OptionTable kRecordOptions = {
+    .head =
+        "usage: ozmira record FILE [--seconds S]\n"
+        "Records every update of the driver, with its time, into FILE (which must not exist\n"
+        "yet), until Ctrl-C, S seconds or the driver's end. `ozmira-driver --replay FILE`\n"
+        "plays it back. The format: docs/recording-format.md.\n",
+    .options = {SecondsOption()},
+    .words = tools::OwnWords::Plain,
+};
+
 int RunRecord(const Arguments& arguments) {
-  const FollowArguments options = ReadFollowArguments(arguments, {"--seconds"});
+  const FollowArguments options = ReadFollowArguments(arguments, kRecordOptions);
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(tools::HelpText(kRecordOptions).c_str(), stdout);
     return 0;
   }
   if (!options.error.empty()) return ArgumentError("record", options.error);
@@ -89,9 +74,8 @@ int RunRecord(const Arguments& arguments) {
   const std::string& path = options.words[0];
   if (!ConnectToDriver()) return 1;
   RecordingFile file(path);
-  if (!file.opened()) {
-    std::fprintf(stderr, "ozmira record: cannot create %s: %s\n", path.c_str(),
-                 errno == EEXIST ? "it exists already" : std::strerror(errno));
+  if (!file.why().empty()) {
+    std::fprintf(stderr, "ozmira record: not recorded: %s\n", file.why().c_str());
     return 1;
   }
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
@@ -112,7 +96,7 @@ int RunRecord(const Arguments& arguments) {
   };
   bool written = file.Append(recording::EncodeHeader(WallClockMicros())) && record(start);
   const char* end = "";
-  while (written && file.opened()) {
+  while (written) {
     const UpdateFollower::Event event = follower.Next(deadline, interrupted);
     using Kind = UpdateFollower::Kind;
     if (event.kind == Kind::Update || event.kind == Kind::Resumed) {

@@ -86,30 +86,39 @@ int CountValues(const char* names) {
   return count;
 }
 
-void Usage() {
-  std::fputs(
-      "usage: ozmira request WHAT [VALUE...]\n"
-      "Asks the driver to act, or sets a mode switch; returns at once. Values are\n"
-      "integers, decimal or 0x hex.\n",
-      stdout);
+tools::OptionTable RequestOptions() {
+  tools::OptionTable table = {
+      .head =
+          "usage: ozmira request WHAT [VALUE...]\n"
+          "Asks the driver to act, or sets a mode switch; returns at once. Values are\n"
+          "integers, decimal or 0x hex.\n",
+      .words = tools::OwnWords::Signed,  // "-1" is a value
+  };
   for (const Subcommand& s : kSubcommands) {
     std::string left = std::string(s.name) + (*s.values ? " " : "") + s.values;
-    std::printf("  %-26s %s\n", left.c_str(), s.help);
+    table.head += Printf("  %-26s %s\n", left.c_str(), s.help);
+    table.actions.push_back(s.name);
   }
+  return table;
 }
 
 }  // namespace
 
-int RunRequest(const Arguments& arguments) {
-  if (arguments.empty()) return ArgumentError("request", "say what to request");
-  if (arguments[0] == "--help") {
-    Usage();
+const tools::OptionTable kRequestOptions = RequestOptions();
+
+int RunRequest(const Arguments& all) {
+  const tools::ParsedOptions options = tools::ParseOptions(kRequestOptions, all);
+  const Arguments& arguments = options.words;
+  if (!options.error.empty()) return ArgumentError("request", options.error);
+  if (options.help && arguments.empty()) {
+    std::fputs(tools::HelpText(kRequestOptions).c_str(), stdout);
     return 0;
   }
+  if (arguments.empty()) return ArgumentError("request", "say what to request");
   for (const Subcommand& s : kSubcommands) {
     if (arguments[0] != s.name) continue;
     std::size_t wanted = static_cast<std::size_t>(CountValues(s.values));
-    if (arguments.size() == 2 && arguments[1] == "--help") {
+    if (options.help) {
       std::printf("usage: ozmira request %s %s\n%s\n", s.name, s.values, s.help);
       return 0;
     }

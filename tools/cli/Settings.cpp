@@ -10,24 +10,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira settings [list] [--json]\n"
-    "       ozmira settings get KEY\n"
-    "       ozmira settings set KEY VALUE\n"
-    "Shows and changes the tuning settings in the driver's block. KEY is the key name of\n"
-    "the profile file Ozmira.ini (any case): D0 Mx Bx My By Cpixel ActivateCursor\n"
-    "XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation\n"
-    "RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX\n"
-    "ClickStill ReadBufferLengthDelay, or Stabilize0 to Stabilize3 for the per-handset\n"
-    "switch, which the profile does not hold.\n"
-    "  list    every setting and its value (the default); --json prints one object\n"
-    "  get     the value alone, exactly (the profile keeps six decimals only)\n"
-    "  set     stores the value and saves all nineteen keys to the profile; prints\n"
-    "          KEY=VALUE as the block then holds it. XYCounterMax is saved with the next\n"
-    "          change of another setting; the six read-only keys cannot be set.\n"
-    "VALUE is a number (1.5, -2e3, inf) for a double, a whole number (decimal, or hex after\n"
-    "0x) for the others.\n";
-
 constexpr char kCommand[] = "settings";
 
 std::string ValueText(const Setting& setting) {
@@ -90,21 +72,35 @@ int CheckArguments(const Arguments& words, bool json) {
 
 }  // namespace
 
+const tools::OptionTable kSettingsOptions = {
+    .head =
+        "usage: ozmira settings [list] [--json]\n"
+        "       ozmira settings get KEY\n"
+        "       ozmira settings set KEY VALUE\n"
+        "Shows and changes the tuning settings in the driver's block. KEY is the key name of\n"
+        "the profile file Ozmira.ini (any case): D0 Mx Bx My By Cpixel ActivateCursor\n"
+        "XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation\n"
+        "RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX\n"
+        "ClickStill ReadBufferLengthDelay, or Stabilize0 to Stabilize3 for the per-handset\n"
+        "switch, which the profile does not hold.\n"
+        "  list    every setting and its value (the default)\n"
+        "  get     the value alone, exactly (the profile keeps six decimals only)\n"
+        "  set     stores the value and saves all nineteen keys to the profile; prints\n"
+        "          KEY=VALUE as the block then holds it. XYCounterMax is saved with the next\n"
+        "          change of another setting; the six read-only keys cannot be set.\n",
+    .options = {{"--json", "", "with list: one JSON object instead of the lines"}},
+    .tail =
+        "VALUE is a number (1.5, -2e3, inf) for a double, a whole number (decimal, or hex\n"
+        "after 0x) for the others.\n",
+    .words = tools::OwnWords::Signed,  // "-7" and "-inf" are values
+    .actions = {"list", "get", "set"},
+};
+
 int RunSettings(const Arguments& arguments) {
-  Arguments words;
-  bool json = false;
-  for (const std::string& arg : arguments) {
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--json")
-      json = true;
-    else if (arg.rfind("--", 0) == 0)  // "-7" and "-inf" are values
-      return ArgumentError(kCommand, "unknown option '" + arg + "'");
-    else
-      words.push_back(arg);
-  }
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions(kCommand, kSettingsOptions, arguments, options)) return *status;
+  const bool json = options.Has("--json");
+  Arguments words = options.words;
   if (words.empty()) words.push_back("list");
   if (int status = CheckArguments(words, json)) return status;
 

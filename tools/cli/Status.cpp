@@ -14,17 +14,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira status [--json]\n"
-    "Says what the library would find: the block it looks for (its name includes\n"
-    "OZMIRA_NAMESPACE), whether it exists, its owner, mode and size, whether the library\n"
-    "would accept it and why not, whether a driver is alive (its counters advance within\n"
-    "3 s) or the block is stale (a killed driver leaves it), the profile file and whether\n"
-    "it can be written safely, and whether the display and key injection are there.\n"
-    "  --json   one JSON object instead of the lines\n"
-    "Exit status: 0 all is well; 1 the driver is well but the profile cannot be written;\n"
-    "3 no block; 4 the library refuses the block; 5 the block is stale (no live driver).\n";
-
 enum Exit { kAllWell = 0, kProfileUnwritable = 1, kNoBlock = 3, kRefused = 4, kStale = 5 };
 
 struct Findings {
@@ -111,9 +100,24 @@ std::string Json(const Findings& s) {
 
 }  // namespace
 
+const tools::OptionTable kStatusOptions = {
+    .head =
+        "usage: ozmira status [--json]\n"
+        "Says what the library would find: the block it looks for (its name includes\n"
+        "OZMIRA_NAMESPACE), whether it exists, its owner, mode and size, whether the library\n"
+        "would accept it and why not, whether a driver is alive (its counters advance within\n"
+        "3 s) or the block is stale (a killed driver leaves it), the profile file and whether\n"
+        "it can be written safely, and whether the display and key injection are there.\n",
+    .options = {{"--json", "", "one JSON object instead of the lines"}},
+    .tail =
+        "Exit status: 0 all is well; 1 the driver is well but the profile cannot be written;\n"
+        "3 no block; 4 the library refuses the block; 5 the block is stale (no live driver).\n",
+};
+
 int RunStatus(const Arguments& arguments) {
-  bool json = false;
-  if (auto status = ParseJsonOption("status", kUsage, arguments, json)) return *status;
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions("status", kStatusOptions, arguments, options)) return *status;
+  const bool json = options.Has("--json");
   Findings s;
   s.block = ProbeBlock();
   if (s.block.Acceptable() && ConnectToDriver()) s.driver = WaitForLiveness();

@@ -18,21 +18,6 @@
 namespace ozmira::cli {
 namespace {
 
-const char kUsage[] =
-    "usage: ozmira view [--port N] [--listen ADDR] [--open] [--allow-changes]\n"
-    "Serves one page that shows the device live: where each handset points, its camera\n"
-    "reading, buttons, click wheel and counters, the driver's state, the camera image and\n"
-    "the information replies, and the settings. It prints the page's address, which holds\n"
-    "a random token: only who has the address sees the page. Runs until Ctrl-C or SIGTERM.\n"
-    "  --port N         the port, 1 to 65535, or 0 for any free one (default 8760, or the\n"
-    "                   next free one up to 8769)\n"
-    "  --listen ADDR    the address to listen on, an IPv4 or IPv6 address (default\n"
-    "                   127.0.0.1, this machine only)\n"
-    "  --open           open the page in the browser ($OZMIRA_BROWSER, else xdg-open; on\n"
-    "                   Windows the system's)\n"
-    "  --allow-changes  let the page change the settings, which the library saves to the\n"
-    "                   profile; without it they are shown only\n";
-
 constexpr char kCommand[] = "view";
 constexpr int kDefaultPort = 8760, kLastDefaultPort = 8769;
 // At most 60 states a second reach the pages, and one a second while nothing changes.
@@ -49,29 +34,20 @@ struct ViewArguments {
 };
 
 std::optional<int> ReadArguments(const Arguments& arguments, ViewArguments& out) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (arg == "--port") {
-      out.port = IntegerOption(kCommand, arguments, i, 0, 65535, "a port from 0 to 65535");
-      if (!out.port) return 2;
-    } else if (arg == "--listen") {
-      std::optional<std::string> value = OptionValue(kCommand, arguments, i);
-      if (!value) return 2;
-      if (!view::ParseListenAddress(*value, 0))
-        return ArgumentError(kCommand,
-                             "--listen wants an IPv4 or IPv6 address, not '" + *value + "'");
-      out.listen = *value;
-    } else if (arg == "--open") {
-      out.open = true;
-    } else if (arg == "--allow-changes") {
-      out.allowChanges = true;
-    } else {
-      return ArgumentError(kCommand, "unknown argument '" + arg + "'");
-    }
+  tools::ParsedOptions options;
+  if (auto status = ReadOptions(kCommand, kViewOptions, arguments, options)) return *status;
+  if (options.Has("--port")) {
+    int port = 0;
+    if (!IntegerOption(kCommand, options, "--port", 0, 65535, "a port from 0 to 65535", port))
+      return 2;
+    out.port = port;
   }
+  out.listen = options.Value("--listen").value_or(out.listen);
+  if (!view::ParseListenAddress(out.listen, 0))
+    return ArgumentError(kCommand,
+                         "--listen wants an IPv4 or IPv6 address, not '" + out.listen + "'");
+  out.open = options.Has("--open");
+  out.allowChanges = options.Has("--allow-changes");
   return std::nullopt;
 }
 
@@ -140,6 +116,30 @@ void FollowDevice(view::Server& server, ViewDevice& device,
 }
 
 }  // namespace
+
+const tools::OptionTable kViewOptions = {
+    .head =
+        "usage: ozmira view [--port N] [--listen ADDR] [--open] [--allow-changes]\n"
+        "Serves one page that shows the device live: where each handset points, its camera\n"
+        "reading, buttons, click wheel and counters, the driver's state, the camera image and\n"
+        "the information replies, and the settings. It prints the page's address, which holds\n"
+        "a random token: only who has the address sees the page. Runs until Ctrl-C or SIGTERM.\n",
+    .options = {{"--port", "N",
+                 "the port, 1 to 65535, or 0 for any free one (default 8760, or the\n"
+                 "next free one up to 8769)"},
+                {"--listen", "ADDR",
+                 "the address to listen on, an IPv4 or IPv6 address (default\n"
+                 "127.0.0.1, this machine only)"},
+                {"--open", "",
+                 "open the page in the browser ($OZMIRA_BROWSER, else xdg-open; on\n"
+                 "Windows the system's)"},
+                {"--allow-changes", "",
+                 "let the page change the settings, which the library saves to the\n"
+                 "profile; without it they are shown only"}},
+    .tail =
+        "Exit status: 0 ended by Ctrl-C or SIGTERM; 1 no driver, or it cannot listen; 2 a\n"
+        "wrong argument.\n",
+};
 
 int RunView(const Arguments& arguments) {
   ViewArguments parsed;

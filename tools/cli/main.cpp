@@ -4,25 +4,26 @@
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
-#include "tools/common/CommandLine.h"
+#include "tools/common/Options.h"
 
 namespace ozmira::cli {
 
 const std::vector<Command>& AllCommands() {
   static const std::vector<Command> commands = {
-      {"status", "is the driver there, alive and accepted; profile, display", RunStatus},
-      {"monitor", "live table of the four handsets", RunMonitor},
-      {"events", "what happens, one line per event", RunEvents},
-      {"query", "is a button pressed? (the exit status says)", RunQuery},
-      {"record", "record the driver's updates into a file", RunRecord},
-      {"info", "the driver's ten information replies", RunInfo},
-      {"settings", "list, get and set the tuning settings", RunSettings},
-      {"request", "ask the driver to act, or set a mode switch", RunRequest},
-      {"ir", "learn, fetch and send infrared codes", RunInfraredCode},
-      {"image", "the camera image as a PNG file", RunImage},
-      {"key", "inject key strokes by name or scan code", RunKey},
-      {"calibrate", "calibrate the current handset to the screen", RunCalibrate},
-      {"view", "the device live in a browser", RunView},
+      {"status", "is the driver there, alive and accepted; profile, display", kStatusOptions,
+       RunStatus},
+      {"monitor", "live table of the four handsets", kMonitorOptions, RunMonitor},
+      {"events", "what happens, one line per event", kEventsOptions, RunEvents},
+      {"query", "is a button pressed? (the exit status says)", kQueryOptions, RunQuery},
+      {"record", "record the driver's updates into a file", kRecordOptions, RunRecord},
+      {"info", "the driver's ten information replies", kInfoOptions, RunInfo},
+      {"settings", "list, get and set the tuning settings", kSettingsOptions, RunSettings},
+      {"request", "ask the driver to act, or set a mode switch", kRequestOptions, RunRequest},
+      {"ir", "learn, fetch and send infrared codes", kInfraredCodeOptions, RunInfraredCode},
+      {"image", "the camera image as a PNG file", kImageOptions, RunImage},
+      {"key", "inject key strokes by name or scan code", kKeyOptions, RunKey},
+      {"calibrate", "calibrate the current handset to the screen", kCalibrateOptions, RunCalibrate},
+      {"view", "the device live in a browser", kViewOptions, RunView},
   };
   return commands;
 }
@@ -55,10 +56,23 @@ int UnknownCommand(const std::string& name) {
   return 2;
 }
 
+// What the shell completion offers: the commands, or the words after one of them.
+int CompletionWords(const ozmira::tools::Words& words) {
+  if (words.size() == 1) {
+    for (const Command& command : AllCommands()) std::printf("%s\n", command.name);
+    std::fputs("help\n--version\n--help\n", stdout);
+    return 0;
+  }
+  const Command* command = FindCommand(words[1]);
+  if (!command) return UnknownCommand(words[1]);
+  std::fputs(ozmira::tools::CompletionWords(command->options).c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ozmira::tools::Words words = ozmira::tools::CommandLineWords(argv + 1, argv + argc);
+  const ozmira::tools::Words words(argv + 1, argv + argc);
   if (words.empty()) {
     Usage(stderr);
     return 2;
@@ -73,6 +87,7 @@ int main(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
+  if (first == "--completion-words" && words.size() <= 2) return CompletionWords(words);
   if (first == "help") {
     const Command* command = FindCommand(words[1]);
     return command ? command->run({"--help"}) : UnknownCommand(words[1]);

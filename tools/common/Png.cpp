@@ -1,37 +1,23 @@
 #include "tools/common/Png.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-
+#include "tools/common/OutputFile.h"
 #include "tools/common/PngEncode.h"
 
 namespace ozmira {
 
 bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels) {
+              const std::vector<std::uint32_t>& pixels, std::string* why) {
   std::vector<unsigned char> file;
+  std::string reason;
   if (width <= 0 || height <= 0 ||
-      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
-      !EncodePng(width, height, pixels, file)) {
-    errno = EINVAL;
-    return false;
-  }
-  const std::string partial = path + ".partial";
-  bool written = false;
-  {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(partial.c_str(), "wb"),
-                                                        std::fclose);
-    written = out && std::fwrite(file.data(), 1, file.size(), out.get()) == file.size() &&
-              std::fflush(out.get()) == 0;
-  }
-  if (!written || !ReplaceWith(partial, path)) {
-    const int code = errno;
-    std::remove(partial.c_str());
-    errno = code;
-    return false;
-  }
-  return true;
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    reason = "the picture's size does not match its pixels";
+  else if (!EncodePng(width, height, pixels, file))
+    reason = "the PNG encoder failed";
+  else
+    reason = WriteWholeFile(path, file);
+  if (why) *why = reason;
+  return reason.empty();
 }
 
 }  // namespace ozmira

@@ -8,11 +8,12 @@
 
 namespace ozmira {
 
-// Writes `pixels` (0x00RRGGBB, row-major, top row first) as an 8-bit RGB PNG. The file is
-// written beside `path` and renamed over it, so a failed write never leaves half a
-// picture in place of an earlier one. False, with errno set, when the size does not
-// match the pixels or the file cannot be written.
+// Writes `pixels` (0x00RRGGBB, row-major, top row first) as an 8-bit RGB PNG, through
+// WriteWholeFile (OutputFile.h): a failed write never leaves half a picture in place of an
+// earlier one, and nothing planted at the name is written through. False when the size
+// does not match the pixels or the file cannot be written; `why` (when given) then holds
+// one line saying why.
 bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint32_t>& pixels);
+              const std::vector<std::uint32_t>& pixels, std::string* why = nullptr);
 
 }  // namespace ozmira

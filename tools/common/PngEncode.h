@@ -1,4 +1,4 @@
-// What writing a PNG file needs from the platform: an encoder and a replacing rename.
+// What writing a PNG file needs from the platform: an encoder.
 // The Linux tools encode with libpng; the Windows tools, whose cross toolchain has no
 // libpng, with the system's own image codecs.
 #pragma once
@@ -13,9 +13,5 @@ namespace ozmira {
 // of them, both positive) as 8-bit RGB. False when the encoder fails.
 bool EncodePng(int width, int height, const std::vector<std::uint32_t>& pixels,
                std::vector<unsigned char>& file);
-
-// Renames `from` over `to`, replacing a file already there. False, with errno set, when
-// it cannot.
-bool ReplaceWith(const std::string& from, const std::string& to);
 
 }  // namespace ozmira

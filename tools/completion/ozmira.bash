@@ -1,23 +1,11 @@
-# bash completion for ozmira and ozmira-driver: commands, their options and actions,
-# setting keys and key names.
+# bash completion for ozmira and ozmira-driver. The commands, options and actions come
+# from the programs themselves (--completion-words prints them from the tables that
+# also read the options and print the help); key names from `ozmira key --list`.
 
 _ozmira_words() {
   case $1 in
-    commands) echo "status monitor events query record info settings request ir image key calibrate help --version --help" ;;
-    status | info) echo "--json --help" ;;
-    monitor) echo "--once --json --interval --help" ;;
-    events) echo "--json --user --seconds --help" ;;
-    query) echo "pressed --user --help" ;;
-    record) echo "--seconds --help" ;;
     buttons) echo "centre center discard button1 button2 button3 button4 button6 button7 button8 button9 button11 button12" ;;
-    settings) echo "list get set --json --help" ;;
-    request) echo "stop blast learn motor motor-stop threshold gain exposure channel debug absolute move-at-boundary mouse-click quick-click draw-bitmaps --help" ;;
-    ir) echo "learn get send --json --help" ;;
-    image) echo "--out --scale --help" ;;
-    key) echo "--hold --down --up --list --help" ;;
-    calibrate) echo "--json --timeout --help" ;;
     setting-keys) echo "D0 Mx Bx My By Cpixel ActivateCursor XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX ClickStill ReadBufferLengthDelay Stabilize0 Stabilize1 Stabilize2 Stabilize3" ;;
-    driver) echo "--rate --reply-delay --no-replies --hostile-lengths --scenario --follow-mouse --replay --loop --speed --version --help" ;;
   esac
 }
 
@@ -31,45 +19,52 @@ _ozmira_any_case() {
   done
 }
 
+# COMPREPLY for the word $1 after the word $2, from the words $3 a program printed: an
+# option that takes a value is printed as --opt=VALUE, and its value is a file name when
+# VALUE names a FILE, else nothing is offered for it.
+_ozmira_offer() {
+  local word names=
+  for word in $3; do
+    if [[ $word == "$2="* ]]; then
+      [[ $word == *FILE* ]] && mapfile -t COMPREPLY < <(compgen -f -- "$1")
+      return
+    fi
+    names+=" ${word%%=*}"
+  done
+  mapfile -t COMPREPLY < <(compgen -W "$names" -- "$1")
+}
+
 _ozmira() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-  local command=${COMP_WORDS[1]}
+  local tool=${COMP_WORDS[0]} command=${COMP_WORDS[1]} words
   COMPREPLY=()
-  if ((COMP_CWORD == 1)); then
-    mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words commands)" -- "$cur")
+  if ((COMP_CWORD == 1)) || [[ $command == help ]]; then
+    ((COMP_CWORD <= 2)) && _ozmira_offer "$cur" "" "$("$tool" --completion-words 2>/dev/null)"
     return
   fi
+  words=$("$tool" --completion-words "$command" 2>/dev/null) || return
   case $command:$prev in
-    help:*) ((COMP_CWORD == 2)) &&
-      mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words commands)" -- "$cur") ;;
-    image:--out | record:record) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+    record:record) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
     query:pressed) mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words buttons)" -- "$cur") ;;
     settings:get | settings:set) _ozmira_any_case "$cur" "$(_ozmira_words setting-keys)" ;;
-    key:--hold | monitor:--interval | image:--scale | calibrate:--timeout) ;;
-    events:--user | events:--seconds | query:--user | record:--seconds) ;;
     key:*)
-      if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words key)" -- "$cur")
+      if [[ $cur == -* || $words == *"$prev="* ]]; then
+        _ozmira_offer "$cur" "$prev" "$words"
       else
         # A combination completes its last part: ctrl+sh -> ctrl+shift.
         local head=
         [[ $cur == *+* ]] && head=${cur%+*}+
-        _ozmira_any_case "${cur##*+}" "$("${COMP_WORDS[0]}" key --list 2>/dev/null |
-          awk '{print $2}')" "$head"
+        _ozmira_any_case "${cur##*+}" "$("$tool" key --list 2>/dev/null | awk '{print $2}')" "$head"
       fi
       ;;
-    *) mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words "$command")" -- "$cur") ;;
+    *) _ozmira_offer "$cur" "$prev" "$words" ;;
   esac
 }
 
 _ozmira_driver() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   COMPREPLY=()
-  case $prev in
-    --scenario | --replay) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
-    --rate | --reply-delay | --speed) ;;
-    *) mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words driver)" -- "$cur") ;;
-  esac
+  _ozmira_offer "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" \
+    "$("${COMP_WORDS[0]}" --completion-words 2>/dev/null)"
 }
 
 complete -F _ozmira ozmira

@@ -4,40 +4,48 @@
 #include <cstdlib>
 
 #include "OzmiraDev.h"
-#include "tools/common/CommandLine.h"
+#include "tools/common/Options.h"
 
 namespace ozmira::driver {
 namespace {
 
-void Usage(std::FILE* out) {
-  std::fputs(
-      "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
-      "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
-      "                     [--speed X]]\n"
-      "Simulates the device: creates the shared block, moves four handsets, draws the\n"
-      "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
-      "  --rate HZ          updates per second, 1 to 1000 (default 60)\n"
-      "  --scenario FILE    the handsets hold still and do what FILE says, when it says\n"
-      "                     (docs/driver.md); the shipped ones are in share/ozmira/scenarios/\n"
-      "                     under the install prefix, tools/driver/scenarios/ in the source\n"
-      "  --follow-mouse     handset 0 is current and follows the X pointer; the left mouse\n"
-      "                     button is its centre button, the right one its discard button\n"
-      "  --replay FILE      play a recording of `ozmira record` into the block, each\n"
-      "                     update at its recorded time; requests are served as usual\n"
-      "  --loop             start the recording again after its end\n"
-      "  --speed X          play X times as fast as recorded, 0.01 to 100 (default 1)\n"
-      "  --reply-delay MS   answer queries and code fetches MS milliseconds late, 0 to\n"
-      "                     60000 (the library waits 200; later replies miss their query)\n"
-      "  --no-replies       never answer queries and code fetches (their flags stay raised)\n"
-      "  --hostile-lengths  write reply and image lengths outside their areas: negative,\n"
-      "                     huge, just past the area\n"
-      "  --version          print the version and exit\n"
-      "Options take their value as --opt VALUE or --opt=VALUE.\n"
-      "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
-      "Exit status: 0 stopped by Ctrl-C, SIGTERM or SIGHUP; 1 the block could not be made\n"
-      "(another driver runs) or the scenario or display failed; 2 a wrong argument.\n",
-      out);
-}
+const tools::OptionTable kOptions = {
+    .head =
+        "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
+        "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
+        "                     [--speed X]]\n"
+        "Simulates the device: creates the shared block, moves four handsets, draws the\n"
+        "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n",
+    .options =
+        {
+            {"--rate", "HZ", "updates per second, 1 to 1000 (default 60)"},
+            {"--scenario", "FILE",
+             "the handsets hold still and do what FILE says, when it says\n"
+             "(docs/driver.md); the shipped ones are in share/ozmira/scenarios/\n"
+             "under the install prefix, tools/driver/scenarios/ in the source"},
+            {"--follow-mouse", "",
+             "handset 0 is current and follows the X pointer; the left mouse\n"
+             "button is its centre button, the right one its discard button"},
+            {"--replay", "FILE",
+             "play a recording of `ozmira record` into the block, each\n"
+             "update at its recorded time; requests are served as usual"},
+            {"--loop", "", "start the recording again after its end"},
+            {"--speed", "X", "play X times as fast as recorded, 0.01 to 100 (default 1)"},
+            {"--reply-delay", "MS",
+             "answer queries and code fetches MS milliseconds late, 0 to\n"
+             "60000 (the library waits 200; later replies miss their query)"},
+            {"--no-replies", "", "never answer queries and code fetches (their flags stay raised)"},
+            {"--hostile-lengths", "",
+             "write reply and image lengths outside their areas: negative,\n"
+             "huge, just past the area"},
+            {"--version", "", "print the version and exit"},
+        },
+    .tail =
+        "Options take their value as --opt VALUE or --opt=VALUE.\n"
+        "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
+        "Exit status: 0 stopped by Ctrl-C, SIGTERM or SIGHUP; 1 the block could not be made\n"
+        "(another driver runs) or the scenario or display failed; 2 a wrong argument.\n",
+};
 
 // A number from `lowest` to `highest`, or nothing.
 std::optional<double> Number(const char* text, double lowest, double highest) {
@@ -47,68 +55,59 @@ std::optional<double> Number(const char* text, double lowest, double highest) {
   return value;
 }
 
-// The same, or nothing after saying what `option` wants.
-std::optional<double> Bounded(const std::string& option, const char* text, double lowest,
-                              double highest, const char* wants) {
-  std::optional<double> value = Number(text, lowest, highest);
-  if (!value)
-    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option.c_str(), wants, text);
-  return value;
+// The number given to `option` into `value` (left as it is when the option was not
+// given); false after saying what the option wants.
+bool Bounded(const tools::ParsedOptions& parsed, const char* option, double lowest, double highest,
+             const char* wants, double& value) {
+  const std::optional<std::string> text = parsed.Value(option);
+  if (!text) return true;
+  const std::optional<double> number = Number(text->c_str(), lowest, highest);
+  if (!number) {
+    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option, wants, text->c_str());
+    return false;
+  }
+  value = *number;
+  return true;
 }
 
 }  // namespace
 
 std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exitStatus) {
-  DriverOptions options;
   exitStatus = 2;
-  const tools::Words words = tools::CommandLineWords(argv + 1, argv + argc);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& arg = words[i];
-    const bool wantsValue = arg == "--rate" || arg == "--reply-delay" || arg == "--scenario" ||
-                            arg == "--replay" || arg == "--speed";
-    std::optional<std::string> value;
-    if (wantsValue && !(value = tools::TakeValue(words, i))) {
-      std::fprintf(stderr, "ozmira-driver: %s (try --help)\n", tools::MissingValue(arg).c_str());
-      return std::nullopt;
-    }
-    if (arg == "--help" || arg == "-h") {
-      Usage(stdout);
-      exitStatus = 0;
-      return std::nullopt;
-    } else if (arg == "--version") {
+  const tools::Words arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--completion-words") {
+    std::fputs(tools::CompletionWords(kOptions).c_str(), stdout);
+    exitStatus = 0;
+    return std::nullopt;
+  }
+  const tools::ParsedOptions parsed = tools::ParseOptions(kOptions, arguments);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "ozmira-driver: %s (try --help)\n", parsed.error.c_str());
+    return std::nullopt;
+  }
+  if (parsed.help || parsed.Has("--version")) {
+    if (parsed.help)
+      std::fputs(tools::HelpText(kOptions).c_str(), stdout);
+    else
       std::printf("ozmira-driver %d.%d.%d\n", OZMIRADEV_VERSION_MAJOR, OZMIRADEV_VERSION_MINOR,
                   OZMIRADEV_VERSION_PATCH);
-      exitStatus = 0;
-      return std::nullopt;
-    } else if (arg == "--rate") {
-      auto rate = Bounded(arg, value->c_str(), 1, 1000, "a number from 1 to 1000");
-      if (!rate) return std::nullopt;
-      options.rate = *rate;
-    } else if (arg == "--reply-delay") {
-      auto delay = Bounded(arg, value->c_str(), 0, 60000, "0 to 60000 milliseconds");
-      if (!delay) return std::nullopt;
-      options.replyDelayMilliseconds = static_cast<int>(*delay);
-    } else if (arg == "--no-replies") {
-      options.noReplies = true;
-    } else if (arg == "--hostile-lengths") {
-      options.hostileLengths = true;
-    } else if (arg == "--scenario") {
-      options.scenario = *value;
-    } else if (arg == "--follow-mouse") {
-      options.followMouse = true;
-    } else if (arg == "--replay") {
-      options.replay = *value;
-    } else if (arg == "--loop") {
-      options.loop = true;
-    } else if (arg == "--speed") {
-      auto speed = Bounded(arg, value->c_str(), 0.01, 100, "a number from 0.01 to 100");
-      if (!speed) return std::nullopt;
-      options.speed = *speed;
-    } else {
-      std::fprintf(stderr, "ozmira-driver: unknown argument '%s' (try --help)\n", arg.c_str());
-      return std::nullopt;
-    }
+    exitStatus = 0;
+    return std::nullopt;
   }
+  DriverOptions options;
+  if (!Bounded(parsed, "--rate", 1, 1000, "a number from 1 to 1000", options.rate) ||
+      !Bounded(parsed, "--speed", 0.01, 100, "a number from 0.01 to 100", options.speed))
+    return std::nullopt;
+  double delay = 0;
+  if (!Bounded(parsed, "--reply-delay", 0, 60000, "0 to 60000 milliseconds", delay))
+    return std::nullopt;
+  options.replyDelayMilliseconds = static_cast<int>(delay);
+  options.noReplies = parsed.Has("--no-replies");
+  options.hostileLengths = parsed.Has("--hostile-lengths");
+  options.scenario = parsed.Value("--scenario").value_or("");
+  options.followMouse = parsed.Has("--follow-mouse");
+  options.replay = parsed.Value("--replay").value_or("");
+  options.loop = parsed.Has("--loop");
   if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
     std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
                stderr);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/posix/files/profile_folder.h"
+#include "platform/posix/base/profile_folder.h"
 
 namespace ozmira::platform {
 namespace {

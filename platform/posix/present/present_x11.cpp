@@ -346,7 +346,7 @@ bool DispatchX11Events() {
   return any;
 }
 
-// A box that cannot be made (no font to write its text in) still reaches the user.
+// A box that cannot be made still reaches the user.
 void ShowX11MessageBox(const std::string& caption, const std::string& text) {
   if (ShowMessageBoxWindow(caption, text) != IDOK) PrintMessageBox(caption, text);
 }

@@ -82,14 +82,26 @@ struct DialogUnits {
   int Y(int units) const { return MulDiv(units, baseY, 8); }
 };
 
-// Where no font can be made at all (no FreeType or fontconfig installed), the dialog is
-// laid out in the base units of the platform's system font, 8 by 16 pixels: its
-// controls, pictures and timers work, only its texts are left out.
+// Where no font can be made at all (no FreeType or fontconfig installed), a dialog keeps
+// the size and layout its font would give it: the base units of the template's font are
+// those of DejaVu Sans, the face that stands in for every family here, at the template's
+// size. Its cell is 1901 + 483 of 2048 units per em (each part rounded to pixels), the
+// average width of its letters, hinted, 0.618 em rounded. A dialog without a font of its
+// own is laid out in the system font's base units, 8 by 16 pixels. Controls, pictures and
+// timers work as always; only the texts are left out.
 constexpr DialogUnits kUnitsWithoutFont{8, 16};
 
-DialogUnits MeasureUnits(HFONT font) {
+DialogUnits UnitsWithoutFontEngine(const DialogTemplate& dialog) {
+  if (!dialog.font) return kUnitsWithoutFont;
+  HDC screen = CreateCompatibleDC(nullptr);
+  const int em = MulDiv(dialog.font->points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  DeleteDC(screen);
+  return DialogUnits{MulDiv(em, 618, 1000), MulDiv(em, 1901, 2048) + MulDiv(em, 483, 2048)};
+}
+
+DialogUnits MeasureUnits(const DialogTemplate& dialog, HFONT font) {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  if (!font) return kUnitsWithoutFont;
+  if (!font) return UnitsWithoutFontEngine(dialog);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   TEXTMETRICA metrics{};
@@ -168,7 +180,7 @@ HWND MakeDialog(const DialogTemplate& dialog, HINSTANCE instance, HWND owner, DL
   if (dialog.windowClass.kind != TemplateName::Kind::None) return nullptr;
   bool ownsFont = false;
   HFONT font = MakeDialogFont(dialog, &ownsFont);
-  DialogUnits units = MeasureUnits(font);
+  DialogUnits units = MeasureUnits(dialog, font);
   DWORD style = dialog.style & ~WS_VISIBLE;
   DWORD exStyle = dialog.exStyle | ((dialog.style & DS_SYSMODAL) ? WS_EX_TOPMOST : 0) |
                   ((dialog.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);

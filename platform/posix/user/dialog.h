@@ -5,8 +5,10 @@
 // paint themselves. Sizes and places in the template are dialog units of the dialog's
 // font: x pixels = MulDiv(x, baseX, 4) and y pixels = MulDiv(y, baseY, 8), with baseY the
 // font's cell height (tmHeight) and baseX the average width of "A".."Z" and "a".."z",
-// (width / 26 + 1) / 2 in integers. The template's size is the client area; a thin
-// border without a title bar is one pixel around it.
+// (width / 26 + 1) / 2 in integers. Where no font can be made (no font libraries), the
+// template's font is measured as DejaVu Sans at its size would measure, so the dialog
+// keeps its size, places and pictures and only its texts are left out. The template's
+// size is the client area; a thin border without a title bar is one pixel around it.
 #pragma once
 
 #include "platform/posix/types.h"

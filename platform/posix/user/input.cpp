@@ -8,7 +8,7 @@
 #include "platform/posix/kernel/no_exceptions.h"
 #include "platform/posix/kernel/record.h"
 #include "platform/posix/present/present.h"
-#include "platform/posix/present/scan_codes.h"
+#include "platform/posix/base/scan_codes.h"
 #include "platform/testing.h"
 
 namespace {

@@ -36,6 +36,10 @@ void PaintText(HWND box, const BoxState& state) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(box, &paint);
   if (!dc) return;
+  if (!state.font) {
+    EndPaint(box, &paint);
+    return;
+  }
   HGDIOBJ old = SelectObject(dc, state.font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
@@ -83,8 +87,9 @@ HFONT MessageFont() {
   return CreateFontIndirectA(&description);
 }
 
-// The text's size when wrapped at kWidestText.
+// The text's size when wrapped at kWidestText; nothing without a font to write it in.
 SIZE MeasureText(HFONT font, const std::string& text) {
+  if (!font) return SIZE{0, 0};
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
   RECT area{0, 0, kWidestText, 0};
@@ -98,8 +103,9 @@ SIZE MeasureText(HFONT font, const std::string& text) {
 
 int ShowMessageBoxWindow(const std::string& caption, const std::string& text) {
   RegisterBoxClass();
+  // Without a font (no font libraries installed) the box still stands and waits for its
+  // button, without its text, which goes to standard error instead.
   HFONT font = MessageFont();
-  if (!font) return 0;
   // The system's texts end in a line break, which would add an empty line to the box.
   std::string shownText = text;
   while (!shownText.empty() && (shownText.back() == '\n' || shownText.back() == '\r'))
@@ -118,7 +124,7 @@ int ShowMessageBoxWindow(const std::string& caption, const std::string& text) {
                              nullptr, nullptr, nullptr);
   std::shared_ptr<Window> window = box ? WindowOf(box) : nullptr;
   if (!window) {
-    DeleteObject(font);
+    if (font) DeleteObject(font);
     return 0;
   }
   auto state = std::make_unique<BoxState>();
@@ -132,11 +138,12 @@ int ShowMessageBoxWindow(const std::string& caption, const std::string& text) {
       height - kMargin / 2 - kButton.cy, kButton.cx, kButton.cy, box,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), nullptr, nullptr);
   SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (!font) PrintMessageBox(caption, text);
   ShowWindow(box, SW_SHOW);
   RunModalLoop(
       box, [&shown] { return shown.answered; }, nullptr);
   if (IsWindow(box)) DestroyWindow(box);
-  DeleteObject(font);
+  if (font) DeleteObject(font);
   return IDOK;
 }
 

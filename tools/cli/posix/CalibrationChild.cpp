@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "OzmiraDev.h"
-#include "platform/posix/files/profile_folder.h"
+#include "platform/posix/base/profile_folder.h"
 
 namespace ozmira::cli {
 namespace {

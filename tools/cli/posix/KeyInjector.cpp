@@ -7,7 +7,7 @@
 
 #include "platform/posix/base/headless_switch.h"
 #include "platform/posix/base/system_libraries.h"
-#include "platform/posix/present/scan_codes.h"
+#include "platform/posix/base/scan_codes.h"
 
 namespace ozmira::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix/files/profile_folder.h"
+#include "platform/posix/base/profile_folder.h"
 
 namespace ozmira::cli {
 namespace {

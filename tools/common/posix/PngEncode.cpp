@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-
 namespace ozmira {
 
 // The whole file in memory, through libpng's simplified writer: 8-bit RGB rows.
@@ -27,11 +25,6 @@ bool EncodePng(int width, int height, const std::vector<std::uint32_t>& pixels,
   file.resize(size);
   png_image_free(&image);
   return written;
-}
-
-// rename() replaces the target in one step here.
-bool ReplaceWith(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace ozmira

@@ -4,8 +4,6 @@
 // after windows.h, which it needs
 #include <gdiplus.h>
 
-#include <cerrno>
-
 namespace ozmira {
 namespace {
 
@@ -45,13 +43,6 @@ bool EncodePng(int width, int height, const std::vector<std::uint32_t>& pixels,
   }
   Gdiplus::GdiplusShutdown(token);
   return encoded;
-}
-
-// rename() refuses an existing target on this platform; MoveFileEx replaces it.
-bool ReplaceWith(const std::string& from, const std::string& to) {
-  if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-  errno = EACCES;
-  return false;
 }
 
 }  // namespace ozmira

@@ -1,4 +1,4 @@
-#include "platform/posix/present/scan_codes.h"
+#include "platform/posix/base/scan_codes.h"
 
 #include <array>
 
