@@ -11,28 +11,18 @@ echo "demo: building into $build"
 bin=$build/tools
 
 log=$(mktemp "${TMPDIR:-/tmp}/ozmira-driver.XXXXXX.log")
-"$bin/driver/ozmira-driver" "$@" 2>"$log" &
-driver=$!
-stop_driver() {
-  kill -TERM "$driver" 2>/dev/null || true
-  wait "$driver" 2>/dev/null || true
-}
-trap 'stop_driver; rm -f "$log"' EXIT
+trap 'rm -f "$log"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# The driver has its block up within a moment, or has said why not.
-for _ in $(seq 50); do
-  "$bin/cli/ozmira" status >/dev/null 2>&1 && break
-  if ! kill -0 "$driver" 2>/dev/null; then
-    echo "demo: the driver did not start:" >&2
-    cat "$log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
+# The driver returns once its block is up, or has said why not.
+if ! "$bin/driver/ozmira-driver" --background "$@" 2>"$log" >/dev/null; then
+  echo "demo: the driver did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+trap '"$bin/driver/ozmira-driver" --stop 2>/dev/null || true; rm -f "$log"' EXIT
 "$bin/cli/ozmira" monitor
-if ! kill -0 "$driver" 2>/dev/null; then
+if ! "$bin/driver/ozmira-driver" --stop 2>/dev/null; then
   echo "demo: the driver stopped early; its log:" >&2
   cat "$log" >&2
   exit 1

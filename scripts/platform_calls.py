@@ -40,6 +40,13 @@ def blank(text):
     return pattern.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
 
 
+def blank_comments(text):
+    """The text with its comments replaced by blanks, its string literals kept: an include
+    in a comment includes nothing."""
+    pattern = re.compile(r'//[^\n]*|/\*.*?\*/', re.S)
+    return pattern.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+
+
 def outside_braces(text):
     """The text at brace depth 0: namespaces, struct bodies and inline bodies dropped, each
     ending the statement it belongs to."""
@@ -57,9 +64,18 @@ def outside_braces(text):
 
 
 def public_headers(root):
-    """The stand-in's public headers: the ones platform/win32.h includes."""
-    seam = (root / "platform/win32.h").read_text()
-    return [root / name for name in re.findall(r'#include "(platform/posix/[^"]+)"', seam)]
+    """The stand-in's public headers: the ones platform/win32.h includes, and every header
+    of the stand-in that they include in turn, however deep: a declaration reaches the
+    system's code through any of them."""
+    found, waiting = [], [root / "platform/win32.h"]
+    while waiting:
+        text = blank_comments(waiting.pop().read_text())
+        for name in re.findall(r'#\s*include\s+"(platform/posix/[^"]+)"', text):
+            header = root / name
+            if header not in found:
+                found.append(header)
+                waiting.append(header)
+    return found
 
 
 def declarations(headers):

@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsimpleini-dev xvfb x11-utils locales
   # terminal sessions for the interrupt tests, and the man pages' check
   tmux man-db
+  # the man pages' lint
+  mandoc
   # PNG files: the tool's camera image, the resource previews, the tests' screenshots
   libpng-dev
   # fuzzing and sanitizers

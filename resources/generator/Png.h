@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include <filesystem>
 
 #include "resources/generator/Canvas.h"
 
@@ -8,6 +8,6 @@ namespace ozmira::resources {
 
 // Writes a preview of the canvas, each pixel `scale` times larger, with transparent parts
 // shown over a grey checkerboard.
-bool WritePreview(const Canvas& canvas, int scale, const std::string& path);
+bool WritePreview(const Canvas& canvas, int scale, const std::filesystem::path& path);
 
 }  // namespace ozmira::resources

@@ -1,12 +1,14 @@
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "platform/posix/base/png_encode.h"
+#include "resources/generator/GeneratedFile.h"
 #include "resources/generator/Png.h"
-#include "tools/common/Png.h"
 
 namespace ozmira::resources {
 
-bool WritePreview(const Canvas& canvas, int scale, const std::string& path) {
+bool WritePreview(const Canvas& canvas, int scale, const std::filesystem::path& path) {
   const int width = canvas.Width() * scale, height = canvas.Height() * scale;
   std::vector<std::uint32_t> pixels;
   pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -20,7 +22,12 @@ bool WritePreview(const Canvas& canvas, int scale, const std::string& path) {
       pixels.push_back(rgb);
     }
   }
-  return WritePng(path, width, height, pixels);
+  std::vector<unsigned char> file;
+  if (!platform::EncodePng(width, height, pixels, file)) {
+    std::fprintf(stderr, "ozmira-resource-generator: cannot encode %s\n", path.c_str());
+    return false;
+  }
+  return WriteGeneratedFile(path, file);
 }
 
 }  // namespace ozmira::resources

@@ -19,24 +19,18 @@
 #include "resources/generator/DecodeDib.h"
 #include "resources/generator/DialogTemplate.h"
 #include "resources/generator/Dib.h"
+#include "resources/generator/GeneratedFile.h"
 #include "resources/generator/Pictures.h"
 #include "resources/generator/Png.h"
 #include "resources/generator/ResourceFiles.h"
-#include "tools/common/OutputFile.h"
 
 namespace {
 
 using namespace ozmira::resources;
 
-// Through the tools' one file writer: whole or not at all, never through a link.
-bool WriteFile(const std::filesystem::path& path, std::span<const unsigned char> bytes) {
-  const std::string why = ozmira::WriteWholeFile(path.string(), bytes);
-  if (!why.empty()) std::fprintf(stderr, "ozmira-resource-generator: %s\n", why.c_str());
-  return why.empty();
-}
-
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  return WriteFile(path, {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
+  return WriteGeneratedFile(path,
+                            {reinterpret_cast<const unsigned char*>(text.data()), text.size()});
 }
 
 }  // namespace
@@ -73,17 +67,17 @@ int main(int argc, char** argv) {
   if (ok) ok = WriteFile(out / "EmbeddedResources.cpp", EmbeddedSource(*directory));
   ok = ok && WriteFile(out / "OzmiraDev.rc", ResourceScript(bitmaps, icon, keepDialog));
   for (const BitmapResource& bitmap : bitmaps) {
-    ok = ok && WriteFile(out / bitmap.file, BitmapFile(bitmap.dib));
+    ok = ok && WriteGeneratedFile(out / bitmap.file, BitmapFile(bitmap.dib));
     const std::string name = std::filesystem::path(bitmap.file).stem().string();
     ok = ok && WritePreview(DecodeDib(bitmap.dib, false), 4, out / "previews" / (name + ".png"));
   }
-  ok = ok && WriteFile(out / icon.file, IconFile(icon.images));
+  ok = ok && WriteGeneratedFile(out / icon.file, IconFile(icon.images));
   for (const IconImage& image : icon.images) {
     const std::string name =
         "ball_" + std::to_string(image.size) + "_" + std::to_string(image.bitsPerPixel) + ".png";
     ok = ok && WritePreview(DecodeDib(image.data, true), 8, out / "previews" / name);
   }
-  ok = ok && WriteFile(out / "keep_dialog.bin", dialog);
+  ok = ok && WriteGeneratedFile(out / "keep_dialog.bin", dialog);
   if (!ok) {
     std::fprintf(stderr, "%s: cannot write the resources into %s\n", argv[0], out.c_str());
     return 1;

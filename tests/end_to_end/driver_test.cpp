@@ -70,6 +70,52 @@ TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot)
   EXPECT_TRUE(BlockExists());  // the live driver's block survived
 }
 
+TEST_F(DriverEndToEndTest, BackgroundReturnsOnceTheBlockIsReadyAndStopEndsIt) {
+  // Output read to its end, as "$(ozmira-driver --background)" reads it: the driver that
+  // goes on must not hold it open.
+  RunResult started = RunProgram({OZMIRA_DRIVER, "--rate", "200", "--background"}, environment_);
+  ASSERT_EQ(started.status, 0) << started.err;
+  const int pid = std::atoi(started.out.c_str());
+  EXPECT_EQ(started.out, std::to_string(pid) + "\n");
+  EXPECT_GT(pid, 0);
+  // Ready at once, with no wait in between.
+  EXPECT_TRUE(BlockExists());
+  EXPECT_EQ(Cli({"status"}).status, 0);
+
+  RunResult second = RunProgram({OZMIRA_DRIVER, "--background"}, environment_);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
+
+  RunResult stopped = RunProgram({OZMIRA_DRIVER, "--stop"}, environment_);
+  EXPECT_EQ(stopped.status, 0) << stopped.err;
+  EXPECT_NE(stopped.err.find("PID " + std::to_string(pid)), std::string::npos) << stopped.err;
+  EXPECT_FALSE(BlockExists());  // gone by the time --stop returns
+
+  RunResult again = RunProgram({OZMIRA_DRIVER, "--stop"}, environment_);
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("no driver is running"), std::string::npos) << again.err;
+
+  auto crashed = StartDriver({"--rate", "200"});
+  crashed->Stop(SIGKILL);
+  RunResult stale = RunProgram({OZMIRA_DRIVER, "--stop"}, environment_);
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_NE(stale.err.find("is stale"), std::string::npos) << stale.err;
+}
+
+TEST_F(DriverEndToEndTest, BackgroundPassesOnTheStatusOfADriverThatCannotStart) {
+  const std::string script = profileDir_ + "/wrong.txt";
+  std::ofstream(script) << "0 bogus\n";
+  RunResult wrong = RunProgram({OZMIRA_DRIVER, "--background", "--scenario", script}, environment_);
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err.rfind("ozmira-driver: " + script + ":1:", 0), 0u) << wrong.err;
+  EXPECT_FALSE(BlockExists());
+
+  RunResult mixed = RunProgram({OZMIRA_DRIVER, "--stop", "--rate", "5"}, environment_);
+  EXPECT_EQ(mixed.status, 2);
+}
+
 // Every byte of a view, read: a block that had shrunk under it would end the test here
 // with SIGBUS.
 unsigned ReadWholeView(const void* view) {

@@ -159,19 +159,28 @@ TEST_F(MessageBoxX11Test, WithoutFontsTheBoxStillWaitsForItsButton) {
   ASSERT_NE(client_->WaitForWindow(kCaption, 10000), 0u) << ReadWholeFile(errors);
   EXPECT_NE(WaitForText(errors, std::string(kCaption) + ": " + kText, 10000), std::string::npos)
       << ReadWholeFile(errors);
-  const platform::Surface shot = client_->Screenshot();
+  // The OK button: its blue edge, on the box's white. The window is mapped before its
+  // first paint reaches the screen, so look again until it shows (bounded).
+  const auto findButton = [](const platform::Surface& shot) {
+    RECT found{shot.width, shot.height, -1, -1};
+    for (int y = 0; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x)
+        if (At(shot, x, y) == 0x0078D7u)
+          found = {std::min<LONG>(found.left, x), std::min<LONG>(found.top, y),
+                   std::max<LONG>(found.right, x), std::max<LONG>(found.bottom, y)};
+    return found;
+  };
+  platform::Surface shot = client_->Screenshot();
+  RECT button = findButton(shot);
+  for (int tries = 0; button.right < button.left && tries < 500; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    shot = client_->Screenshot();
+    button = findButton(shot);
+  }
   WritePng(OZMIRA_BINARY_DIR "/tests/message_box_without_fonts.png", shot.width, shot.height,
            shot.pixels);
   int status = 0;
   EXPECT_FALSE(application.WaitExit(300, &status)) << "OZ_Initialize returned before the click";
-
-  // The OK button: its blue edge, on the box's white.
-  RECT button{shot.width, shot.height, -1, -1};
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      if (At(shot, x, y) == 0x0078D7u)
-        button = {std::min<LONG>(button.left, x), std::min<LONG>(button.top, y),
-                  std::max<LONG>(button.right, x), std::max<LONG>(button.bottom, y)};
   ASSERT_GE(button.right, button.left) << "no OK button on the screen";
   EXPECT_EQ(button.right - button.left + 1, 88);
   EXPECT_EQ(button.bottom - button.top + 1, 26);

@@ -26,11 +26,12 @@ SYSTEM = "void Run() {\n  Listed(WM_LISTED);\n}\n"
 STAND_IN = "BOOL Listed(int value) {\n  return Helper(value);\n}\n"
 
 
-def Tree(folder, header=HEADER, calls=LIST, system=SYSTEM, stand_in=STAND_IN):
+def Tree(folder, header=HEADER, calls=LIST, system=SYSTEM, stand_in=STAND_IN, deeper=""):
     files = {
         "platform/win32.h": '#include "platform/posix/service.h"\n',
         "platform/posix/service.h": header,
         "platform/posix/service.cpp": stand_in,
+        "platform/posix/deeper/part.h": deeper,
         "platform/win32.calls": calls,
         "device/Run.cpp": system,
     }
@@ -52,6 +53,13 @@ class PlatformCallsTest(unittest.TestCase):
             ("the fixture as it is", {}, []),
             ("a declaration not on the list", {"header": HEADER + "BOOL Extra(int value);\n"},
              ["platform/posix/service.h declares Extra, which is not on the list"]),
+            ("a declaration two includes deep",
+             {"header": HEADER + '#include "platform/posix/deeper/part.h"\n',
+              "deeper": "BOOL Extra(int value);\n"},
+             ["platform/posix/deeper/part.h declares Extra, which is not on the list"]),
+            ("a header named only in a comment",
+             {"header": HEADER + '// #include "platform/posix/deeper/part.h"\n',
+              "deeper": "BOOL Extra(int value);\n"}, []),
             ("a message not on the list", {"header": HEADER + "#define WM_EXTRA 0x0002\n"},
              ["platform/posix/service.h declares WM_EXTRA, which is not on the list"]),
             ("a system call not on the list",

@@ -24,7 +24,7 @@ std::string UniqueNamespace() {
 }
 
 ScratchBlock::ScratchBlock(std::size_t size, mode_t mode)
-    : name_(PosixSharedMemoryName("OZ_SharedData")), size_(size) {
+    : name_(platform::PosixSharedMemoryName("OZ_SharedData")), size_(size) {
   shm_unlink(name_.c_str());
   int fd = shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
   if (fd < 0) throw std::runtime_error("shm_open " + name_);

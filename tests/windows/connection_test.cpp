@@ -3,6 +3,7 @@
 // closed as a user would; the call returns only once the box is answered.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,10 @@ TEST(Connection, TheViewIsTheDriversLiveBlock) {
   const int counter = OZ_GetXYCounter(1);
   Sleep(100);
   EXPECT_NE(OZ_GetXYCounter(1), counter);
-  // A second connection is a view of the same block.
+  // A second connection maps a second view of the same block, at an address of its own.
   auto* again = static_cast<SharedData*>(OZ_Initialize());
   ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, view);
   Store(again->D0, 2.5);
   EXPECT_EQ(Load(view->D0), 2.5);
 }
@@ -67,6 +69,31 @@ TEST(Connection, ADriverAfterAKilledOneStartsAndServesItsClients) {
     EXPECT_EQ(Load(view->D0), handleHeld ? 1.5 : 9.0);
     if (held) CloseHandle(held);
   }
+}
+
+// --background returns once the block can be read, printing the driver's process id;
+// --stop ends that driver and returns once it is gone.
+TEST(Connection, ABackgroundDriverIsReadyWhenItsCallerReturnsAndStopEndsIt) {
+  RunResult started = RunProgram("ozmira-driver.exe", {"--background"});
+  ASSERT_EQ(started.status, 0u) << started.output;
+  // Its standard output, the PID, comes after the driver's line on standard error.
+  const std::size_t last = started.output.find_last_of('\n', started.output.size() - 2);
+  const DWORD id = std::strtoul(started.output.c_str() + (last == std::string::npos ? 0 : last + 1),
+                                nullptr, 10);
+  EXPECT_NE(id, 0u) << started.output;
+  auto* view = static_cast<SharedData*>(OZ_Initialize());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Load(view->D0), 1.5);
+  HANDLE driver = OpenProcess(SYNCHRONIZE, FALSE, id);
+  ASSERT_NE(driver, nullptr);
+
+  RunResult stopped = RunProgram("ozmira-driver.exe", {"--stop"});
+  EXPECT_EQ(stopped.status, 0u) << stopped.output;
+  EXPECT_EQ(WaitForSingleObject(driver, 0), WAIT_OBJECT_0) << "the driver still runs";
+  CloseHandle(driver);
+  RunResult again = RunProgram("ozmira-driver.exe", {"--stop"});
+  EXPECT_EQ(again.status, 1u);
+  EXPECT_NE(again.output.find("no driver is running"), std::string::npos) << again.output;
 }
 
 struct BoxCase {

@@ -2,6 +2,9 @@
 // DLL, from a block that the test writes as the driver would.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "OzmiraDev.h"
 #include "shared/FieldAccess.h"
 #include "shared/SharedData.h"
@@ -51,6 +54,40 @@ TEST_F(Readings, EachHandsetsReadingsAreItsOwn) {
   // Outside 0 to 3: nothing is read.
   EXPECT_EQ(OZ_GetX(4), 0.0);
   EXPECT_EQ(OZ_GetPower1(-1), 0);
+}
+
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// A 32-bit DLL returns a double in the x87 register, and loading a signalling NaN there
+// quiets it: that one comes back with its quiet bit set. Every other double, a quiet NaN
+// with its sign and payload included, comes back bit for bit, as on Linux.
+TEST_F(Readings, DoublesComeBackBitForBitButASignallingNaNComesBackQuiet) {
+  struct Case {
+    std::uint64_t stored, read;
+  };
+  const Case cases[] = {
+      {0x7FF0000000000001u, 0x7FF8000000000001u},  // signalling NaNs: quieted
+      {0xFFF4000000000123u, 0xFFFC000000000123u},
+      {0x7FF8000000000123u, 0x7FF8000000000123u},  // quiet NaNs
+      {0xFFF8000000000000u, 0xFFF8000000000000u},
+      {0x7FF0000000000000u, 0x7FF0000000000000u},  // infinities
+      {0xFFF0000000000000u, 0xFFF0000000000000u},
+      {0x8000000000000000u, 0x8000000000000000u},  // -0
+      {0x0000000000000001u, 0x0000000000000001u},  // the smallest subnormal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.stored);
+    double value;
+    std::memcpy(&value, &c.stored, sizeof value);
+    Store(block().RawX[3], value);
+    Store(block().D0, value);
+    EXPECT_EQ(BitsOf(OZ_GetRawX(3)), c.read);
+    EXPECT_EQ(BitsOf(OZ_GetD0()), c.read);
+  }
 }
 
 TEST_F(ButtonsAndAverages, DecodedFromTheButtonWordAndAveragedOverTheHistory) {

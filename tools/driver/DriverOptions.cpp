@@ -13,7 +13,8 @@ const tools::OptionTable kOptions = {
     .head =
         "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
         "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
-        "                     [--speed X]]\n"
+        "                     [--speed X]] [--background]\n"
+        "       ozmira-driver --stop\n"
         "Simulates the device: creates the shared block, moves four handsets, draws the\n"
         "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n",
     .options =
@@ -38,13 +39,19 @@ const tools::OptionTable kOptions = {
             {"--hostile-lengths", "",
              "write reply and image lengths outside their areas: negative,\n"
              "huge, just past the area"},
+            {"--background", "",
+             "return once the block exists, printing the driver's PID; the\n"
+             "driver goes on detached from the terminal (standard error kept)"},
+            {"--stop", "", "end the running driver and wait until its block is gone"},
             {"--version", "", "print the version and exit"},
         },
     .tail =
         "Options take their value as --opt VALUE or --opt=VALUE.\n"
         "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
-        "Exit status: 0 stopped by Ctrl-C, SIGTERM or SIGHUP; 1 the block could not be made\n"
-        "(another driver runs) or the scenario or display failed; 2 a wrong argument.\n",
+        "Exit status: 0 stopped by Ctrl-C, SIGTERM, SIGHUP or --stop (with --background: the\n"
+        "block is ready); 1 the block could not be made (another driver runs), the recording\n"
+        "or the display failed, or --stop found no driver or it did not stop within 10 s;\n"
+        "2 a wrong argument or a mistake in the scenario.\n",
 };
 
 // A number from `lowest` to `highest`, or nothing.
@@ -108,6 +115,12 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   options.followMouse = parsed.Has("--follow-mouse");
   options.replay = parsed.Value("--replay").value_or("");
   options.loop = parsed.Has("--loop");
+  options.background = parsed.Has("--background");
+  options.stop = parsed.Has("--stop");
+  if (options.stop && arguments.size() > 1) {
+    std::fputs("ozmira-driver: --stop takes no other option\n", stderr);
+    return std::nullopt;
+  }
   if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
     std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
                stderr);

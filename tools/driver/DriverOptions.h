@@ -16,6 +16,8 @@ struct DriverOptions {
   std::string replay;              // a recording to play back instead of the handsets
   bool loop = false;               // the recording starts again after its end
   double speed = 1;                // how much faster than recorded it plays
+  bool background = false;         // return once the block exists, the driver going on alone
+  bool stop = false;               // end the running driver instead of starting one
 };
 
 // The options of argv, or nothing after printing the help (exit 0) or one line about a

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tools/driver/Background.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/DeviceState.h"
 #include "tools/driver/DriverBlock.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
   int exitStatus = 0;
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
+  if (options->stop) return StopRunningDriver();
+  if (options->background) DetachIntoBackground();
 
   WatchForStopRequests();
 
@@ -66,6 +69,7 @@ int main(int argc, char** argv) {
     else
       std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                    block.name().c_str(), options->rate);
+    ReportReady();
     const auto period = static_cast<std::uint64_t>(1000.0 / options->rate);
     const std::uint64_t start = NowMilliseconds();
     for (long step = 0; !StopRequested(); ++step) {

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+namespace ozmira::platform {
+
 inline std::string PosixSharedMemoryName(const char* name) {
   const char* space = std::getenv("OZMIRA_NAMESPACE");
   return std::string("/") + (space ? space : "") + (name ? name : "");
 }
+
+}  // namespace ozmira::platform

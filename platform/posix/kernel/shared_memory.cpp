@@ -42,7 +42,7 @@ std::vector<MappedView> views;
 
 HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR name) {
   return ozmira::platform::WithoutExceptions<HANDLE>(HANDLE{nullptr}, [&]() -> HANDLE {
-    std::string objectName = PosixSharedMemoryName(name);
+    std::string objectName = ozmira::platform::PosixSharedMemoryName(name);
     if (!name || std::strchr(objectName.c_str() + 1, '/') || objectName.size() > 255) {
       SetLastError(EINVAL);
       return nullptr;

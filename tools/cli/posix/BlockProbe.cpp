@@ -32,7 +32,7 @@ std::string Refusal(const struct stat& info) {
 
 BlockProbe ProbeBlock() {
   BlockProbe probe;
-  probe.name = PosixSharedMemoryName("OZ_SharedData");
+  probe.name = platform::PosixSharedMemoryName("OZ_SharedData");
   // The library opens it read-write; a block it may only read is refused as well.
   int fd = shm_open(probe.name.c_str(), O_RDWR | O_CLOEXEC, 0);
   const int readWriteError = fd < 0 ? errno : 0;

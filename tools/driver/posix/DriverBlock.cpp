@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/posix/base/shared_memory_name.h"
+#include "tools/driver/posix/DriverLock.h"
 
 namespace ozmira::driver {
 namespace {
@@ -40,7 +41,8 @@ struct DriverBlock::Handles {
 };
 
 DriverBlock::DriverBlock()
-    : name_(PosixSharedMemoryName("OZ_SharedData")), handles_(std::make_unique<Handles>()) {
+    : name_(platform::PosixSharedMemoryName("OZ_SharedData")),
+      handles_(std::make_unique<Handles>()) {
   if (std::strchr(name_.c_str() + 1, '/'))
     throw std::runtime_error("OZMIRA_NAMESPACE must not contain '/'");
   RemoveStaleBlock(name_);
@@ -53,7 +55,7 @@ DriverBlock::DriverBlock()
   handles_->fd = fd;
   // Owner-only, whatever the umask says.
   if (fchmod(fd, S_IRUSR | S_IWUSR) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-      ftruncate(fd, static_cast<off_t>(kSharedDataSize)) != 0) {
+      !HoldDriverLock(fd) || ftruncate(fd, static_cast<off_t>(kSharedDataSize)) != 0) {
     shm_unlink(draft.c_str());
     close(fd);
     throw Failure("cannot prepare " + name_);

@@ -6,15 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "tools/driver/win32/DriverNames.h"
+
 namespace ozmira::driver {
 namespace {
-
-// The library opens "OZ_SharedData" without a prefix, which names it in the namespace
-// of the caller's session: the driver creates it there, explicitly.
-constexpr char kBlockName[] = "Local\\OZ_SharedData";
-// Held by the live driver for as long as it runs: the mapping itself outlives a driver
-// while a client keeps it open, so its existence alone proves nothing.
-constexpr char kDriverMutexName[] = "Local\\OZ_SharedData.driver";
 
 std::runtime_error Failure(const std::string& what) {
   char reason[256] = "";

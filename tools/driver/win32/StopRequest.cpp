@@ -5,10 +5,13 @@
 
 #include <atomic>
 
+#include "tools/driver/win32/DriverNames.h"
+
 namespace ozmira::driver {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+HANDLE stopEvent = nullptr;  // set by `ozmira-driver --stop`
 
 // Runs on a thread of its own; the system ends the process once a close, logoff or
 // shutdown handler returns, so those give the loop a moment to remove the block.
@@ -21,8 +24,13 @@ BOOL WINAPI RequestStop(DWORD event) {
 
 }  // namespace
 
-void WatchForStopRequests() { SetConsoleCtrlHandler(RequestStop, TRUE); }
+void WatchForStopRequests() {
+  SetConsoleCtrlHandler(RequestStop, TRUE);
+  stopEvent = CreateEventA(nullptr, TRUE, FALSE, kStopEventName);
+}
 
-bool StopRequested() { return stopRequested; }
+bool StopRequested() {
+  return stopRequested || (stopEvent && WaitForSingleObject(stopEvent, 0) == WAIT_OBJECT_0);
+}
 
 }  // namespace ozmira::driver

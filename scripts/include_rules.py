@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Who may include what, and what the library's build may read.
+
+- The tools and the resource generator include nothing of the stand-in
+  (platform/posix/) outside platform/posix/base/, which holds what they share with it.
+- The library's code (include/, shared/, device/, calibration/, resources/, platform/)
+  includes nothing of tools/.
+- With a build folder: nothing the library's file is made from, sources, headers and the
+  programs that draw its resources, lies under tools/.
+
+Run as `include_rules.py ROOT [BUILD]`: prints one line per breach, exits 1 if any.
+"""
+import pathlib
+import re
+import subprocess
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+LIBRARY = ("include", "shared", "device", "calibration", "resources", "platform")
+OUTSIDE_THE_STAND_IN = ("tools", "resources/generator")
+
+
+def includes(path):
+    """The quoted includes of a source, comments left out."""
+    return INCLUDE.findall(COMMENT.sub("", path.read_text(errors="replace")))
+
+
+def sources(root, folder):
+    base = root / folder
+    return sorted(p for p in base.rglob("*") if p.suffix in (".cpp", ".h", ".c")) if base.is_dir() else []
+
+
+def source_breaches(root):
+    root = pathlib.Path(root)
+    found = []
+    for folder in OUTSIDE_THE_STAND_IN:
+        for path in sources(root, folder):
+            for name in includes(path):
+                if name.startswith("platform/posix/") and not name.startswith("platform/posix/base/"):
+                    found.append(f"{path.relative_to(root)} includes {name}, "
+                                 "outside platform/posix/base/")
+    for folder in LIBRARY:
+        for path in sources(root, folder):
+            for name in includes(path):
+                if name.startswith("tools/"):
+                    found.append(f"{path.relative_to(root)} includes {name}: the library's "
+                                 "code reaches into tools/")
+    return found
+
+
+def ninja(build, *arguments):
+    return subprocess.run(["ninja", "-C", str(build), "-t", *arguments], check=True,
+                          capture_output=True, text=True).stdout.splitlines()
+
+
+def build_breaches(root, build):
+    """Every file under tools/ that the library's file is made from: its inputs, the
+    resource generator's among them, and the headers their objects were compiled with."""
+    tools = pathlib.Path(root).resolve() / "tools"
+    inputs = [line.strip() for line in ninja(build, "inputs", "libOzmiraDev.so")]
+    objects = [name for name in inputs if name.endswith(".o")]
+    read = set(inputs)
+    if objects:
+        read.update(line.strip() for line in ninja(build, "deps", *objects) if line[:1].isspace())
+    reached = {(pathlib.Path(build) / name).resolve() for name in read if name}
+    return [f"the library's build reads {path.relative_to(tools.parent)}"
+            for path in sorted(reached) if path.is_relative_to(tools)]
+
+
+def main(arguments):
+    root = pathlib.Path(arguments[0])
+    found = source_breaches(root)
+    if len(arguments) > 1:
+        found += build_breaches(root, pathlib.Path(arguments[1]))
+    for line in found:
+        print(line)
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
