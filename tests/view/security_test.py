@@ -10,6 +10,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -238,6 +239,34 @@ class Ending(unittest.TestCase):
                     self.assertEqual(err, "")
                 finally:
                     view.stop()
+
+
+class Opening(unittest.TestCase):
+    def test_open_hands_the_browser_a_private_file_not_the_token(self):
+        with tempfile.TemporaryDirectory() as folder:
+            seen = os.path.join(folder, "seen")
+            browser = os.path.join(folder, "browser")
+            with open(browser, "w") as f:
+                f.write(f'#!/bin/sh\n{{ echo "$@"; stat -c %a "$1" "$(dirname "$1")"; cat "$1"; }} > {seen}\n')
+            os.chmod(browser, 0o700)
+            os.environ["OZMIRA_BROWSER"] = browser
+            try:
+                view = ViewSession(CLI, DRIVER, ["--open"])
+            finally:
+                del os.environ["OZMIRA_BROWSER"]
+            try:
+                deadline = time.monotonic() + 30
+                while not os.path.exists(seen) and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                with open(seen) as f:
+                    argument, file_mode, folder_mode, *page = f.read().splitlines()
+            finally:
+                view.stop_view()
+                view.stop()
+            self.assertNotIn(view.token, argument)
+            self.assertEqual((file_mode, folder_mode), ("600", "700"))
+            self.assertIn(view.url, "".join(page))
+            self.assertFalse(os.path.exists(argument))  # gone with the view
 
 
 class Arguments(unittest.TestCase):

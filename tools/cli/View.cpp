@@ -176,7 +176,8 @@ int RunView(const Arguments& arguments) {
   }
   std::printf("ozmira view: %s\n", server->Url().c_str());
   std::fflush(stdout);
-  if (parsed.open && !OpenBrowser(server->Url(), error))
+  std::string opened;
+  if (parsed.open && !OpenBrowser(server->Url(), opened, error))
     std::fprintf(stderr, "ozmira view: --open: %s; open the address above yourself\n",
                  error.c_str());
 
@@ -185,6 +186,7 @@ int RunView(const Arguments& arguments) {
   FollowDevice(*server, device, interrupted);
   server->Stop();
   serving.join();
+  RemoveOpened(opened);
   std::puts("ozmira view: stopped");
   return 0;
 }

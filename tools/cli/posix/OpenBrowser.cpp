@@ -38,9 +38,11 @@ bool WriteRedirect(const std::string& url, std::string& path, std::string& error
 
 }  // namespace
 
-bool OpenBrowser(const std::string& url, std::string& error) {
+bool OpenBrowser(const std::string& url, std::string& cleanup, std::string& error) {
   std::string page;
-  if (!WriteRedirect(url, page, error)) return false;
+  const bool written = WriteRedirect(url, page, error);
+  cleanup = page;
+  if (!written) return false;
   const char* chosen = std::getenv("OZMIRA_BROWSER");
   const std::string browser = chosen && *chosen ? chosen : "xdg-open";
   char* const arguments[] = {const_cast<char*>(browser.c_str()), const_cast<char*>(page.c_str()),
@@ -55,6 +57,12 @@ bool OpenBrowser(const std::string& url, std::string& error) {
   if (failed == 0) return true;
   error = "cannot start " + browser + ": " + std::strerror(failed);
   return false;
+}
+
+void RemoveOpened(const std::string& cleanup) {
+  if (cleanup.empty()) return;
+  unlink(cleanup.c_str());
+  rmdir(cleanup.substr(0, cleanup.rfind('/')).c_str());
 }
 
 }  // namespace ozmira::cli
