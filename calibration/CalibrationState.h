@@ -10,11 +10,12 @@
 
 namespace ozmira {
 
+// Where the calibration stands: which corner it awaits (the window shows that corner's
+// arrow and instruction), or, with both taken, the keep dialog deciding.
+enum class CalibrationPhase : BYTE { AwaitUpperLeft, AwaitLowerRight, Confirming };
+
 struct Calibration {
-  // The phase: the upper-left corner is awaited, the lower-right one, or neither (the
-  // keep dialog decides). Both set at once never occurs.
-  BYTE DrawUpperLeftBitmap;
-  BYTE DrawLowerRightBitmap;
+  CalibrationPhase Phase;
   // The current handset's Power1 and Power2 were non-zero at the latest tick.
   BYTE PowerIndicator1;
   BYTE PowerIndicator2;

@@ -131,20 +131,20 @@ void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
   // the text changes its colours.
   const POINT upperLeft{kArrowMargin, kArrowMargin};
   const POINT lowerRight = LowerRightCorner(p.LowerRightArrow, width, height);
-  if (s.DrawUpperLeftBitmap) {
+  const bool upperLeftShown = s.Phase == CalibrationPhase::AwaitUpperLeft;
+  const bool lowerRightShown = s.Phase == CalibrationPhase::AwaitLowerRight;
+  if (upperLeftShown) {
     DrawPicture(dc, pictures, p.UpperLeftMask, upperLeft, SRCAND, original);
     DrawInstruction(window, dc, kUpperLeftText);
     // The notice, under the instruction and in its size.
     if (s.SameReadingNotice) DrawCentredLine(window, dc, kSameReadingText, 1);
   }
-  if (s.DrawLowerRightBitmap) {
+  if (lowerRightShown) {
     DrawPicture(dc, pictures, p.LowerRightMask, lowerRight, SRCAND, original);
     DrawInstruction(window, dc, kLowerRightText);
   }
-  if (s.DrawUpperLeftBitmap)
-    DrawPicture(dc, pictures, p.UpperLeftArrow, upperLeft, SRCPAINT, original);
-  if (s.DrawLowerRightBitmap)
-    DrawPicture(dc, pictures, p.LowerRightArrow, lowerRight, SRCPAINT, original);
+  if (upperLeftShown) DrawPicture(dc, pictures, p.UpperLeftArrow, upperLeft, SRCPAINT, original);
+  if (lowerRightShown) DrawPicture(dc, pictures, p.LowerRightArrow, lowerRight, SRCPAINT, original);
 
   if (original) SelectObject(pictures, original);
   DeleteDC(pictures);

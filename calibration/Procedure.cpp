@@ -20,12 +20,11 @@ void RepaintEverything() { InvalidateRect(nullptr, nullptr, TRUE); }
 
 // Takes the reading of a corner, each coordinate from the handset in use at that
 // moment, and moves on to the next phase.
-void TakeCorner(double& rawX, double& rawY, const char* debugText, BYTE lowerRightNext) {
+void TakeCorner(double& rawX, double& rawY, const char* debugText, CalibrationPhase next) {
   rawX = OZ_GetRawX(OZ_GetCurrentUser());
   rawY = OZ_GetRawY(OZ_GetCurrentUser());
   OutputDebugStringA(debugText);
-  CalibrationState.DrawLowerRightBitmap = lowerRightNext;
-  CalibrationState.DrawUpperLeftBitmap = 0;
+  CalibrationState.Phase = next;
   RepaintEverything();
   Sleep(250);
 }
@@ -43,7 +42,7 @@ void ConfirmCalibration(HWND window) {
   if (!ComputeCalibration()) {
     // The two readings give no finite mapping; nothing was applied. Ask for the
     // corners again and say why.
-    CalibrationState.DrawUpperLeftBitmap = 1;
+    CalibrationState.Phase = CalibrationPhase::AwaitUpperLeft;
     CalibrationState.SameReadingNotice = 1;
     if (IsCalibrationWindow(window)) InvalidateRect(window, nullptr, TRUE);
     return;
@@ -58,8 +57,7 @@ void ConfirmCalibration(HWND window) {
   } else {
     RestoreCalibration();
   }
-  CalibrationState.DrawLowerRightBitmap = 0;
-  CalibrationState.DrawUpperLeftBitmap = 1;
+  CalibrationState.Phase = CalibrationPhase::AwaitUpperLeft;
   CloseCalibration(window);
   if (quit) PassOnQuit(*quit);
 }
@@ -81,8 +79,7 @@ bool ResetCalibration() {
   const bool connected = OZ_Initialize() != nullptr;
   CalibrationState.PowerIndicator1 = 0;
   CalibrationState.PowerIndicator2 = 0;
-  CalibrationState.DrawUpperLeftBitmap = 1;
-  CalibrationState.DrawLowerRightBitmap = 0;
+  CalibrationState.Phase = CalibrationPhase::AwaitUpperLeft;
   std::memset(CalibrationState.CalibrationButtons, 0, sizeof CalibrationState.CalibrationButtons);
   CalibrationState.LastCenterButton = 0;
   CalibrationState.KeepCountdown = 10;
@@ -97,11 +94,13 @@ void CalibrationTick(HWND window, UINT_PTR timerId) {
   ReadCalibrationButtons();
   if (IsFreshCentrePress()) {
     Calibration& s = CalibrationState;
-    if (s.DrawUpperLeftBitmap) {
+    if (s.Phase == CalibrationPhase::AwaitUpperLeft) {
       s.SameReadingNotice = 0;
-      TakeCorner(s.UpperLeftRawX, s.UpperLeftRawY, "DrawUpperLeftBitmap - Status OK\n", 1);
-    } else if (s.DrawLowerRightBitmap) {
-      TakeCorner(s.LowerRightRawX, s.LowerRightRawY, "DrawLowerRightBitmap - Status OK\n", 0);
+      TakeCorner(s.UpperLeftRawX, s.UpperLeftRawY, "DrawUpperLeftBitmap - Status OK\n",
+                 CalibrationPhase::AwaitLowerRight);
+    } else if (s.Phase == CalibrationPhase::AwaitLowerRight) {
+      TakeCorner(s.LowerRightRawX, s.LowerRightRawY, "DrawLowerRightBitmap - Status OK\n",
+                 CalibrationPhase::Confirming);
       ConfirmCalibration(window);
     }
     // Otherwise the keep dialog is open and answers the press itself.

@@ -33,8 +33,8 @@ foreach(name IN LISTS OZMIRA_EXPORTS)
 endforeach()
 set(exports_def ${PROJECT_BINARY_DIR}/OzmiraDev.def)
 set(import_def ${PROJECT_BINARY_DIR}/OzmiraDevImport.def)
-file(WRITE ${exports_def} "${dll_exports}")
-file(WRITE ${import_def} "${import_symbols}")
+oz_write_if_changed(${exports_def} "${dll_exports}")
+oz_write_if_changed(${import_def} "${import_symbols}")
 
 target_sources(OzmiraDev PRIVATE ${exports_def})
 # No lib prefix: the calibration loads the library's own file as "OZMIRADEV.DLL". The

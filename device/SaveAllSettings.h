@@ -7,15 +7,20 @@
 namespace ozmira {
 
 inline constexpr char kProfileFileName[] = "Ozmira.ini";
+// The mutex that every save of the profile holds: a name of its own, so that no other
+// program's object takes it by accident.
+inline constexpr char kProfileMutexName[] = "OzmiraDev/Ozmira.ini";
 inline constexpr char kSettingsSection[] = "Settings";
 // How long a save waits for another save of the profile to end before it gives up.
 inline constexpr unsigned kProfileLockWaitMilliseconds = 1000;
 
 // Writes the nineteen keys of section "Settings" of "Ozmira.ini", in their fixed order,
 // each from its field read just before its key is written, one key write each, all
-// under the profile's lock (the named mutex "Ozmira.ini"). A key write that fails is
-// ignored and the next key is still written; a save that does not get the lock within
-// kProfileLockWaitMilliseconds writes nothing. While unconnected it writes nothing.
+// under the profile's lock (the named mutex kProfileMutexName). A key write that fails is
+// ignored and the next key is still written. A save never skips for the lock: one that
+// does not get it within kProfileLockWaitMilliseconds, or finds the name taken by an
+// object of another kind, writes all the same, unlocked. While unconnected it writes
+// nothing.
 // Returns 1.
 int SaveAllSettings();
 

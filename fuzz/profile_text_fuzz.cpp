@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/posix/files/profile_text.h"
+#include "platform/posix/base/profile_text.h"
 
 namespace {
 
@@ -183,6 +183,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string value = input.ConsumeRandomLengthString(80);
   const std::string text = input.ConsumeRemainingBytesAsString();
 
+  Check(ozmira::platform::FindProfileValue(text, section, key) == ReadBack(text, section, key),
+        "the driver's reader finds another value than a reader does");
   std::optional<std::string> edited = ozmira::platform::EditProfileText(text, section, key, value);
   if (!edited) {
     Check(CannotBeWritten(section, key, value), "writable arguments refused");

@@ -6,13 +6,17 @@
 # undefined behaviour fails the test; the programs whose tests run threads also in a
 # build with the thread sanitizer (build-tsan/, or $OZMIRA_BUILD_DIR-tsan), where any
 # data race fails them; then checks the 32-bit Windows DLL and runs the Windows test
-# programs under Wine.
+# programs under Wine; last, that none of it wrote into the source tree.
 # Exits non-zero when any of them failed; all run all the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=${OZMIRA_BUILD_DIR:-$root/build}
 failed=()
+# The tests write only into temporary folders and the build folders: whatever the source
+# tree shows after them that it did not show before, a test wrote (on a clean clone, as in
+# CI, `git status --porcelain` stays empty).
+tree_before=$(git -C "$root" status --porcelain 2>/dev/null || true)
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 
 # build_and_test NAME DIR CMAKE-ARGUMENTS...
@@ -59,6 +63,13 @@ echo "== Windows DLL"
 OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh" || failed+=("Windows DLL")
 echo "== Windows programs under Wine"
 OZMIRA_BUILD_DIR=$build "$root/scripts/windows-test.sh" || failed+=("Windows tests under Wine")
+
+tree_after=$(git -C "$root" status --porcelain 2>/dev/null || true)
+written=$(comm -13 <(sort <<<"$tree_before") <(sort <<<"$tree_after"))
+if [[ -n $written ]]; then
+  printf 'test: the tests wrote into the source tree:\n%s\n' "$written" >&2
+  failed+=("files written into the source tree")
+fi
 
 if ((${#failed[@]})); then
   printf 'test: failed: %s\n' "${failed[@]}" >&2

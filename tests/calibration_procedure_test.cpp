@@ -15,6 +15,7 @@
 #include "calibration/Procedure.h"
 #include "platform/testing.h"
 #include "tests/support/CalibrationFixture.h"
+#include "tools/common/CalibrationTexts.h"
 
 namespace ozmira::test {
 namespace {
@@ -85,8 +86,9 @@ TEST_F(CalibrationProcedureTest, WorkedExampleIsInForceWhileTheDialogAsksAndAFre
   EXPECT_EQ(kMx, 1.24);
   EXPECT_EQ(kBx, -108);
   ExpectProfileMapping("1.240000", "-108.000000", "1.226667", "-229.333333", "kept");
-  EXPECT_EQ(TakeDebugTexts(), (std::vector<std::string>{"DrawUpperLeftBitmap - Status OK\n",
-                                                        "DrawLowerRightBitmap - Status OK\n"}));
+  // What `ozmira calibrate` follows the phases by: its patterns and these texts are one.
+  EXPECT_EQ(TakeDebugTexts(), (std::vector<std::string>{std::string(kUpperLeftTakenText) + "\n",
+                                                        std::string(kLowerRightTakenText) + "\n"}));
   EXPECT_TRUE(TakeMessageBoxes().empty());
   // The poll that saw the press ended it: about 30 ms after the press, not a tick later.
   EXPECT_GE(VirtualNow(), 4000u);
@@ -301,8 +303,7 @@ TEST_F(CalibrationProcedureTest, CornersWithoutAFiniteMappingAreAskedForAgain) {
     bool askingAgain = false;
     At(3700, [&] {
       dialogOpen = KeepDialog() != nullptr;
-      askingAgain = CalibrationState.DrawUpperLeftBitmap == 1 &&
-                    CalibrationState.DrawLowerRightBitmap == 0 &&
+      askingAgain = CalibrationState.Phase == CalibrationPhase::AwaitUpperLeft &&
                     CalibrationState.SameReadingNotice == 1;
     });
     // The user lets go (tick 3 sees it) and tries again, properly: corners at ticks 4

@@ -36,7 +36,7 @@ class SaveFaultsTest : public BlockTest {
     Connect();
   }
   std::string Saved(const std::string& key) const { return SavedValue(ReadProfile(), key); }
-  std::set<std::string> Listing() const { return ListingBesidesLocks(profileDir_); }
+  std::set<std::string> Listing() const { return FolderListing(profileDir_); }
 };
 
 // The value text of a whole number saved as a double.

@@ -183,10 +183,10 @@ TEST_F(HostileDriverTest, ADriverThatGoesAwayLeavesEveryCallWorkingOnTheLastValu
     }
     // A driver started again makes a block of its own, which the next connection maps;
     // the old view stays readable.
-    SharedData* fresh = StartDriverAndConnect({});
+    SharedData* fresh = StartDriverAndConnect({"--no-profile"});
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, view);
-    EXPECT_EQ(OZ_GetD0(), 1.5);  // the new driver's own setting
+    EXPECT_EQ(OZ_GetD0(), 1.5);  // the new driver's own setting, not the one saved
     EXPECT_EQ(view->D0, 2.5);
     StopDriver();
   }

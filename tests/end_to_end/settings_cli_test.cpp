@@ -2,6 +2,8 @@
 // the profile file on disk, checked through the shared library as an application would.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -57,8 +59,6 @@ TEST_F(SettingsCliTest, ListsGetsAndSetsByProfileKey) {
   EXPECT_EQ(Settings({"get", "D0"}).out, "2.25\n");
   EXPECT_EQ(Settings({"set", "RotationCompensation", "5"}).out, "RotationCompensation=1\n");
   EXPECT_EQ(Settings({"set", "Sleepingfactor", "-7"}).out, "Sleepingfactor=-7\n");
-  EXPECT_EQ(Settings({"set", "Mx", "-inf"}).out, "Mx=-inf\n");
-  EXPECT_NE(Profile().find("\r\nMx=-inf\r\n"), std::string::npos);
 
   const std::string saved = Profile();
   EXPECT_EQ(Settings({"set", "XYCounterMax", "44"}).out, "XYCounterMax=44\n");
@@ -85,8 +85,11 @@ TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
       {{"get", "Stabilize4"}, "unknown key 'Stabilize4'"},
       {{"set", "ClickStill", "1.5"}, "ClickStill wants a whole number"},
       {{"set", "ClickStill", "2147483648"}, "ClickStill wants a whole number"},
-      {{"set", "D0", "1,5"}, "D0 wants a number, not '1,5'"},
-      {{"set", "D0", "1e999"}, "D0 wants a number"},
+      {{"set", "D0", "1,5"}, "D0 wants a finite number, not '1,5'"},
+      {{"set", "D0", "1e999"}, "D0 wants a finite number"},
+      {{"set", "Mx", "-inf"}, "Mx wants a finite number, not '-inf'"},
+      {{"set", "Mx", "nan"}, "Mx wants a finite number, not 'nan'"},
+      {{"set", "Foo\nozmira settings: saved", "1"}, "unknown key 'Foo\\nozmira settings: saved'"},
       {{"set", "D0"}, "set wants KEY VALUE"},
       {{"get"}, "get wants one KEY"},
       {{"get", "D0", "--json"}, "--json goes with list only"},
@@ -102,6 +105,64 @@ TEST_F(SettingsCliTest, WrongKeysAndValuesFailWithOneLineAndChangeNothing) {
   }
   EXPECT_EQ(OZ_GetClickStill(), 9);
   EXPECT_EQ(Profile(), saved);
+}
+
+// A save lands in the folders that ordinary setups make, and where a save is refused
+// both `settings set` and `status` say so with exit status 1, the file left as it was.
+TEST_F(SettingsCliTest, SetAndStatusTellWhetherTheSaveReachedTheFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder another group";
+  StartConnectedDriver();
+  const std::string folder = profileDir_;
+  const struct {
+    const char* what;
+    mode_t folderMode;
+    gid_t group;
+    mode_t fileMode;  // 0: the save makes the file
+    const char* problem;
+  } rows[] = {
+      {"a folder as umask 002 makes it, of the owner's private group", 0775, 0, 0, nullptr},
+      {"a file as umask 002 makes it", 0775, 0, 0664, nullptr},
+      {"a folder whose group has other members", 0775, 65534, 0,
+       " is writable by its group 65534, "
+       "which is not its owner's private "
+       "group"},
+      {"a read-only profile (0444)", 0755, 0, 0444, "/Ozmira.ini is read-only"},
+  };
+  int value = 10;
+  for (const auto& row : rows) {
+    std::filesystem::remove(ProfilePath());
+    ASSERT_EQ(chmod(folder.c_str(), row.folderMode), 0);
+    ASSERT_EQ(chown(folder.c_str(), 0, row.group), 0);
+    if (row.fileMode) {
+      std::ofstream(ProfilePath()) << "[Settings]\r\nClickStill=1\r\n";
+      ASSERT_EQ(chmod(ProfilePath().c_str(), row.fileMode), 0);
+    }
+    const std::string before = Profile();
+    const RunResult set = Settings({"set", "ClickStill", std::to_string(++value)});
+    const RunResult status = Cli({"status"});
+    EXPECT_EQ(set.out, "ClickStill=" + std::to_string(value) + "\n") << row.what;
+    EXPECT_EQ(OZ_GetClickStill(), value) << row.what;  // stored all the same
+    if (!row.problem) {
+      EXPECT_EQ(set.status, 0) << row.what << ": " << set.err;
+      EXPECT_NE(Profile().find("ClickStill=" + std::to_string(value) + "\r\n"), std::string::npos)
+          << row.what << ": " << Profile();
+      EXPECT_EQ(status.status, 0) << row.what << ": " << status.out;
+      EXPECT_NE(status.out.find("can be written"), std::string::npos) << status.out;
+      continue;
+    }
+    EXPECT_EQ(set.status, 1) << row.what;
+    EXPECT_EQ(set.err.rfind("ozmira settings: ClickStill is set in the block but not saved to " +
+                                ProfilePath() + ": ",
+                            0),
+              0u)
+        << row.what << ": " << set.err;
+    EXPECT_NE(set.err.find(row.problem), std::string::npos) << row.what << ": " << set.err;
+    EXPECT_EQ(Profile(), before) << row.what;
+    EXPECT_EQ(status.status, 1) << row.what;
+    EXPECT_NE(status.out.find(row.problem), std::string::npos) << row.what << ": " << status.out;
+    EXPECT_EQ(status.out.find("can be written"), std::string::npos) << status.out;
+  }
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
 }
 
 TEST_F(SettingsCliTest, WithoutADriverSaysSoButStillChecksTheKeyFirst) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh temporary prefix, as a user would (stripped), and uses
-# it from outside: a C program built three ways (CMake's find_package, pkg-config, plain
-# -lOzmiraDev) runs against the installed driver, and the installed tools start without
-# LD_LIBRARY_PATH and find their scenarios, man pages and completion.
+# it from outside: a C program built four ways (CMake's find_package with the shared and
+# with the static library, pkg-config, plain -lOzmiraDev) runs against the installed
+# driver, and the installed tools start without LD_LIBRARY_PATH and find their
+# scenarios, man pages and completion.
 # usage: install_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -63,7 +64,10 @@ done
 
 expected=$(printf 'OzmiraDev %s\ncurrent user 0\nmotor stop returned 1' "${version#ozmira }")
 stops=0
-for program in by-cmake/consumer by-pkg-config by-hand; do
+# The static library's program carries the library inside.
+readelf -d "$work/by-cmake/consumer_static" | grep -q 'libOzmiraDev' &&
+  fail "the program linked with OzmiraDev::OzmiraDevStatic needs the shared library"
+for program in by-cmake/consumer by-cmake/consumer_static by-pkg-config by-hand; do
   # CMake's build gives its program a runpath; the other two get the library's folder.
   output=$(LD_LIBRARY_PATH=$libdir "$work/$program") || fail "$program exits $?"
   [[ $output == "$expected" ]] || fail "$program printed: $output"

@@ -33,7 +33,7 @@ void WriteText(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::set<std::string> Listing(const fs::path& folder) { return ListingBesidesLocks(folder); }
+std::set<std::string> Listing(const fs::path& folder) { return FolderListing(folder); }
 
 // The result of one write, as a child's exit status: 100 for success, else the error.
 int WriteResult(const char* key, const char* value, const char* file = "Ozmira.ini") {

@@ -1,5 +1,5 @@
-// The lock of a profile file: one that only the caller can open, so that no other user
-// can hold up the caller's writes, and a bounded wait for the caller's own other writers.
+// The lock of a profile file: the profile folder itself, so that the folder holds nothing
+// but the file, and a bounded wait after which a write goes through all the same.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "OzmiraDev.h"
@@ -25,10 +26,9 @@ namespace {
 
 class ProfileLockTest : public BlockTest {
  protected:
-  std::string LockPath() const { return profileDir_ + "/.Ozmira.ini.lock"; }
   // A child that holds `path` locked (opened as another user when `unprivileged`) until
-  // it is killed; returns once the lock is held. A folder is locked with flock, as anyone
-  // who may read it can; the lock file with the record lock that writers take.
+  // it is killed; returns once the lock is held. A folder is locked with flock, as
+  // writers and anyone who may read it can.
   pid_t HoldLock(const std::string& path, bool unprivileged) {
     int ready[2];
     EXPECT_EQ(pipe(ready), 0);
@@ -70,21 +70,11 @@ class ProfileLockTest : public BlockTest {
   }
 };
 
-TEST_F(ProfileLockTest, TheLockIsAFileOnlyTheCallerMayOpen) {
-  ASSERT_TRUE(WritePrivateProfileStringA("Settings", "D0", "1", "Ozmira.ini"));
-  struct stat info {};
-  ASSERT_EQ(lstat(LockPath().c_str(), &info), 0);
-  EXPECT_TRUE(S_ISREG(info.st_mode));
-  EXPECT_EQ(info.st_uid, geteuid());
-  EXPECT_EQ(info.st_mode & 07777, 0600u);
-  if (geteuid() == 0) {
-    const std::string lock = LockPath();
-    EXPECT_EQ(
-        RunInChild([&] { return open(lock.c_str(), O_RDONLY) < 0 && errno == EACCES ? 0 : 1; },
-                   true),
-        0)
-        << "another user opened the lock";
-  }
+TEST_F(ProfileLockTest, OnlyTheProfileIsInItsFolderAfterAThousandSaves) {
+  Connect();
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(OZ_SetD0(i), 1);
+  EXPECT_EQ(FolderListing(profileDir_), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(SavedValue(ReadProfile(), "D0"), "999.000000");
 }
 
 TEST_F(ProfileLockTest, AnotherUserLockingTheFolderHoldsUpNoWrite) {
@@ -99,26 +89,25 @@ TEST_F(ProfileLockTest, AnotherUserLockingTheFolderHoldsUpNoWrite) {
   EXPECT_EQ(ReadProfile(), "[Settings]\r\nD0=2\r\n");
 }
 
-TEST_F(ProfileLockTest, AWriterOfTheCallersOwnThatNeverLetsGoDelaysASaveOnlyBoundedly) {
+TEST_F(ProfileLockTest, ALockHeldLongerThanTheWaitDelaysASaveButNeverDropsIt) {
   Connect();
   ASSERT_EQ(OZ_SetD0(1.5), 1);
-  const std::string before = ReadProfile();
-  pid_t holder = HoldLock(LockPath(), false);
-  ozmira::testing::TakeDebugTexts();
+  // Another process of the caller's holds the lock for 3 s.
+  pid_t holder = HoldLock(profileDir_, false);
   int result = WithinSeconds(
       [] {
-        if (OZ_SetD0(2.5) != 1 || OZ_GetD0() != 2.5) return 1;
-        if (WritePrivateProfileStringA("Settings", "D0", "3", "Ozmira.ini")) return 2;
-        return GetLastError() == ETIMEDOUT ? 0 : 3;
+        if (OZ_SetD0(2.5) != 1) return 1;
+        return WritePrivateProfileStringA("Settings", "Mine", "3", "Ozmira.ini") ? 0 : 2;
       },
       30);
+  usleep(1000000);  // the lock stays held a while after the save, 3 s in all
   kill(holder, SIGKILL);
   WaitChild(holder);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadProfile(), before);
-  // Once the holder is gone, saves go through again.
-  ASSERT_EQ(OZ_SetD0(4.5), 1);
-  EXPECT_EQ(SavedValue(ReadProfile(), "D0"), "4.500000");
+  const std::string text = ReadProfile();
+  EXPECT_EQ(SavedValue(text, "D0"), "2.500000");
+  EXPECT_EQ(SavedValue(text, "Mine"), "3");
+  EXPECT_EQ(WholeSaveProblem(text.substr(0, text.find("Mine="))), "");
 }
 
 TEST_F(ProfileLockTest, AWriterSavingInALoopLetsAnotherWriterIn) {

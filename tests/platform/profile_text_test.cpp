@@ -1,6 +1,6 @@
 // The profile service's text editing as a table of (old text, section, key, value) ->
 // new text, the file left out.
-#include "platform/posix/files/profile_text.h"
+#include "platform/posix/base/profile_text.h"
 
 #include <gtest/gtest.h>
 

@@ -61,11 +61,10 @@ std::string WholeSaveProblem(const std::string& text) {
   return "";
 }
 
-std::set<std::string> ListingBesidesLocks(const std::string& folder) {
+std::set<std::string> FolderListing(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::string name = entry.path().filename();
-    if (!(name.starts_with(".") && name.ends_with(".lock"))) names.insert(name);
+    names.insert(entry.path().filename());
   }
   return names;
 }

@@ -22,9 +22,8 @@ std::string SavedValue(const std::string& text, const std::string& key);
 // ending in CRLF. Else what is wrong with it.
 std::string WholeSaveProblem(const std::string& text);
 
-// The names in `folder`, but for the lock that stays beside a written profile file
-// (".NAME.lock"): what a write leaves there besides.
-std::set<std::string> ListingBesidesLocks(const std::string& folder);
+// The names in `folder`: a write of the profile leaves nothing there but the file.
+std::set<std::string> FolderListing(const std::string& folder);
 
 // Whether `name` is a temporary file of the profile file `file` (".Ozmira.ini." + 12
 // random letters + ".tmp"), as a write leaves it when killed in the middle.

@@ -76,5 +76,36 @@ TEST(Settings, EverySetterSavesTheNineteenKeysInOrderWithTheirNumberTexts) {
   EXPECT_EQ(OZ_GetXYCounterMax(), 77);
 }
 
+// The real driver loads what the library saved: a restart keeps the calibration.
+TEST(Settings, ARestartOfTheDriverKeepsWhatWasSaved) {
+  DeleteFileA(ProfilePath().c_str());
+  {
+    DriverProgram driver({}, DriverProgram::Profile::Load);
+    ASSERT_NE(OZ_Initialize(), nullptr);
+    EXPECT_EQ(OZ_SetMx(1.24), 1);
+    EXPECT_EQ(OZ_SetClickStill(9), 1);
+  }
+  DriverProgram driver({}, DriverProgram::Profile::Load);
+  EXPECT_NE(driver.Log().find("settings from " + ProfilePath() + ": 19 of 19 keys"),
+            std::string::npos)
+      << driver.Log();
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  EXPECT_EQ(OZ_GetMx(), 1.24);
+  EXPECT_EQ(OZ_GetClickStill(), 9);
+}
+
+// An object of another kind under the name of the profile's mutex does not make the
+// saves skip: they write without the lock.
+TEST(Settings, ANameTakenByAnotherKindOfObjectStillLetsEverySaveThrough) {
+  ScriptedBlock block;
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  HANDLE event = CreateEventA(nullptr, TRUE, FALSE, "OzmiraDev/Ozmira.ini");
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(OZ_SetD0(3.5), 1);
+  CloseHandle(event);
+  EXPECT_NE(ReadWholeFile(ProfilePath()).find("D0=3.500000\r\n"), std::string::npos)
+      << ReadWholeFile(ProfilePath());
+}
+
 }  // namespace
 }  // namespace ozmira::test

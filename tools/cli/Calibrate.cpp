@@ -14,6 +14,7 @@
 #include "tools/cli/Console.h"
 #include "tools/cli/DisplayCheck.h"
 #include "tools/cli/Formats.h"
+#include "tools/common/CalibrationTexts.h"
 
 namespace ozmira::cli {
 namespace {
@@ -73,14 +74,13 @@ class Phases {
   // One line of the calibration's output; anything but its two debug texts passes on,
   // and those too when the user asked for the library's debug texts.
   void Take(const std::string& line) {
-    const bool debugText =
-        line == "DrawUpperLeftBitmap - Status OK" || line == "DrawLowerRightBitmap - Status OK";
+    const bool debugText = line == kUpperLeftTakenText || line == kLowerRightTakenText;
     if (!debugText || debugAsked_) std::fprintf(stderr, "%s\n", line.c_str());
-    if (line == "DrawUpperLeftBitmap - Status OK") {
+    if (line == kUpperLeftTakenText) {
       if (dialog_) Say("the two corners gave no mapping; taking them again");
       dialog_ = false;
       Say("upper-left corner taken; waiting for the lower-right corner");
-    } else if (line == "DrawLowerRightBitmap - Status OK") {
+    } else if (line == kLowerRightTakenText) {
       dialog_ = true;
       dialogSince_ = std::chrono::steady_clock::now();
       Say("lower-right corner taken; the new mapping is in force: press the centre button "

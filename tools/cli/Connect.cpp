@@ -6,6 +6,7 @@
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
+#include "tools/common/LineText.h"
 
 namespace ozmira::cli {
 namespace {
@@ -56,8 +57,9 @@ bool ReconnectIfReplaced() {
 SharedData* ConnectedBlock() { return connectedBlock; }
 
 int ArgumentError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command, message.c_str(),
-               command);
+  // The message repeats what was typed: a line break in it stays one line here.
+  std::fprintf(stderr, "ozmira %s: %s (try 'ozmira %s --help')\n", command,
+               EscapedForLine(message).c_str(), command);
   return 2;
 }
 

@@ -21,8 +21,9 @@ constexpr int kTargetWidth = 480;  // the default scale makes the picture about 
 const tools::OptionTable kImageOptions = {
     .head =
         "usage: ozmira image --out FILE.png [--scale N]\n"
-        "Writes the camera image as a grey PNG. The image is ImageValue1 x ImageValue2 grey\n"
-        "bytes, rows from the top (the simulated driver's format, see docs/driver.md).\n",
+        "Writes the camera image as a PNG file of 8-bit RGB pixels, each a shade of grey. The\n"
+        "image is ImageValue1 x ImageValue2 grey bytes, rows from the top (the simulated\n"
+        "driver's format, see docs/driver.md).\n",
     .options = {{"--out", "FILE.png", "where to write it"},
                 {"--scale", "N",
                  "draw each camera pixel as N x N, 1 to 64 (default: about 480 wide)"}},

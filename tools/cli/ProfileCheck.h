@@ -1,17 +1,23 @@
 // Whether the library could write its profile file, and where it is. Each platform has
-// its own file (posix/: the library's profile folder; win32/: the Windows folder, where
-// the system's profile functions put a file named without a folder).
+// its own file (posix/: the library's profile folder and the library's own checks of a
+// save; win32/: the Windows folder, where the system's profile functions put a file
+// named without a folder).
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ozmira::cli {
 
 struct ProfileCheck {
   std::string path;     // "" when there is no profile folder at all
-  std::string problem;  // why it cannot be written safely, "" when it can
+  std::string problem;  // why a save would be refused, "" when it would go ahead
 };
 
 ProfileCheck CheckProfile();
+
+// The value text of `key` in section "Settings" of the profile at `path`, as a reader
+// of the file finds it; nothing when the file or the key is not there.
+std::optional<std::string> SavedValue(const std::string& path, const char* key);
 
 }  // namespace ozmira::cli

@@ -1,11 +1,14 @@
 // ozmira settings: list, get and set the tuning settings by their profile key names.
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/ProfileCheck.h"
 #include "tools/cli/SettingKeys.h"
+#include "tools/common/LineText.h"
 
 namespace ozmira::cli {
 namespace {
@@ -48,12 +51,13 @@ int CheckSet(const Setting& setting, const std::string& text, double& value) {
                                        " is read-only: the driver keeps it, the library only "
                                        "saves it to the profile");
   std::optional<double> parsed = ParseValue(setting, text);
-  if (!parsed)
-    return ArgumentError(
-        kCommand,
-        std::string(setting.key) + " wants " +
-            (setting.integer ? "a whole number from -2147483648 to 2147483647" : "a number") +
-            ", not '" + text + "'");
+  // The profile could not keep an infinity or not-a-number: the driver would not load it.
+  if (!parsed || !std::isfinite(*parsed))
+    return ArgumentError(kCommand,
+                         std::string(setting.key) + " wants " +
+                             (setting.integer ? "a whole number from -2147483648 to 2147483647"
+                                              : "a finite number") +
+                             ", not '" + text + "'");
   value = *parsed;
   return 0;
 }
@@ -68,6 +72,30 @@ int CheckArguments(const Arguments& words, bool json) {
                                                      : "set wants KEY VALUE");
   if (json && action != "list") return ArgumentError(kCommand, "--json goes with list only");
   return 0;
+}
+
+// Whether the profile now holds the block's value of `setting` (to its six decimals).
+bool SavedAsSet(const Setting& setting, const std::string& path) {
+  const std::optional<std::string> saved = SavedValue(path, setting.key);
+  const std::optional<double> number = saved ? ParseDouble(*saved) : std::nullopt;
+  const double value = setting.get();
+  return number && std::fabs(*number - value) <= 1e-6 + 1e-12 * std::fabs(value);
+}
+
+// 0 when the set reached the profile; else 1, after saying why. The per-handset switch
+// and XYCounterMax hold no key that the set saves, so for them only the checks a save
+// makes first can tell.
+int ReportSave(const Setting& setting, const ProfileCheck& before) {
+  const std::string key = setting.key;
+  std::string why = before.problem;
+  if (why.empty() && !key.starts_with("Stabilize") && key != "XYCounterMax" &&
+      !SavedAsSet(setting, before.path))
+    why = "the file does not hold the new value afterwards";
+  if (why.empty()) return 0;
+  std::fprintf(stderr, "ozmira %s: %s is set in the block but not saved to %s: %s\n", kCommand,
+               setting.key, before.path.empty() ? "the profile" : before.path.c_str(),
+               EscapedForLine(why).c_str());
+  return 1;
 }
 
 }  // namespace
@@ -86,13 +114,15 @@ const tools::OptionTable kSettingsOptions = {
         "  list    every setting and its value (the default)\n"
         "  get     the value alone, exactly (the profile keeps six decimals only)\n"
         "  set     stores the value and saves all nineteen keys to the profile; prints\n"
-        "          KEY=VALUE as the block then holds it. XYCounterMax is saved with the next\n"
-        "          change of another setting; the six read-only keys cannot be set.\n",
+        "          KEY=VALUE as the block then holds it, and exits 1 with the reason when\n"
+        "          the save was refused or failed (the block keeps the value all the same).\n"
+        "          XYCounterMax is saved with the next change of another setting; the six\n"
+        "          read-only keys cannot be set.\n",
     .options = {{"--json", "", "with list: one JSON object instead of the lines"}},
     .tail =
-        "VALUE is a number (1.5, -2e3, inf) for a double, a whole number (decimal, or hex\n"
+        "VALUE is a finite number (1.5, -2e3) for a double, a whole number (decimal, or hex\n"
         "after 0x) for the others.\n",
-    .words = tools::OwnWords::Signed,  // "-7" and "-inf" are values
+    .words = tools::OwnWords::Signed,  // "-7" and "-2e3" are values
     .actions = {"list", "get", "set"},
 };
 
@@ -114,12 +144,15 @@ int RunSettings(const Arguments& arguments) {
   }
   if (!ConnectToDriver()) return 1;
   if (!setting) return List(json);
-  if (words[0] == "set") {
-    setting->set(value);
-    std::printf("%s=", setting->key);
+  if (words[0] != "set") {
+    std::printf("%s\n", ValueText(*setting).c_str());
+    return 0;
   }
-  std::printf("%s\n", ValueText(*setting).c_str());
-  return 0;
+  const ProfileCheck before = CheckProfile();
+  setting->set(value);
+  std::printf("%s=%s\n", setting->key, ValueText(*setting).c_str());
+  std::fflush(stdout);
+  return ReportSave(*setting, before);
 }
 
 }  // namespace ozmira::cli

@@ -4,6 +4,7 @@
 
 #include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
+#include "tools/common/LineText.h"
 #include "tools/common/Options.h"
 
 namespace ozmira::cli {
@@ -52,7 +53,8 @@ const Command* FindCommand(const std::string& name) {
 }
 
 int UnknownCommand(const std::string& name) {
-  std::fprintf(stderr, "ozmira: unknown command '%s' (try 'ozmira help')\n", name.c_str());
+  std::fprintf(stderr, "ozmira: unknown command '%s' (try 'ozmira help')\n",
+               ozmira::EscapedForLine(name).c_str());
   return 2;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/common/LineText.h"
+
 namespace ozmira::tools {
 namespace {
 
@@ -18,7 +20,7 @@ bool LooksLikeOption(const OptionTable& table, const std::string& argument) {
 
 std::string Unknown(const OptionTable& table, const std::string& argument) {
   return std::string(table.words == OwnWords::Signed ? "unknown option '" : "unknown argument '") +
-         argument + "'";
+         EscapedForLine(argument) + "'";
 }
 
 std::string LeftColumn(const Option& option) {

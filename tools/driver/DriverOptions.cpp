@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "OzmiraDev.h"
+#include "tools/common/LineText.h"
 #include "tools/common/Options.h"
 
 namespace ozmira::driver {
@@ -13,10 +14,12 @@ const tools::OptionTable kOptions = {
     .head =
         "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
         "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
-        "                     [--speed X]] [--background]\n"
+        "                     [--speed X]] [--profile FILE | --no-profile] [--background]\n"
         "       ozmira-driver --stop\n"
         "Simulates the device: creates the shared block, moves four handsets, draws the\n"
-        "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n",
+        "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
+        "The settings saved in the profile are loaded at the start (not with --replay,\n"
+        "which plays the recording's own).\n",
     .options =
         {
             {"--rate", "HZ", "updates per second, 1 to 1000 (default 60)"},
@@ -32,6 +35,10 @@ const tools::OptionTable kOptions = {
              "update at its recorded time; requests are served as usual"},
             {"--loop", "", "start the recording again after its end"},
             {"--speed", "X", "play X times as fast as recorded, 0.01 to 100 (default 1)"},
+            {"--profile", "FILE",
+             "load the settings from FILE instead of the profile that the\n"
+             "library saves to (Ozmira.ini, docs/profile-file.md)"},
+            {"--no-profile", "", "start with the default settings, whatever was saved"},
             {"--reply-delay", "MS",
              "answer queries and code fetches MS milliseconds late, 0 to\n"
              "60000 (the library waits 200; later replies miss their query)"},
@@ -70,7 +77,8 @@ bool Bounded(const tools::ParsedOptions& parsed, const char* option, double lowe
   if (!text) return true;
   const std::optional<double> number = Number(text->c_str(), lowest, highest);
   if (!number) {
-    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option, wants, text->c_str());
+    std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option, wants,
+                 EscapedForLine(*text).c_str());
     return false;
   }
   value = *number;
@@ -115,6 +123,13 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   options.followMouse = parsed.Has("--follow-mouse");
   options.replay = parsed.Value("--replay").value_or("");
   options.loop = parsed.Has("--loop");
+  options.profile = parsed.Value("--profile").value_or("");
+  options.noProfile = parsed.Has("--no-profile");
+  for (const char* option : {"--scenario", "--replay", "--profile"})
+    if (parsed.Value(option) && parsed.Value(option)->empty()) {
+      std::fprintf(stderr, "ozmira-driver: %s wants a FILE, not ''\n", option);
+      return std::nullopt;
+    }
   options.background = parsed.Has("--background");
   options.stop = parsed.Has("--stop");
   if (options.stop && arguments.size() > 1) {
@@ -124,6 +139,13 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   if (!options.scenario.empty() + options.followMouse + !options.replay.empty() > 1) {
     std::fputs("ozmira-driver: --scenario, --follow-mouse and --replay exclude each other\n",
                stderr);
+    return std::nullopt;
+  }
+  if (!options.profile.empty() + options.noProfile + !options.replay.empty() > 1) {
+    std::fputs(
+        "ozmira-driver: --profile, --no-profile and --replay exclude each other (a replay "
+        "plays the recording's settings)\n",
+        stderr);
     return std::nullopt;
   }
   if (options.replay.empty() && (options.loop || options.speed != 1)) {

@@ -16,6 +16,8 @@ struct DriverOptions {
   std::string replay;              // a recording to play back instead of the handsets
   bool loop = false;               // the recording starts again after its end
   double speed = 1;                // how much faster than recorded it plays
+  std::string profile;             // the profile to load the settings from ("": the library's)
+  bool noProfile = false;          // start with the default settings, whatever was saved
   bool background = false;         // return once the block exists, the driver going on alone
   bool stop = false;               // end the running driver instead of starting one
 };

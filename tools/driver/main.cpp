@@ -16,8 +16,10 @@
 #include "tools/driver/DriverOptions.h"
 #include "tools/driver/HostileLengths.h"
 #include "tools/driver/MouseFollow.h"
+#include "tools/driver/ProfileFile.h"
 #include "tools/driver/Replay.h"
 #include "tools/driver/Requests.h"
+#include "tools/driver/SavedSettings.h"
 #include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
 #include "tools/driver/StopRequest.h"
@@ -55,10 +57,13 @@ int main(int argc, char** argv) {
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 
     DriverBlock block;
-    if (replay)
+    if (replay) {
       replay->Start(block.data(), NowMilliseconds());
-    else
+    } else {
       StartDevice(block.data());
+      // Before the block is published, so that no reader sees the defaults first.
+      if (!options->noProfile) LoadSavedSettings(block.data(), ProfileFile(options->profile));
+    }
     block.Publish();
     // Once published, the block that the library sees.
     ozmira::SharedData& data = block.data();

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/posix/base/profile_check.h"
+
 namespace ozmira::platform {
 namespace {
 
@@ -66,11 +68,9 @@ Refusal ReadOldFile(int folder, const std::string& path, OldFile& old) {
       openat(folder, NameOf(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
   if (!file.ok()) return errno == ENOENT ? Refusal{} : Failed(path);
   if (fstat(file.get(), &old.info) != 0) return Failed(path);
-  if (S_ISDIR(old.info.st_mode)) return {EISDIR, path + " is a folder"};
-  if (!S_ISREG(old.info.st_mode)) return {EINVAL, path + " is not a regular file"};
-  if (Refusal refusal = CheckTrusted(old.info, path)) return refusal;
-  std::string tooLarge = path + " is larger than " + std::to_string(kMostProfileBytes) + " bytes";
-  if (static_cast<std::size_t>(old.info.st_size) > kMostProfileBytes) return {EFBIG, tooLarge};
+  if (Refusal refusal = CheckExistingProfile(folder, NameOf(path), old.info, path)) return refusal;
+  const std::string tooLarge =
+      path + " is larger than " + std::to_string(kMostProfileBytes) + " bytes";
   old.exists = true;
   int error = ReadAll(file.get(), old.text);
   if (error == EFBIG) return {EFBIG, tooLarge};
@@ -140,7 +140,7 @@ Refusal RewriteFile(const std::string& path,
   if (Refusal refusal = FollowOwnLinks(target)) return refusal;
   std::string folderPath = FolderOf(target);
   Refusal refusal;
-  Descriptor folder(OpenTrustedFolder(folderPath, refusal));
+  Descriptor folder(OpenTrustedFolder(folderPath, /*create=*/false, refusal));
   if (!folder.ok()) return refusal;
   target = folderPath + "/" + NameOf(target);
 
@@ -163,6 +163,8 @@ Refusal RewriteFile(const std::string& path,
     if (error != EEXIST) unlinkat(folder.get(), temp.c_str(), 0);
     return {error, target + ": " + std::strerror(error)};
   }
+  // The rename itself reaches the disk: after a power cut the folder names the new file.
+  if (fsync(folder.get()) != 0) return {errno, folderPath + ": " + std::strerror(errno)};
   return {};
 }
 

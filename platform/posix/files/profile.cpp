@@ -8,7 +8,7 @@
 #include "platform/posix/files/profile_batch.h"
 #include "platform/posix/files/profile_location.h"
 #include "platform/posix/files/profile_lock.h"
-#include "platform/posix/files/profile_text.h"
+#include "platform/posix/base/profile_text.h"
 #include "platform/posix/kernel/kernel.h"
 
 namespace ozmira::platform {
@@ -17,17 +17,19 @@ namespace {
 Refusal WriteProfileString(const char* section, const char* key, const char* value,
                            const char* fileName) {
   if (!section || !key || !value) return {EINVAL, "a null section, key or value"};
-  int error = 0;
-  std::string path = ProfilePath(fileName, error);
-  if (error)
-    return {error, error == EINVAL ? "not a name of a profile file"
-                                   : std::string("the profile folder: ") + std::strerror(error)};
+  Refusal refusal;
+  std::string path = ProfilePath(fileName, refusal);
+  if (refusal) return refusal;
   if (!EditProfileText("", section, key, value))
     return {EINVAL, "the section, key or value cannot be written as one line"};
   if (AddToBatch(path, {section, key, value})) return {};
   ProfileLock lock(path);
   if (lock.refusal()) return lock.refusal();
-  if (!lock.Acquire(kProfileLockWaitMilliseconds)) return lock.refusal();
+  // A lock held past the wait delays the write; it never drops it. Within a save whose
+  // wait ran out already, the writes do not wait again.
+  if (!lock.Acquire(lock.TimedOutLately() ? 0 : kProfileLockWaitMilliseconds) &&
+      lock.refusal().error != ETIMEDOUT)
+    return lock.refusal();
   return RewriteFile(
       path, [&](std::string_view text) { return EditProfileText(text, section, key, value); });
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/posix/files/file_rewrite.h"
-#include "platform/posix/files/profile_text.h"
+#include "platform/posix/base/profile_text.h"
 #include "platform/posix/kernel/kernel.h"
 
 namespace ozmira::platform {

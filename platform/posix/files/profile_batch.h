@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/posix/files/trusted_path.h"
+#include "platform/posix/base/trusted_path.h"
 
 namespace ozmira::platform {
 

@@ -22,6 +22,8 @@ namespace {
 
 struct ProfileMutex : KernelObject {
   explicit ProfileMutex(const std::string& profilePath) : path(profilePath), lock(profilePath) {}
+  // Closed by the thread that saved: its writes after a wait that ran out are over.
+  ~ProfileMutex() override { lock.ForgetTimeout(); }
   std::string path;
   ProfileLock lock;
   // The file lock keeps out other handles, in this process as in others; this keeps out
@@ -59,6 +61,14 @@ DWORD Wait(ProfileMutex& mutex, DWORD milliseconds) {
   return WAIT_OBJECT_0;
 }
 
+// "OzmiraDev/Ozmira.ini" is the mutex of the profile "Ozmira.ini": a name of its own
+// that no other program takes by accident; an absolute path names its file directly.
+const char* ProfileNameOf(const char* name) {
+  if (!name || name[0] == '/') return name;
+  const char* slash = std::strrchr(name, '/');
+  return slash ? slash + 1 : name;
+}
+
 }  // namespace
 }  // namespace ozmira::platform
 
@@ -67,14 +77,12 @@ using ozmira::platform::ProfileMutex;
 
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
   using namespace ozmira::platform;
-  int error = EINVAL;
   Refusal refusal;
+  refusal.error = EINVAL;
   try {
-    refusal = {EINVAL, "not a name of a profile file"};
-    std::string path = initialOwner ? "" : ProfilePath(name, error);
-    if (error && error != EINVAL)
-      refusal = {error, std::string("the profile folder: ") + std::strerror(error)};
-    if (!error) {
+    refusal.why = "not a name of a profile file";
+    std::string path = initialOwner ? "" : ProfilePath(ProfileNameOf(name), refusal);
+    if (!initialOwner && !refusal) {
       auto mutex = std::make_unique<ProfileMutex>(path);
       refusal = mutex->lock.refusal();
       if (!refusal) return static_cast<KernelObject*>(mutex.release());

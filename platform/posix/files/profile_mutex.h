@@ -1,9 +1,10 @@
-// Named mutexes. In this stand-in a named mutex is the lock of the profile file of the
-// same name ("Ozmira.ini" is the lock of the profile file "Ozmira.ini", ProfileLock), so
-// that a program can hold it from before it reads the values it saves until their last
-// write, and so that the writes it makes meanwhile reach the file in one rewrite. A
-// mutex is owned by one thread at a time, between threads of one process as between
-// processes; a process that dies lets go of it.
+// Named mutexes. In this stand-in a named mutex is the lock of a profile file
+// (ProfileLock): the mutex "ANY/NAME" (the part after the last slash) or "NAME" locks the
+// profile file NAME, and one named by an absolute path the file at that path, so that a
+// program can hold it from before it reads the values it saves until their last write,
+// and so that the writes it makes meanwhile reach the file in one rewrite. A mutex is
+// owned by one thread at a time, between threads of one process as between processes; a
+// process that dies lets go of it.
 #pragma once
 
 #include "platform/posix/types.h"
@@ -23,7 +24,9 @@ typedef void* LPSECURITY_ATTRIBUTES;
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
 
 // Takes the mutex, waiting at most `milliseconds`: WAIT_OBJECT_0, or WAIT_TIMEOUT when
-// another thread or process held it all that time. The owning thread may take it again;
+// another thread or process held it all that time; the calling thread's writes of that
+// profile then go to the file one by one, each without waiting again, until the handle
+// is closed. The owning thread may take it again;
 // it is released when released as often. WAIT_FAILED (EINVAL) for another handle.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 

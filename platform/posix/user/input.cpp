@@ -4,11 +4,11 @@
 #include <cerrno>
 
 #include "platform/posix/base/clock.h"
+#include "platform/posix/base/scan_codes.h"
 #include "platform/posix/kernel/kernel.h"
 #include "platform/posix/kernel/no_exceptions.h"
 #include "platform/posix/kernel/record.h"
 #include "platform/posix/present/present.h"
-#include "platform/posix/base/scan_codes.h"
 #include "platform/testing.h"
 
 namespace {

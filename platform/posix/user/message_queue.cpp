@@ -11,6 +11,7 @@
 #include "platform/posix/kernel/kernel.h"
 #include "platform/posix/present/present.h"
 #include "platform/posix/user/compose.h"
+#include "platform/posix/user/timers.h"
 #include "platform/posix/user/window_registry.h"
 #include "platform/testing.h"
 

@@ -1,4 +1,5 @@
-// A thread's message queue: what waits for the thread, how it is woken, and its timers.
+// A thread's message queue: what waits for the thread, how it is woken, and its timers
+// (timers.h).
 // Every field is guarded by WindowLock(); other threads post into it and wake it.
 #pragma once
 
@@ -9,17 +10,10 @@
 #include <vector>
 
 #include "platform/posix/types.h"
+#include "platform/posix/user/timers.h"
 #include "platform/posix/user/window.h"
 
 namespace ozmira::platform {
-
-struct Timer {
-  HWND window = nullptr;
-  UINT_PTR id = 0;
-  UINT period = 0;
-  TIMERPROC procedure = nullptr;
-  std::uint64_t due = 0;  // on the clock of the thread that set it
-};
 
 struct MessageQueue {
   MessageQueue();
@@ -58,15 +52,5 @@ struct MessageFilter {
 void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Asks the window's thread to show the window's pixels again.
 void QueueExposure(HWND window);
-
-// Timers (timers.cpp), all with the lock held:
-// the earliest moment a timer of the queue comes due;
-std::optional<std::uint64_t> NextTimerDue(const MessageQueue& queue);
-// the tick of the earliest due timer that the filter accepts; with `remove` the timer's
-// next tick moves past now, keeping its rhythm;
-bool TakeDueTimer(MessageQueue& queue, const MessageFilter& filter, bool remove, MSG* tick);
-// whether a tick with this timer procedure comes from a live timer;
-bool IsLiveTimerProcedure(const MessageQueue& queue, HWND window, UINT_PTR id, LPARAM procedure);
-void RemoveTimersOf(MessageQueue& queue, HWND window);
 
 }  // namespace ozmira::platform

@@ -1,6 +1,7 @@
-// Timers: kept in the queue of the thread they tick for, as moments on its clock. A
-// tick is not queued: it is made when the thread looks for a message and finds nothing
+// A tick is not queued: it is made when the thread looks for a message and finds nothing
 // else, so ticks missed while it was busy come as one.
+#include "platform/posix/user/timers.h"
+
 #include <algorithm>
 
 #include "platform/posix/base/clock.h"

@@ -9,6 +9,7 @@
 #include "platform/posix/user/compose.h"
 #include "platform/posix/user/message_queue.h"
 #include "platform/posix/user/painting.h"
+#include "platform/posix/user/timers.h"
 #include "platform/posix/user/window_registry.h"
 #include "platform/testing.h"
 

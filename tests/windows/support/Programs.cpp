@@ -78,8 +78,18 @@ void ChildProgram::Kill() {
   process_ = {};
 }
 
-DriverProgram::DriverProgram(const std::vector<std::string>& options)
-    : ChildProgram("ozmira-driver.exe", options) {
+namespace {
+
+std::vector<std::string> WithoutProfile(std::vector<std::string> options) {
+  options.push_back("--no-profile");
+  return options;
+}
+
+}  // namespace
+
+DriverProgram::DriverProgram(const std::vector<std::string>& options, Profile profile)
+    : ChildProgram("ozmira-driver.exe",
+                   profile == Profile::Load ? options : WithoutProfile(options)) {
   for (int waited = 0; Log().find(" ready") == std::string::npos; waited += 10) {
     if (waited > 10000 || WaitExit(0)) {
       ADD_FAILURE() << "the driver did not come up: " << Log();

@@ -31,10 +31,13 @@ class ChildProgram {
 };
 
 // ozmira-driver.exe with these options, once its block is ready (within 10 s; a failure
-// of the test otherwise).
+// of the test otherwise). It starts from the default settings (--no-profile), whatever
+// an earlier test saved in the prefix, unless asked to load the profile.
 class DriverProgram : public ChildProgram {
  public:
-  explicit DriverProgram(const std::vector<std::string>& options);
+  enum class Profile { Ignore, Load };
+  explicit DriverProgram(const std::vector<std::string>& options,
+                         Profile profile = Profile::Ignore);
 };
 
 struct RunResult {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,22 +38,17 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 }
 
 // Holds the lock of the profile file, which every writer of the profile takes for the
-// whole of one rewrite, for the life of the object: the library's lock file
-// ".Ozmira.ini.lock" beside the file, byte 0 locked for writing as a lock of the open
-// file (when the profile folder is there at all).
+// whole of one rewrite, for the life of the object: the profile folder itself, locked
+// with flock (when the folder is there at all).
 class ProfileWriteLock {
  public:
   ProfileWriteLock() {
     const std::string folder = platform::ProfileFolder();
     if (folder.empty()) return;
-    fd_ = open((folder + "/.Ozmira.ini.lock").c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;  // no writer has ever saved the profile here
-    struct flock byte {};
-    byte.l_type = F_WRLCK;
-    byte.l_whence = SEEK_SET;
-    byte.l_len = 1;
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (fcntl(fd_, F_OFD_SETLK, &byte) != 0 && std::chrono::steady_clock::now() < deadline)
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~ProfileWriteLock() {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/posix/base/headless_switch.h"
-#include "platform/posix/base/system_libraries.h"
 #include "platform/posix/base/scan_codes.h"
+#include "platform/posix/base/system_libraries.h"
 
 namespace ozmira::cli {
 namespace {

@@ -21,7 +21,12 @@ ProfileCheck CheckProfile() {
   check.path = base + "Ozmira.ini";
   const DWORD attributes = GetFileAttributesA(check.path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    check.problem = "something other than a file has its name";
+    check.problem = check.path + " is a folder";
+    return check;
+  }
+  // The system's profile functions leave a read-only file alone.
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    check.problem = check.path + " is read-only";
     return check;
   }
   const std::string trial = base + Printf("Ozmira-check-%lu.tmp", GetCurrentProcessId());
@@ -32,6 +37,14 @@ ProfileCheck CheckProfile() {
   else
     CloseHandle(file);
   return check;
+}
+
+std::optional<std::string> SavedValue(const std::string& path, const char* key) {
+  static constexpr char kNoValue[] = "\x01";  // no value has it
+  char value[4096] = "";
+  GetPrivateProfileStringA("Settings", key, kNoValue, value, sizeof value, path.c_str());
+  if (std::string(value) == kNoValue) return std::nullopt;
+  return value;
 }
 
 }  // namespace ozmira::cli

@@ -1,5 +1,6 @@
-// The text editing behind WritePrivateProfileStringA, kept apart from any file so that
-// it can be tested and fuzzed on its own.
+// The text editing behind WritePrivateProfileStringA, and the reading of a value by the
+// same rules (for the driver, which loads the settings the library saved), kept apart
+// from any file so that it can be tested and fuzzed on its own.
 //
 // The text is read as lines ending in "\r\n", "\n" or a lone "\r" (as older systems
 // wrote them); only a lone "\r" at the very end of a text whose first line ends
@@ -32,5 +33,10 @@ namespace ozmira::platform {
 // '=' in the key, or a key that starts with '[' or ';'.
 std::optional<std::string> EditProfileText(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value);
+
+// The value of the entry that EditProfileText would change, without the blanks around
+// it; nullopt when there is none.
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key);
 
 }  // namespace ozmira::platform

@@ -1,4 +1,4 @@
-#include "platform/posix/files/profile_text.h"
+#include "platform/posix/base/profile_text.h"
 
 #include <cstddef>
 
@@ -119,44 +119,67 @@ std::string Insert(std::string_view text, std::size_t at, std::string_view addit
   return result;
 }
 
+// Where `key` of `section` stands in the text, or would be added.
+struct Place {
+  bool inSection = false;      // the section is there
+  std::size_t insertAt = 0;    // where a missing key goes (after the section's last entry)
+  std::optional<Line> entry;   // the key's first entry
+  std::size_t valueBegin = 0;  // just after its '='
+};
+
+Place FindPlace(std::string_view text, std::string_view section, std::string_view key) {
+  Place place;
+  Lines lines(text);
+  Line line{};
+  while (lines.Next(line)) {
+    std::string_view content = lines.Content(line);
+    if (std::optional<std::string_view> name = SectionOf(content)) {
+      if (place.inSection) break;  // only the first section of that name counts
+      place.inSection = SameName(*name, section);
+      place.insertAt = line.end;
+      continue;
+    }
+    if (!place.inSection || IsCommentOrBlank(content)) continue;
+    place.insertAt = line.end;
+    std::size_t equals = content.find('=');
+    if (equals == std::string_view::npos || !SameName(content.substr(0, equals), key)) continue;
+    place.entry = line;
+    place.valueBegin = line.begin + equals + 1;
+    break;
+  }
+  return place;
+}
+
 }  // namespace
 
 std::optional<std::string> EditProfileText(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value) {
   if (!CanWrite(section, key, value)) return std::nullopt;
-  const std::string_view ending = LineEndingOf(text);
-  const std::string entry = std::string(key) + "=" + std::string(value) + std::string(ending);
-
-  Lines lines(text);
-  Line line{};
-  bool inSection = false;
-  std::size_t insertAt = 0;
-  while (lines.Next(line)) {
-    std::string_view content = lines.Content(line);
-    if (std::optional<std::string_view> name = SectionOf(content)) {
-      if (inSection) break;  // only the first section of that name counts
-      inSection = SameName(*name, section);
-      insertAt = line.end;
-      continue;
-    }
-    if (!inSection || IsCommentOrBlank(content)) continue;
-    insertAt = line.end;
-    std::size_t equals = content.find('=');
-    if (equals == std::string_view::npos || !SameName(content.substr(0, equals), key)) continue;
-    std::size_t valueBegin = line.begin + equals + 1;
+  const Place place = FindPlace(text, section, key);
+  if (place.entry) {
+    std::size_t valueBegin = place.valueBegin;
     // The blanks after '=' stay, unless the value brings blanks of its own: writing the
     // same value again must give the same line, not one with a blank more each time.
     if (value.empty() || !IsBlank(value.front()))
-      while (valueBegin < line.contentEnd && IsBlank(text[valueBegin])) ++valueBegin;
+      while (valueBegin < place.entry->contentEnd && IsBlank(text[valueBegin])) ++valueBegin;
     std::string result(text.substr(0, valueBegin));
     result.append(value);
-    result.append(text.substr(line.contentEnd));
+    result.append(text.substr(place.entry->contentEnd));
     return result;
   }
-  // The loop ended inside the section or stopped at the header after it.
-  if (inSection) return Insert(text, insertAt, entry);
+  const std::string_view ending = LineEndingOf(text);
+  const std::string entry = std::string(key) + "=" + std::string(value) + std::string(ending);
+  // The search ended inside the section or stopped at the header after it.
+  if (place.inSection) return Insert(text, place.insertAt, entry);
   std::string header = "[" + std::string(section) + "]" + std::string(ending);
   return Insert(text, text.size(), header + entry);
+}
+
+std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
+                                                 std::string_view key) {
+  const Place place = FindPlace(text, section, key);
+  if (!place.entry) return std::nullopt;
+  return Trim(text.substr(place.valueBegin, place.entry->contentEnd - place.valueBegin));
 }
 
 }  // namespace ozmira::platform

@@ -1,4 +1,0 @@
-build/tools/driver/ozmira-driver --scenario tools/driver/scenarios/calibrate.txt &
-build/tools/cli/ozmira calibrate
-kill %1
-
