@@ -150,6 +150,8 @@ int RunView(const Arguments& arguments) {
     return 1;
   }
   if (!ConnectToDriver()) return 1;
+  // Before the address is out: whoever has it may stop the view at once.
+  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 
   ViewDevice device(parsed.allowChanges);
   view::ServerOptions options;
@@ -181,7 +183,6 @@ int RunView(const Arguments& arguments) {
     std::fprintf(stderr, "ozmira view: --open: %s; open the address above yourself\n",
                  error.c_str());
 
-  const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
   std::thread serving([&] { server->Run(); });
   FollowDevice(*server, device, interrupted);
   server->Stop();

@@ -7,14 +7,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
+
+#include "tools/common/OutputFile.h"
 
 extern char** environ;
 
 namespace ozmira::cli {
 namespace {
 
-// A page of the user's own, in a new folder only the user may enter, that sends the
-// browser on to the view.
+// A page in a new folder only the user may enter, that sends the browser on to the view.
 bool WriteRedirect(const std::string& url, std::string& path, std::string& error) {
   const char* base = std::getenv("TMPDIR");
   std::string folder = std::string(base && *base == '/' ? base : "/tmp") + "/ozmira-view-XXXXXX";
@@ -24,16 +26,13 @@ bool WriteRedirect(const std::string& url, std::string& path, std::string& error
     return false;
   }
   path = folder + "/open.html";
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   const std::string page =
       "<!DOCTYPE html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" "
       "content=\"0;url=" +
       url + "\"><a href=\"" + url + "\">ozmira view</a>\n";
-  const bool written =
-      fd >= 0 && write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
-  if (fd >= 0) close(fd);
-  if (!written) error = "cannot write " + path + ": " + std::strerror(errno);
-  return written;
+  error = WriteWholeFile(
+      path, std::span(reinterpret_cast<const unsigned char*>(page.data()), page.size()));
+  return error.empty();
 }
 
 }  // namespace
