@@ -15,7 +15,7 @@ import time
 import uuid
 
 # Generous bounds: seven builds may share the machine.
-START_SECONDS = 60
+START_SECONDS = 120
 STOP_SECONDS = 20
 
 
@@ -59,9 +59,13 @@ class ViewSession:
         deadline = time.monotonic() + START_SECONDS
         while time.monotonic() < deadline:
             command = ["wine", cli, "status"] if self.wine else [cli, "status"]
-            if subprocess.run(command, env=self.env, capture_output=True,
-                              timeout=START_SECONDS).returncode == 0:
-                return
+            try:
+                # A Wine that is still coming up can hold a program a while: ask again.
+                if subprocess.run(command, env=self.env, capture_output=True,
+                                  timeout=15).returncode == 0:
+                    return
+            except subprocess.TimeoutExpired:
+                pass
             if self.driver.poll() is not None:
                 raise RuntimeError("the driver ended: " + self.driver.stderr.read())
             time.sleep(0.2)

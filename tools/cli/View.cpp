@@ -1,15 +1,14 @@
 // ozmira view: the device live in a browser.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 
-#include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/OpenBrowser.h"
-#include "tools/cli/UpdateFollower.h"
 #include "tools/cli/ViewDevice.h"
 #include "tools/view/RandomToken.h"
 #include "tools/view/RequestRules.h"
@@ -20,12 +19,14 @@ namespace {
 
 constexpr char kCommand[] = "view";
 constexpr int kDefaultPort = 8760, kLastDefaultPort = 8769;
+using Clock = std::chrono::steady_clock;
 // At most 60 states a second reach the pages, and one a second while nothing changes.
-constexpr std::uint64_t kStatePeriod = 1'000'000 / 60, kQuietPeriod = 1'000'000;
+constexpr Clock::duration kStatePeriod = std::chrono::microseconds(1'000'000 / 60);
+constexpr Clock::duration kQuietPeriod = std::chrono::seconds(1);
 // How long "restarted" shows before the new driver is just "alive".
-constexpr std::uint64_t kRestartShown = 3'000'000;
+constexpr Clock::duration kRestartShown = std::chrono::seconds(3);
 // The longest wait for the driver, so that the page's calls are answered soon.
-constexpr std::uint64_t kCallWait = 20'000;
+constexpr Clock::duration kCallWait = std::chrono::milliseconds(20);
 
 struct ViewArguments {
   std::optional<int> port;
@@ -51,66 +52,66 @@ std::optional<int> ReadArguments(const Arguments& arguments, ViewArguments& out)
   return std::nullopt;
 }
 
-const char* DriverWord(UpdateFollower::Kind last, bool seenUpdate) {
-  switch (last) {
-    case UpdateFollower::Kind::Stopped:
-      return "stopped";
-    case UpdateFollower::Kind::Ended:
-      return "ended";
-    case UpdateFollower::Kind::Restarted:
-      return "restarted";
-    default:
-      return seenUpdate ? "alive" : "checking";
+// The driver as the page shows it.
+class DriverWord {
+ public:
+  const char* Now(Clock::time_point now) {
+    if (word_ == kRestarted && now - restarted_ >= kRestartShown) word_ = kAlive;
+    return word_;
   }
-}
+  void See(const Update& update) {
+    switch (update.kind) {
+      case UpdateKind::update:
+      case UpdateKind::resumed:
+        if (word_ != kRestarted) word_ = kAlive;
+        break;
+      case UpdateKind::stopped:
+        word_ = "stopped";
+        break;
+      case UpdateKind::ended:
+        word_ = "ended";
+        break;
+      case UpdateKind::restarted:
+        word_ = kRestarted;
+        restarted_ = update.time;
+        break;
+    }
+  }
+
+ private:
+  static constexpr const char* kAlive = "alive";
+  static constexpr const char* kRestarted = "restarted";
+  const char* word_ = "checking";
+  Clock::time_point restarted_{};
+};
 
 // Follows the driver on this thread, which owns the connection, and hands the server
 // each new state, at most 60 a second, until an interrupt.
 void FollowDevice(view::Server& server, ViewDevice& device,
                   const volatile std::sig_atomic_t& interrupted) {
-  UpdateFollower follower;
-  std::string block = ProbeBlock().name;
-  UpdateFollower::Kind driver = UpdateFollower::Kind::Deadline;
-  bool seenUpdate = false, changed = true;
+  UpdateWatch watch(ConnectedDevice());
+  DriverWord driver;
+  bool changed = true;
   int missed = 0;
-  std::uint64_t lastState = 0, nextState = 0, restartedAt = 0;
+  Clock::time_point lastState{}, nextState{};
   while (!interrupted) {
     device.AnswerQueued();
-    std::uint64_t now = MonotonicMicros();
-    const std::uint64_t due = changed ? nextState : lastState + kQuietPeriod;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point due = changed ? nextState : lastState + kQuietPeriod;
     if (now >= due) {
-      if (driver == UpdateFollower::Kind::Restarted && now - restartedAt >= kRestartShown)
-        driver = UpdateFollower::Kind::Update;
-      server.Publish(device.State(DriverWord(driver, seenUpdate), block, missed));
+      server.Publish(device.State(driver.Now(now), ConnectedDevice().block().name, missed));
       // Never faster than the period on average, and never saving up a burst.
-      nextState = std::max(nextState, now - std::min(now, kStatePeriod)) + kStatePeriod;
+      nextState = std::max(nextState, now - kStatePeriod) + kStatePeriod;
       lastState = now;
       changed = false;
       missed = 0;
       continue;
     }
-    const UpdateFollower::Event event = follower.Next(std::min(due, now + kCallWait), interrupted);
-    switch (event.kind) {
-      case UpdateFollower::Kind::Deadline:
-        continue;
-      case UpdateFollower::Kind::Update:
-        // The updates that come between two states are not shown: the page gets the
-        // latest.
-        missed += event.missed + (changed ? 1 : 0);
-        seenUpdate = true;
-        if (driver != UpdateFollower::Kind::Restarted) driver = UpdateFollower::Kind::Update;
-        break;
-      case UpdateFollower::Kind::Restarted:
-        block = ProbeBlock().name;
-        restartedAt = event.micros;
-        driver = event.kind;
-        break;
-      case UpdateFollower::Kind::Resumed:
-        driver = UpdateFollower::Kind::Update;
-        break;
-      default:
-        driver = event.kind;
-    }
+    const std::optional<Update> update = watch.next(std::min(due, now + kCallWait));
+    if (!update) continue;
+    // The updates that come between two states are not shown: the page gets the latest.
+    if (update->kind == UpdateKind::update) missed += update->missed + (changed ? 1 : 0);
+    driver.See(*update);
     changed = true;
   }
 }
