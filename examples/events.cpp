@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   const Clock::time_point end =
       seconds ? start + std::chrono::seconds(seconds) : Clock::time_point::max();
   ozmira::EventStream events(*device);
+  events.stop_when(stop);
   while (!stop && Clock::now() < end) {
     // Nothing at the end, or when a signal came: the loop looks at both.
     if (const std::optional<ozmira::Event> event = events.next(end)) {

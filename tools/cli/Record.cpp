@@ -85,6 +85,7 @@ int RunRecord(const Arguments& arguments) {
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 
   UpdateWatch watch(ConnectedDevice());
+  watch.stop_when(interrupted);
   recording::FrameEncoder encoder;
   recording::Block block;
   const auto start = UpdateWatch::Clock::now();
