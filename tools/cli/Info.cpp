@@ -111,6 +111,17 @@ std::string Json(const Reply (&replies)[kQueryCount]) {
          "}";
 }
 
+// Asks every query in turn; the labels of those that went unanswered, joined by commas.
+std::string Ask(Reply (&replies)[kQueryCount]) {
+  std::string missing;
+  for (int i = 0; i < kQueryCount; ++i) {
+    Reply& reply = replies[i];
+    reply.answered = QueryAnswered(&SharedData::InfoRequest, [&] { kQueries[i].ask(reply.bytes); });
+    if (!reply.answered) missing += (missing.empty() ? "" : ", ") + std::string(kQueries[i].label);
+  }
+  return missing;
+}
+
 }  // namespace
 
 const tools::OptionTable kInfoOptions = {
@@ -124,18 +135,19 @@ const tools::OptionTable kInfoOptions = {
     .tail = "Exit status: 0 every reply came; 1 no driver; 3 a reply is missing.\n",
 };
 
+std::string InfoJson() {
+  Reply replies[kQueryCount];
+  Ask(replies);
+  return Json(replies) + "\n";
+}
+
 int RunInfo(const Arguments& arguments) {
   tools::ParsedOptions options;
   if (auto status = ReadOptions("info", kInfoOptions, arguments, options)) return *status;
   const bool json = options.Has("--json");
   if (!ConnectToDriver()) return 1;
   Reply replies[kQueryCount];
-  std::string missing;
-  for (int i = 0; i < kQueryCount; ++i) {
-    Reply& reply = replies[i];
-    reply.answered = QueryAnswered(&SharedData::InfoRequest, [&] { kQueries[i].ask(reply.bytes); });
-    if (!reply.answered) missing += (missing.empty() ? "" : ", ") + std::string(kQueries[i].label);
-  }
+  const std::string missing = Ask(replies);
   std::fputs((json ? Json(replies) + "\n" : Table(replies)).c_str(), stdout);
   if (missing.empty()) return 0;
   std::fprintf(stderr, "ozmira info: the driver did not answer within 200 ms: %s\n",
