@@ -8,6 +8,7 @@
 #include "tools/cli/Answered.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/InfoReplies.h"
 
 namespace ozmira::cli {
 namespace {
@@ -111,8 +112,8 @@ std::string Json(const Reply (&replies)[kQueryCount]) {
          "}";
 }
 
-// Asks every query in turn; the labels of those that went unanswered, joined by commas.
-std::string Ask(Reply (&replies)[kQueryCount]) {
+// Asks every query and returns the names of those that were not answered.
+std::string AskAll(Reply (&replies)[kQueryCount]) {
   std::string missing;
   for (int i = 0; i < kQueryCount; ++i) {
     Reply& reply = replies[i];
@@ -123,6 +124,12 @@ std::string Ask(Reply (&replies)[kQueryCount]) {
 }
 
 }  // namespace
+
+std::string AskInfoRepliesJson(std::string& missing) {
+  Reply replies[kQueryCount];
+  missing = AskAll(replies);
+  return Json(replies);
+}
 
 const tools::OptionTable kInfoOptions = {
     .head =
@@ -135,19 +142,13 @@ const tools::OptionTable kInfoOptions = {
     .tail = "Exit status: 0 every reply came; 1 no driver; 3 a reply is missing.\n",
 };
 
-std::string InfoJson() {
-  Reply replies[kQueryCount];
-  Ask(replies);
-  return Json(replies) + "\n";
-}
-
 int RunInfo(const Arguments& arguments) {
   tools::ParsedOptions options;
   if (auto status = ReadOptions("info", kInfoOptions, arguments, options)) return *status;
   const bool json = options.Has("--json");
   if (!ConnectToDriver()) return 1;
   Reply replies[kQueryCount];
-  const std::string missing = Ask(replies);
+  const std::string missing = AskAll(replies);
   std::fputs((json ? Json(replies) + "\n" : Table(replies)).c_str(), stdout);
   if (missing.empty()) return 0;
   std::fprintf(stderr, "ozmira info: the driver did not answer within 200 ms: %s\n",

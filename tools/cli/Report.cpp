@@ -10,6 +10,7 @@
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/InfoReplies.h"
 #include "tools/cli/LibraryFile.h"
 #include "tools/cli/ProfileCheck.h"
 #include "tools/cli/RecordUpdates.h"
@@ -93,7 +94,8 @@ int RunReport(const Arguments& arguments) {
   Append(report, "versions", Bytes(Versions()));
   Append(report, "status", Bytes(StatusJson()));
   Append(report, "settings", Bytes(SettingsJson()));
-  Append(report, "info", Bytes(InfoJson()));
+  std::string unanswered;
+  Append(report, "info", Bytes(AskInfoRepliesJson(unanswered) + "\n"));
   const ProfileCheck profile = CheckProfile();
   Append(report, "profile " + profile.path, ProfileBytes(profile.path));
 
