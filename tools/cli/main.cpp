@@ -24,6 +24,7 @@ const std::vector<Command>& AllCommands() {
       {"image", "the camera image as a PNG file", kImageOptions, RunImage},
       {"key", "inject key strokes by name or scan code", kKeyOptions, RunKey},
       {"calibrate", "calibrate the current handset to the screen", kCalibrateOptions, RunCalibrate},
+      {"view", "the device live in a browser", kViewOptions, RunView},
   };
   return commands;
 }
