@@ -8,6 +8,7 @@
 #include "bench/support/BenchBlock.h"
 #include "bench/support/EmptyCalls.h"
 #include "bench/support/Loop.h"
+#include "bench/support/PlainDecoder.h"
 #include "bench/support/RatioTable.h"
 
 namespace {
@@ -41,6 +42,12 @@ void CallLikeGetButtons(benchmark::State& state) {
 }
 BENCHMARK(CallLikeGetButtons<OZ_GetButtons>)->Name("OZ_GetButtons_AllOutputs");
 BENCHMARK(CallLikeGetButtons<OzBenchEmptyButtons>)->Name("EmptyCallLikeGetButtons");
+
+void PlainCDecoder(benchmark::State& state) {
+  OzBenchSetPlainView(TheBlock().view());
+  CallLikeGetButtons<OzBenchPlainButtons>(state);
+}
+BENCHMARK(PlainCDecoder);
 
 template <auto getClickWheel>
 void CallLikeGetClickWheel(benchmark::State& state) {
@@ -76,6 +83,7 @@ void DecodeTwelveFlagsInline(benchmark::State& state) {
 BENCHMARK(DecodeTwelveFlagsInline);
 
 const RatioRows rows{
+    {"OZ_GetButtons_AllOutputs", "PlainCDecoder", 1.05},
     {"OZ_GetButtons_AllOutputs", "LoadButtonWord", 3},
     {"OZ_GetClickWheel_AllOutputs", "LoadButtonWord", 3},
     {"EmptyCallLikeGetButtons", "LoadButtonWord", 0},

@@ -1,14 +1,13 @@
-// OZ_Initialize, which opens the block and maps a fresh view of it, against the bare
-// system calls that do the same: shm_open, mmap and close of the same object.
-//
-// OZ_Initialize never unmaps a view. Both sides therefore run in the same loop that,
-// every few hundred connections, stops the clock and unmaps what they mapped, so that
-// no number of repetitions can bring the process near the system's limit of mappings.
+// OZ_Initialize as an application calls it again, reconnecting to the block it is
+// connected to: it opens the object, checks it (owner, mode and size, one fstat) and
+// hands out the view it mapped the first time, which stays valid for the life of the
+// process. The floor is what any such connection must do: shm_open, one fstat, the
+// user's own id to judge the owner by (geteuid) and close. Neither side maps or unmaps anything in
+// the loop, as the library maps a block once and never unmaps a view it has handed out.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-#include <vector>
 
 #include "OzmiraDev.h"
 #include "bench/support/BenchBlock.h"
@@ -19,50 +18,26 @@ namespace {
 
 using namespace ozbench;
 
-constexpr std::size_t kViewsBetweenCleanups = 256;
-
-void UnmapAll(std::vector<void*>& views) {
-  for (void* view : views)
-    if (view && view != MAP_FAILED) munmap(view, ozmira::kSharedDataSize);
-  views.clear();
-}
-
-template <class Connect>
-void RunConnections(benchmark::State& state, Connect connect) {
-  std::vector<void*> views;
-  views.reserve(kViewsBetweenCleanups);
-  for (auto _ : state) {
-    void* view = connect();
-    KeepInRegister(view);
-    views.push_back(view);
-    if (views.size() == kViewsBetweenCleanups) {
-      state.PauseTiming();
-      UnmapAll(views);
-      state.ResumeTiming();
-    }
-  }
-  UnmapAll(views);
-}
-
 void OZ_Initialize_(benchmark::State& state) {
   TheBlock();
-  RunConnections(state, [] { return OZ_Initialize(); });
-  // The library's current view went with the others; make a fresh one current.
-  OZ_Initialize();
+  OZ_Initialize();  // the first connection, which maps the view
+  for (auto _ : state) KeepInRegister(OZ_Initialize());
 }
 BENCHMARK(OZ_Initialize_)->Unit(benchmark::kMicrosecond);
 
-void ShmOpenMmapClose(benchmark::State& state) {
+void ShmOpenFstatGeteuidClose(benchmark::State& state) {
   const char* name = TheBlock().objectName().c_str();
-  RunConnections(state, [name] {
+  for (auto _ : state) {
     int fd = shm_open(name, O_RDWR | O_CLOEXEC, 0);
-    void* view = mmap(nullptr, ozmira::kSharedDataSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    struct stat info {};
+    fstat(fd, &info);
+    const bool ours = info.st_uid == geteuid();
     close(fd);
-    return view;
-  });
+    KeepInRegister(info.st_size + ours);
+  }
 }
-BENCHMARK(ShmOpenMmapClose)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShmOpenFstatGeteuidClose)->Unit(benchmark::kMicrosecond);
 
-const RatioRows rows{{"OZ_Initialize_", "ShmOpenMmapClose", 0}};
+const RatioRows rows{{"OZ_Initialize_", "ShmOpenFstatGeteuidClose", 1.1}};
 
 }  // namespace

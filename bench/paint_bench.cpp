@@ -1,8 +1,11 @@
 // One full-screen paint of the calibration window at 1920 × 1080 through the graphics
 // engine (erase with the blue brush, two 60 × 60 arrows drawn through their masks, the
-// instruction line) against the floor: a plain copy of the same finished frame.
+// instruction line) against the floor: what any paint of that frame reads and writes,
+// by hand: every pixel written once with the blue, and the two arrows' pixels combined
+// through their masks (the paint reads nothing else but the glyphs of its line).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -114,19 +117,41 @@ void FullScreenPaint(benchmark::State& state) {
 }
 BENCHMARK(FullScreenPaint)->Unit(benchmark::kMicrosecond);
 
-// The floor: the finished frame copied once into another frame buffer.
-void CopyOfTheFrame(benchmark::State& state) {
+// The floor: the frame filled with the window's blue, then each arrow's square kept
+// where its mask is set and its picture's pixels put in, as plain loops over words.
+void FillTheFrameAndArrows(benchmark::State& state) {
   Window& window = TheWindow();
-  window.Paint();
-  std::vector<std::uint32_t> copy(window.surface.pixels.size());
+  std::vector<std::uint32_t>& pixels = window.surface.pixels;
+  // The arrows as the paint combines them: a mask word (all ones where the blue shows)
+  // and the picture's word (zero there), for each pixel of the square.
+  std::vector<std::uint32_t> masks(kArrow * kArrow), pictures(kArrow * kArrow);
+  for (int y = 0; y < kArrow; ++y)
+    for (int x = 0; x < kArrow; ++x) {
+      const bool body = x + y < kArrow;
+      masks[y * kArrow + x] = body ? 0 : ~0u;
+      pictures[y * kArrow + x] = body ? 0xFF0000u | static_cast<std::uint32_t>(120 + x) << 8 : 0;
+    }
+  auto arrow = [&](int left, int top) {
+    for (int y = 0; y < kArrow; ++y) {
+      std::uint32_t* row = pixels.data() + static_cast<std::size_t>(top + y) * kWidth + left;
+      for (int x = 0; x < kArrow; ++x)
+        row[x] = (row[x] & masks[y * kArrow + x]) | pictures[y * kArrow + x];
+    }
+  };
   for (auto _ : state) {
-    std::memcpy(copy.data(), window.surface.pixels.data(), copy.size() * sizeof copy[0]);
-    benchmark::DoNotOptimize(copy.data());
+    // The fastest store there is: one row by a loop, the others copied from it.
+    std::fill_n(pixels.data(), kWidth, 0x1E1EA7u);
+    for (int y = 1; y < kHeight; ++y)
+      std::memcpy(pixels.data() + static_cast<std::size_t>(y) * kWidth, pixels.data(),
+                  kWidth * sizeof(std::uint32_t));
+    arrow(10, 10);
+    arrow(kWidth - kArrow - 10, kHeight - kArrow - 10);
+    benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(CopyOfTheFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillTheFrameAndArrows)->Unit(benchmark::kMicrosecond);
 
-const ozbench::RatioRows rows{{"FullScreenPaint", "CopyOfTheFrame", 0}};
+const ozbench::RatioRows rows{{"FullScreenPaint", "FillTheFrameAndArrows", 0}};
 
 }  // namespace

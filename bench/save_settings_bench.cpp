@@ -1,6 +1,7 @@
 // A full save of the nineteen settings against two baselines measured in the same run:
 // the same final file written once with a single write (the physical floor), and the
-// same nineteen key updates made with SimpleIni (load, set, save per key). A durable
+// same changes made with SimpleIni as its users write them (one load, the changes, one
+// save; SimpleIni's save does not flush to the disk, so it is not crash-safe). A durable
 // replace of the final file (temporary, fsync, rename) shows what crash safety costs.
 // Header-only use (Debian's header compiles its implementation only when asked), with
 // narrow characters, so that neither ICU nor the UTF converter is needed.
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -126,28 +128,31 @@ void DurableReplaceOfTheFinalFile(benchmark::State& state) {
 }
 BENCHMARK(DurableReplaceOfTheFinalFile)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same nineteen key updates with SimpleIni, each a load, a set and a save.
-void SimpleIniNineteenKeyUpdates(benchmark::State& state) {
+// Baselines: the same changes with SimpleIni, one load, the changes and one save.
+void SimpleIniUpdates(benchmark::State& state, std::size_t keys) {
   Stage& stage = TheStage();
   SaveAllSettings();
-  const auto entries = stage.Entries();
+  auto entries = stage.Entries();
+  entries.resize(std::min(keys, entries.size()));
   for (auto _ : state) {
-    for (const auto& [key, value] : entries) {
-      CSimpleIniA ini;
-      ini.LoadFile(stage.file.c_str());
+    CSimpleIniA ini;
+    ini.LoadFile(stage.file.c_str());
+    for (const auto& [key, value] : entries)
       ini.SetValue(kSettingsSection, key.c_str(), value.c_str());
-      ini.SaveFile(stage.file.c_str());
-    }
+    ini.SaveFile(stage.file.c_str());
   }
 }
-BENCHMARK(SimpleIniNineteenKeyUpdates)->Unit(benchmark::kMicrosecond);
+void SimpleIniEveryKeyChanged(benchmark::State& state) { SimpleIniUpdates(state, 19); }
+BENCHMARK(SimpleIniEveryKeyChanged)->Unit(benchmark::kMicrosecond);
+void SimpleIniOneKeyChanged(benchmark::State& state) { SimpleIniUpdates(state, 1); }
+BENCHMARK(SimpleIniOneKeyChanged)->Unit(benchmark::kMicrosecond);
 
 const ozbench::RatioRows rows{
     {"SaveAllSettingsEveryKeyChanged", "SingleWriteOfTheFinalFile", 0},
-    {"SaveAllSettingsEveryKeyChanged", "SimpleIniNineteenKeyUpdates", 0},
+    {"SaveAllSettingsEveryKeyChanged", "SimpleIniEveryKeyChanged", 0},
     {"SaveAllSettingsEveryKeyChanged", "DurableReplaceOfTheFinalFile", 0},
     {"SaveAllSettingsOneKeyChanged", "SingleWriteOfTheFinalFile", 0},
-    {"SaveAllSettingsOneKeyChanged", "SimpleIniNineteenKeyUpdates", 0},
+    {"SaveAllSettingsOneKeyChanged", "SimpleIniOneKeyChanged", 0},
 };
 
 }  // namespace

@@ -11,6 +11,8 @@ install(TARGETS OzmiraDev OzmiraDevStatic EXPORT OzmiraDevTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES include/OzmiraDev.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The header-only C++20 API over the exports.
+install(DIRECTORY include/ozmira DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT OzmiraDevTargets NAMESPACE OzmiraDev::
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev)
 

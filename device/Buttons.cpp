@@ -28,13 +28,13 @@ unsigned char Pressed(std::uint32_t pressed, int bit) {
   return static_cast<unsigned char>((pressed >> bit) & 1u);
 }
 
-// A caller that does not want an output may pass null for it. Its flag then goes to a
-// local instead: the address is selected without a jump, where a jump per output made
-// the dozen of them cost several times the decoding.
+// A caller that does not want an output may pass null for it. One test and jump per
+// output, which a caller's loop predicts every time (it passes the same outputs at every
+// call): cheaper than selecting a local's address for the unwanted ones, whose selects
+// sit in the chain of every store.
 template <class T>
 [[gnu::always_inline]] inline void Put(T* output, T value) {
-  T unwanted;
-  *(output ? output : &unwanted) = value;
+  if (output) *output = value;
 }
 
 struct Output {

@@ -371,7 +371,10 @@ OZ_API int OZ_Image(int* value1, int* value2, int* length, unsigned char* buffer
  *   comma (Brazilian);
  * each sent when the display's keymap has that key (whatever the layout puts on it).
  * Refused: every other code (0x00, 0x55, the rest of 0x5A-0x7F, 0x80 and above), and a
- * key the display's keymap lacks. Works without OZ_Initialize and without a driver.
+ * key the display's keymap lacks. Windows: the scan code goes to the system's input as
+ * it is (SendInput, KEYEVENTF_SCANCODE), whatever the code; the list and its refusals
+ * above are Linux's, and the system refuses a stroke only when it blocks injected
+ * input. Works without OZ_Initialize and without a driver.
  * Returns:
  *    0  both the press and the release went in;
  *   -1  the system refused the press (then nothing else is tried: no hold, no release)

@@ -1,4 +1,6 @@
-// Test hooks of the platform stand-in. Only tests include this header.
+// Test hooks of the platform stand-in. The tests and the fuzz harnesses include this
+// header, and so do the stand-in's own files that answer its hooks; the system's code
+// and the tools never do.
 #pragma once
 
 #include <cstdint>

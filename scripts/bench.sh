@@ -3,12 +3,14 @@
 # after a word on the machine and on the size of the library. Each program ends with a
 # table of ratios to its floors from its own run (medians of 9 repetitions, interleaved
 # at random). Arguments go to each program, for example --benchmark_repetitions=15 or
-# --benchmark_filter=OZ_GetX.
+# --benchmark_filter=OZ_GetX. Figures come from a Release build of their own, in
+# build-release/ (or $OZMIRA_BENCH_BUILD_DIR), whatever the normal build's type.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-build=${OZMIRA_BUILD_DIR:-$root/build}
-OZMIRA_BUILD_DIR=$build "$root/scripts/build.sh" -DOZMIRA_BUILD_BENCHMARKS=ON >/dev/null
+build=${OZMIRA_BENCH_BUILD_DIR:-$root/build-release}
+OZMIRA_BUILD_DIR=$build "$root/scripts/build.sh" -DCMAKE_BUILD_TYPE=Release \
+  -DOZMIRA_BUILD_BENCHMARKS=ON >/dev/null
 
 echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs)"
 library=$(readlink -f "$build/libOzmiraDev.so")

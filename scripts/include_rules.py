@@ -5,6 +5,8 @@
   (platform/posix/) outside platform/posix/base/, which holds what they share with it.
 - The library's code (include/, shared/, device/, calibration/, resources/, platform/)
   includes nothing of tools/.
+- Only the tests, the fuzz harnesses and the stand-in itself include the test hooks,
+  platform/testing.h.
 - With a build folder: nothing the library's file is made from, sources, headers and the
   programs that draw its resources, lies under tools/.
 
@@ -19,6 +21,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 LIBRARY = ("include", "shared", "device", "calibration", "resources", "platform")
 OUTSIDE_THE_STAND_IN = ("tools", "resources/generator")
+HOOKS = "platform/testing.h"
+HOOK_USERS = ("tests/", "fuzz/", "platform/posix/")
 
 
 def includes(path):
@@ -46,6 +50,12 @@ def source_breaches(root):
                 if name.startswith("tools/"):
                     found.append(f"{path.relative_to(root)} includes {name}: the library's "
                                  "code reaches into tools/")
+    for path in sources(root, "."):
+        where = path.relative_to(root).as_posix()
+        if where.startswith(("build", ".")) or where.startswith(HOOK_USERS):
+            continue
+        if HOOKS in includes(path):
+            found.append(f"{where} includes {HOOKS}, which only tests and the stand-in include")
     return found
 
 

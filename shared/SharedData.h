@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "include/ozmira/detail/block_fields.hpp"
+
 namespace ozmira {
 
 inline constexpr int kUserCount = 4;
@@ -201,5 +203,13 @@ OZ_CHECK_OFFSET(ThetaX, 1952);
 OZ_CHECK_OFFSET(CThetaX, 1984);
 OZ_CHECK_OFFSET(History, 2192);
 #undef OZ_CHECK_OFFSET
+
+// The fields the public C++ API reads through the view, where it says they are.
+static_assert(offsetof(SharedData, InfoReply) == detail::kInfoReplyOffset);
+static_assert(offsetof(SharedData, InfoRequest) == detail::kInfoRequestOffset);
+static_assert(offsetof(SharedData, InfoLength) == detail::kInfoLengthOffset);
+static_assert(offsetof(SharedData, IRCodeRequest) == detail::kIRCodeRequestOffset);
+static_assert(kInfoReplySize == detail::kInfoReplySize && kIRCodeSize == detail::kIRCodeSize &&
+              kImageDataSize == detail::kImageDataSize);
 
 }  // namespace ozmira

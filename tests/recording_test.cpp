@@ -1,10 +1,14 @@
-// Recordings of the block: what is encoded plays back byte for byte, and a file that is
-// not a whole recording of this version is refused with a reason, never read past.
+// Recordings of the block: what is written plays back byte for byte at its times,
+// recordings of the earlier version still play, a file is read only as far as the frame
+// played, and a frame that breaks a rule of either version is refused with a reason
+// that names it, leaving the state of the frame before.
 #include "tools/common/Recording.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,22 +18,27 @@
 namespace ozmira::recording {
 namespace {
 
-// The states a recording of `blocks` plays back, frame by frame.
-std::vector<Block> PlayBack(const Recording& recording) {
+using Bytes = std::vector<std::uint8_t>;
+
+struct Played {
+  std::vector<std::uint64_t> times;
   std::vector<Block> states;
-  Block state{};
-  for (std::size_t i = 0; i < recording.frames.size(); ++i) {
-    ApplyFrame(recording, i, state);
-    states.push_back(state);
+};
+
+Played PlayBack(RecordingReader reader) {
+  Played played;
+  while (auto micros = reader.Next()) {
+    played.times.push_back(*micros);
+    played.states.push_back(reader.state());
   }
-  return states;
+  return played;
 }
 
-std::vector<std::uint8_t> Encode(const std::vector<Block>& blocks, std::uint64_t step = 16667) {
-  std::vector<std::uint8_t> bytes = EncodeHeader(1'700'000'000'000'000);
+Bytes Encode(const std::vector<Block>& blocks, std::uint64_t step = 16667) {
+  Bytes bytes = EncodeHeader(1'700'000'000'000'000);
   FrameEncoder encoder;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    auto frame = encoder.Encode(i * step, blocks[i]);
+    const auto& frame = encoder.Encode(50 + i * step + (i % 3), blocks[i]);
     bytes.insert(bytes.end(), frame.begin(), frame.end());
   }
   return bytes;
@@ -39,22 +48,26 @@ void PutDouble(Block& block, std::size_t at, double value) {
   std::memcpy(block.data() + at, &value, sizeof value);
 }
 
-// Updates such as a driver makes: readings that drift, a history that moves down by a
-// slot with the newest readings on top, a counter, a camera image, now and then a block
-// of noise, a byte at either end, and an update that changes nothing.
-std::vector<Block> Session() {
+// Updates such as a driver makes: readings that drift, copies of them (the pointer, the
+// newest history slot) in a history that moves down by a slot, counters, a camera
+// image, now and then a block of noise or a value that stops repeating another, a byte
+// at either end, and updates that change nothing.
+std::vector<Block> Session(int steps = 200) {
   std::mt19937 random(7);
   std::vector<Block> blocks;
   Block block{};
-  for (int step = 0; step < 200; ++step) {
+  for (int step = 0; step < steps; ++step) {
     for (int u = 0; u < 4; ++u) {
-      PutDouble(block, 1608 + 8 * u, 500 + 300 * std::sin(step * 0.05 + u));
-      PutDouble(block, 1576 + 8 * u, 2 + 0.1 * std::cos(step * 0.03 + u));
+      PutDouble(block, 1672 + 8 * u, 500 + 300 * std::sin(step * 0.05 + u));     // RawX
+      PutDouble(block, 1576 + 8 * u, 2 + 0.1 * std::cos(step * 0.03 + u));       // Distance
+      std::memcpy(block.data() + 1608 + 8 * u, block.data() + 1672 + 8 * u, 8);  // X
+      std::int32_t counter = (step + 7 * u) % 1000;
+      std::memcpy(block.data() + 1252 + 4 * u, &counter, 4);
     }
+    if (step % 70 == 69) PutDouble(block, 1608, -1.0);  // X no longer RawX
     std::memmove(block.data() + 2192 + 160, block.data() + 2192, 59 * 160);
     for (int u = 0; u < 4; ++u)
       std::memcpy(block.data() + 2192 + 40 * u + 16, block.data() + 1576 + 8 * u, 8);
-    block[1252] = static_cast<std::uint8_t>(step);
     for (int i = 0; i < 20; ++i) block[656 + random() % 530] = static_cast<std::uint8_t>(random());
     if (step % 50 == 49)
       for (auto& byte : block) byte = static_cast<std::uint8_t>(random());
@@ -66,142 +79,283 @@ std::vector<Block> Session() {
   return blocks;
 }
 
-TEST(RecordingTest, PlaysBackEveryStateByteForByte) {
+TEST(RecordingTest, PlaysBackEveryStateByteForByteAtItsTime) {
   const std::vector<Block> blocks = Session();
-  const Recording recording = ParseRecording(Encode(blocks));
-  ASSERT_EQ(recording.frames.size(), blocks.size());
-  EXPECT_EQ(recording.startedMicros, 1'700'000'000'000'000u);
-  const std::vector<Block> states = PlayBack(recording);
+  RecordingReader reader = RecordingReader::FromBytes(Encode(blocks));
+  EXPECT_EQ(reader.version(), 2);
+  EXPECT_EQ(reader.startedMicros(), 1'700'000'000'000'000u);
+  const Played played = PlayBack(std::move(reader));
+  ASSERT_EQ(played.states.size(), blocks.size());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
-    EXPECT_EQ(recording.frames[i].micros, i * 16667);
-    ASSERT_TRUE(states[i] == blocks[i]) << "frame " << i;
+    EXPECT_EQ(played.times[i], 50 + i * 16667 + i % 3);
+    ASSERT_TRUE(played.states[i] == blocks[i]) << "frame " << i;
   }
 }
 
-TEST(RecordingTest, AnUpdateThatMovesTheHistoryCostsLittleMoreThanItsNewValues) {
-  std::vector<Block> blocks = Session();
-  blocks.resize(49);  // before the first block of noise
+TEST(RecordingTest, AnUpdateOfSmoothReadingsAndAMovedHistoryCostsLittle) {
+  std::vector<Block> blocks = Session(49);  // before the first block of noise
   const std::size_t whole = Encode(blocks).size();
   blocks.pop_back();
   const std::size_t one = whole - Encode(blocks).size();
-  // Eight new readings and four new history values, 96 bytes, plus the image bytes.
-  EXPECT_LT(one, 400u);
+  // Eight new readings whose curve the frame follows, the copies of them linked once
+  // and for all, a counter that goes on, and twenty bytes of the image.
+  EXPECT_LT(one, 120u);
 }
 
-// One way of spoiling a good recording, and the reason it must be refused for.
-struct Spoiled {
-  const char* what;
-  std::function<void(std::vector<std::uint8_t>&)> spoil;
-  const char* reason;
+// A recording of version 1, as the tool wrote them before: a session of the default
+// animation. It plays, and written again it is the same states at the same times, in
+// far fewer bytes.
+TEST(RecordingTest, PlaysRecordingsOfVersion1AndWritesThemAgainInFewerBytes) {
+  const std::string path = OZMIRA_SOURCE_DIR "/tests/data/recording-version1.ozrec";
+  RecordingReader reader = RecordingReader::Open(path);
+  EXPECT_EQ(reader.version(), 1);
+  const Played played = PlayBack(std::move(reader));
+  ASSERT_GT(played.states.size(), 20u);
+  Bytes again = EncodeHeader(0);
+  FrameEncoder encoder;
+  for (std::size_t i = 0; i < played.states.size(); ++i) {
+    const auto& frame = encoder.Encode(played.times[i], played.states[i]);
+    again.insert(again.end(), frame.begin(), frame.end());
+  }
+  EXPECT_LT(again.size(), std::filesystem::file_size(path) * 2 / 3);
+  const Played replayed = PlayBack(RecordingReader::FromBytes(again));
+  EXPECT_EQ(replayed.times, played.times);
+  EXPECT_TRUE(replayed.states == played.states);
+}
+
+// Frames of version 1 written by hand: a frame is its operations.
+struct Version1 {
+  Bytes bytes = [] {
+    Bytes head = EncodeHeader(5);
+    head[8] = 1;
+    return head;
+  }();
+  void Frame(std::uint64_t micros, std::uint16_t operations, const Bytes& body) {
+    const std::size_t length = 10 + body.size();
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(micros >> (8 * i)));
+    bytes.push_back(static_cast<std::uint8_t>(operations));
+    bytes.push_back(static_cast<std::uint8_t>(operations >> 8));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+  }
 };
 
-void PutWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+// Two updates: the first writes bytes 96 to 127, the second copies them to 200.
+Block FirstState() {
+  Block first{};
+  for (int i = 0; i < 32; ++i) first[96 + i] = static_cast<std::uint8_t>(i + 1);
+  return first;
+}
+Block SecondState() {
+  Block second = FirstState();
+  std::memcpy(second.data() + 200, second.data() + 96, 32);
+  return second;
+}
+
+Bytes TwoFramesOfVersion1() {
+  Version1 file;
+  Bytes write = {1, 96, 0, 32, 0};
+  for (int i = 0; i < 32; ++i) write.push_back(static_cast<std::uint8_t>(i + 1));
+  file.Frame(50, 1, write);
+  file.Frame(16718, 1, {2, 200, 0, 32, 0, 96, 0});
+  return file.bytes;
+}
+Bytes TwoFramesOfVersion2() { return Encode({FirstState(), SecondState()}); }
+
+void PutWord(Bytes& bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value);
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// A recording of two updates, each of one operation at a known place: the first frame
-// writes bytes 96 to 127, the second copies them to 200 from the state before it.
-std::vector<std::uint8_t> TwoFrames() {
-  Block first{};
-  for (int i = 0; i < 32; ++i) first[96 + i] = static_cast<std::uint8_t>(i + 1);
-  Block second = first;
-  std::memcpy(second.data() + 200, first.data() + 96, 32);
-  return Encode({first, second});
+// Where the parts of the samples are: version 1's first frame at 24 (its operation at
+// 38), its second at 75; version 2's first frame at 24 (length, time, flags, a run of
+// 32 bytes from byte 96), its second at 63 and the end at 105.
+constexpr std::size_t kFrame1 = kHeaderSize, kOperation1 = kFrame1 + 14, kFrame2Version1 = 75;
+constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2Version2 = kRun1 + 4 + 32;
+
+TEST(RecordingTest, TheSamplesHaveTheLayoutTheRowsBelowSpoil) {
+  const Bytes one = TwoFramesOfVersion1(), two = TwoFramesOfVersion2();
+  EXPECT_EQ(one.size(), kFrame2Version1 + 21);
+  EXPECT_EQ(one[kOperation1], 1);
+  // 38 bytes, time 50, the history moved (all zero, it is as moved as not); the run: 96
+  // units skipped (31 and 65 more), 32 of them (4 times 32 as a varint).
+  EXPECT_EQ(Bytes(two.begin() + kFrame1, two.begin() + kRun1 + 4),
+            Bytes({38, 100, 1, 0xFF, 65, 0x80, 1}));
+  for (const Bytes& bytes : {one, two}) {
+    const Played played = PlayBack(RecordingReader::FromBytes(bytes));
+    ASSERT_EQ(played.states.size(), 2u);
+    EXPECT_EQ(played.times, std::vector<std::uint64_t>({50, 16718}));
+    EXPECT_TRUE(played.states[0] == FirstState());
+    EXPECT_TRUE(played.states[1] == SecondState());
+  }
 }
 
-constexpr std::size_t kFirstFrame = kHeaderSize;
-constexpr std::size_t kFirstOperation = kFirstFrame + 14;
-constexpr std::size_t kSecondFrame = kFirstOperation + 5 + 32;
-constexpr std::size_t kCopy = kSecondFrame + 14;
+// One way of spoiling a good recording, and the reason it must be refused for.
+struct Spoiled {
+  int version;
+  const char* what;
+  std::function<void(Bytes&)> spoil;
+  const char* reason;
+};
 
-TEST(RecordingTest, TheSampleHasTheLayoutTheRowsBelowSpoil) {
-  const std::vector<std::uint8_t> bytes = TwoFrames();
-  ASSERT_EQ(bytes.size(), kCopy + 7);
-  EXPECT_EQ(bytes[kFirstOperation], 1);  // bytes
-  EXPECT_EQ(bytes[kFirstOperation + 1], 96);
-  EXPECT_EQ(bytes[kFirstOperation + 3], 32);
-  EXPECT_EQ(bytes[kCopy], 2);  // a copy from the state before
-  EXPECT_EQ(bytes[kCopy + 1], 200);
-  EXPECT_EQ(bytes[kCopy + 5], 96);
-  EXPECT_NO_THROW(ParseRecording(bytes));
-}
-
-TEST(RecordingTest, RefusesWhatIsNotAWholeRecording) {
+TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfEitherVersion) {
   const std::vector<Spoiled> rows = {
-      {"empty", [](auto& b) { b.clear(); }, "signature is missing"},
-      {"text",
+      // The header, alike in both versions.
+      {2, "empty", [](auto& b) { b.clear(); }, "signature is missing"},
+      {2, "text",
        [](auto& b) {
          b.assign({'0', ' ', 'u', 's', 'e', 'r'});
        },
        "signature is missing"},
-      {"signature changed", [](auto& b) { b[1] = 'X'; }, "signature is missing"},
-      {"header cut short", [](auto& b) { b.resize(20); }, "signature is missing"},
-      {"a newer version", [](auto& b) { PutWord(b, 8, 2); },
-       "version 2; this build reads version 1"},
-      {"another block size", [](auto& b) { PutWord(b, 12, 4096); },
+      {1, "signature changed", [](auto& b) { b[1] = 'X'; }, "signature is missing"},
+      {2, "header cut short", [](auto& b) { b.resize(20); }, "signature is missing"},
+      {2, "a newer version", [](auto& b) { PutWord(b, 8, 3); },
+       "version 3; this build reads versions 1 and 2"},
+      {1, "another block size", [](auto& b) { PutWord(b, 12, 4096); },
        "block of 4096 bytes, not 11792"},
-      {"no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
-      {"cut inside a frame's head", [](auto& b) { b.resize(kFirstFrame + 9); },
+      {1, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
+      {2, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
+      // Frames of version 1.
+      {1, "cut inside a frame's head", [](auto& b) { b.resize(kFrame1 + 9); },
        "frame 1 (byte 24): the file ends inside it"},
-      {"cut inside a frame's operations", [](auto& b) { b.resize(b.size() - 1); },
+      {1, "cut inside a frame's operations", [](auto& b) { b.resize(b.size() - 1); },
        "frame 2 (byte 75): the file ends inside it"},
-      {"frame length past the end", [](auto& b) { b[kFirstFrame + 3] = 0x7F; },
+      {1, "frame length past the end", [](auto& b) { b[kFrame1 + 3] = 0x7F; },
+       "frame 1 (byte 24): a frame of 2130706479 bytes"},
+      {1, "frame length below its head", [](auto& b) { PutWord(b, kFrame1, 3); },
        "frame 1 (byte 24): the file ends inside it"},
-      {"frame length below its head", [](auto& b) { PutWord(b, kFirstFrame, 3); },
-       "frame 1 (byte 24): the file ends inside it"},
-      {"bytes past the block's end", [](auto& b) { PutWord(b, kFirstOperation + 1, 11770); },
+      {1, "bytes past the block's end", [](auto& b) { PutWord(b, kOperation1 + 1, 11770); },
        "bytes 11770 to 11802 are not inside the block"},
-      {"an offset far past the block", [](auto& b) { PutWord(b, kFirstOperation + 1, 65535); },
-       "bytes 65535 to 65567 are not inside the block"},
-      {"no bytes at all", [](auto& b) { PutWord(b, kFirstOperation + 3, 0); },
+      {1, "no bytes at all", [](auto& b) { PutWord(b, kOperation1 + 3, 0); },
        "bytes 96 to 96 are not inside the block"},
-      {"more bytes than the frame holds", [](auto& b) { PutWord(b, kFirstOperation + 3, 40); },
+      {1, "more bytes than the frame holds", [](auto& b) { PutWord(b, kOperation1 + 3, 40); },
        "its bytes are cut short"},
-      {"unknown operation", [](auto& b) { b[kFirstOperation] = 7; }, "unknown operation 7"},
-      {"operation zero", [](auto& b) { b[kFirstOperation] = 0; }, "unknown operation 0"},
-      {"a copy from past the block", [](auto& b) { PutWord(b, kCopy + 5, 11780); },
+      {1, "unknown operation", [](auto& b) { b[kOperation1] = 7; }, "unknown operation 7"},
+      {1, "a copy from past the block", [](auto& b) { PutWord(b, kFrame2Version1 + 19, 11780); },
        "a copy from bytes 11780 to"},
-      {"more operations than there are", [](auto& b) { PutWord(b, kFirstFrame + 12, 2); },
+      {1, "more operations than there are", [](auto& b) { PutWord(b, kFrame1 + 12, 2); },
        "frame 1 (byte 24): an operation is cut short"},
-      {"fewer operations than there are", [](auto& b) { PutWord(b, kFirstFrame + 12, 0); },
+      {1, "fewer operations than there are", [](auto& b) { PutWord(b, kFrame1 + 12, 0); },
        "frame 1 (byte 24): 37 bytes after its operations"},
-      {"time running backwards", [](auto& b) { PutWord(b, kFirstFrame + 4, 50000); },
+      {1, "time running backwards", [](auto& b) { PutWord(b, kFrame1 + 4, 50000); },
        "frame 2 (byte 75): its time runs backwards"},
+      // Frames of version 2.
+      {2, "cut inside the last frame", [](auto& b) { b.resize(b.size() - 1); },
+       "frame 2 (byte 63): the file ends inside it"},
+      {2, "cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
+       "frame 3 (byte 105): the file ends inside it"},
+      {2, "a length of more than ten bytes", [](auto& b) { b.insert(b.end(), 11, 0xFF); },
+       "frame 3 (byte 105): the file ends inside it"},
+      {2, "a frame larger than any",
+       [](auto& b) {
+         b[kFrame2Version2] |= 0x80;
+         b.insert(b.begin() + kFrame2Version2 + 1, {0xFF, 0x7F});
+       },
+       "frame 2 (byte 63): a frame of"},
+      {2, "frame length past the end", [](auto& b) { b[kFrame1] = 100; },
+       "frame 1 (byte 24): the file ends inside it"},
+      {2, "a run past the block's end", [](auto& b) { b[kRun1 + 3] = 0x7F; },
+       "a run of 4064 units after 96 is not inside the block"},
+      {2, "a run of no units", [](auto& b) { b[kRun1 + 2] = 0; }, "a run of 0 units"},
+      {2, "a run of bytes into the numbers",
+       [](auto& b) { b[kRun1 + 2] = 0xC0, b[kRun1 + 3] = 0x25; },
+       "a run of bytes reaches into the numbers"},
+      {2, "a run of unknown kind", [](auto& b) { b[kRun1 + 2] = 0x83; }, "unknown run 3"},
+      {2, "a link of a byte", [](auto& b) { b[kRun1 + 2] = 0x81; },
+       "a link of a unit that is not a 64-bit value"},
+      {2, "a skip past the block", [](auto& b) { b[kRun1 + 1] = 0xFF, b[kRun1 + 2] = 0x7F; },
+       "skips past the block"},
+      {2, "unknown flags", [](auto& b) { b[kFrame1 + 2] = 2; },
+       "frame 1 (byte 24): unknown flags 2"},
+      {2, "time running backwards",
+       [](auto& b) {  // an interval of 50 - 60 microseconds, in as many bytes as before
+         b[kFrame2Version2 + 1] = 0xF7, b[kFrame2Version2 + 2] = 0x80, b[kFrame2Version2 + 3] = 0;
+       },
+       "frame 2 (byte 63): its time runs backwards"},
   };
   for (const Spoiled& row : rows) {
-    std::vector<std::uint8_t> bytes = TwoFrames();
+    Bytes bytes = row.version == 1 ? TwoFramesOfVersion1() : TwoFramesOfVersion2();
     row.spoil(bytes);
+    std::size_t frames = 0;
+    Block before{};
     try {
-      ParseRecording(bytes);
-      ADD_FAILURE() << row.what << ": accepted";
+      RecordingReader reader = RecordingReader::FromBytes(bytes);
+      for (; reader.Next(); ++frames) before = reader.state();
+      ADD_FAILURE() << "version " << row.version << ", " << row.what << ": accepted";
     } catch (const RecordingError& error) {
       EXPECT_NE(std::string(error.what()).find(row.reason), std::string::npos)
-          << row.what << ": " << error.what();
+          << "version " << row.version << ", " << row.what << ": " << error.what();
+      // What was played before the refused frame was right.
+      if (frames > 0) {
+        EXPECT_TRUE(before == (frames == 1 ? FirstState() : SecondState())) << row.what;
+      }
     }
   }
 }
 
-TEST(RecordingTest, LoadsOnlyRegularFilesAndNamesThem) {
+// Counts what the reader asks of a long recording.
+class CountingSource : public RecordingSource {
+ public:
+  CountingSource(const Bytes& frames, std::size_t repeats, std::size_t& read)
+      : frames_(frames), repeats_(repeats), read_(read) {}
+  std::size_t Read(std::uint8_t* to, std::size_t size) override {
+    const Bytes& piece = at_ < kHeaderSize ? header_ : frames_;
+    const std::size_t from = at_ < kHeaderSize ? at_ : (at_ - kHeaderSize) % frames_.size();
+    if (at_ >= kHeaderSize + frames_.size() * repeats_) return 0;
+    const std::size_t count = std::min(size, piece.size() - from);
+    std::memcpy(to, piece.data() + from, count);
+    at_ += count;
+    read_ += count;
+    return count;
+  }
+  void Rewind() override { at_ = 0; }
+
+ private:
+  Bytes header_ = EncodeHeader(0);
+  const Bytes& frames_;
+  std::size_t repeats_, at_ = 0;
+  std::size_t& read_;
+};
+
+TEST(RecordingTest, ReadsALongRecordingOnlyAsFarAsTheFramePlayed) {
+  // A frame that changes nothing, time and again: four bytes each, a gigabyte in all.
+  FrameEncoder encoder;
+  Bytes still = encoder.Encode(0, Block{});
+  std::size_t read = 0;
+  RecordingReader reader(
+      std::make_unique<CountingSource>(still, (std::size_t{1} << 30) / still.size(), read), "long");
+  ASSERT_TRUE(reader.Next());
+  EXPECT_LT(read, std::size_t{1} << 20);
+  for (int i = 0; i < 100000; ++i) ASSERT_TRUE(reader.Next());
+  EXPECT_LT(read, std::size_t{2} << 20);
+  reader.Rewind();
+  EXPECT_EQ(reader.frames(), 0u);
+  EXPECT_TRUE(reader.Next());
+}
+
+TEST(RecordingTest, OpensOnlyRegularFilesAndNamesThem) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("ozrecording" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string good = (folder / "good.ozrec").string();
-  const std::vector<std::uint8_t> bytes = TwoFrames();
+  const Bytes bytes = TwoFramesOfVersion2();
   std::ofstream(good, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  EXPECT_EQ(LoadRecording(good).frames.size(), 2u);
+  EXPECT_EQ(PlayBack(RecordingReader::Open(good)).states.size(), 2u);
+  const std::string fifo = (folder / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
   const std::vector<std::pair<std::string, std::string>> refused = {
       {folder.string(), "recording " + folder.string() + ": not a regular file"},
       {"/dev/zero", "recording /dev/zero: not a regular file"},
+      {fifo, "recording " + fifo + ": not a regular file"},  // and never waited for
       {(folder / "missing").string(),
        "recording " + (folder / "missing").string() + ": No such file or directory"},
   };
   for (const auto& [path, message] : refused) {
     try {
-      LoadRecording(path);
+      RecordingReader::Open(path);
       ADD_FAILURE() << path << ": accepted";
     } catch (const RecordingError& error) {
       EXPECT_EQ(error.what(), message);

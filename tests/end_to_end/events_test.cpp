@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "tests/support/Process.h"
-#include "tools/cli/Liveness.h"
+#include <ozmira/update_watch.hpp>
 
 namespace ozmira::test {
 namespace {
@@ -138,7 +138,7 @@ TEST_F(EventsTest, OneHandsetAsJson) {
 TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAgain) {
   auto driver = StartDriver();
   const std::string out = folder_ + "/events.txt";
-  ChildProcess events({OZMIRA_CLI, "events", "--json"}, environment_, folder_ + "/events.err", out);
+  ChildProcess events({OZMIRA_CLI, "events", "--json", "--follow"}, environment_, folder_ + "/events.err", out);
   sleep_for(milliseconds(300));
   // The tool held up for a while: the updates meanwhile are missed, and said to be.
   kill(events.pid(), SIGSTOP);
@@ -146,7 +146,7 @@ TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAg
   kill(events.pid(), SIGCONT);
   sleep_for(milliseconds(300));
   // The driver held up past the liveness window, then going on.
-  const auto window = cli::kLivenessWindow + milliseconds(500);
+  const auto window = kLivenessWindow + milliseconds(500);
   kill(driver->pid(), SIGSTOP);
   sleep_for(window);
   kill(driver->pid(), SIGCONT);
@@ -224,7 +224,7 @@ TEST_F(EventsTest, MistakesAreOneLineEach) {
       {{"--user"}, "--user wants a value"},
       {{"--seconds", "0"}, "--seconds wants 0.1 to 86400 seconds, not '0'"},
       {{"--seconds=forever"}, "--seconds wants 0.1 to 86400 seconds, not 'forever'"},
-      {{"--follow"}, "unknown argument '--follow'"},
+      {{"--tail"}, "unknown argument '--tail'"},
       {{"now"}, "unknown argument 'now'"},
   };
   for (const auto& [words, message] : rows) {

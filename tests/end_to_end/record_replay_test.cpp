@@ -123,11 +123,10 @@ class RecordReplayTest : public ::testing::Test {
     environment_ = Environment(space_);
     setenv("OZMIRA_NAMESPACE", space_.c_str(), 1);
     unsetenv("DISPLAY");
-    recording_ = recording::LoadRecording(file_);
-    recording::Block state{};
-    for (std::size_t i = 0; i < recording_.frames.size(); ++i) {
-      recording::ApplyFrame(recording_, i, state);
-      expected_.push_back(RecordedReadings(state));
+    recording::RecordingReader reader = recording::RecordingReader::Open(file_);
+    while (auto micros = reader.Next()) {
+      expected_.push_back(RecordedReadings(reader.state()));
+      times_.push_back(*micros);
     }
   }
   void TearDown() override {
@@ -196,7 +195,7 @@ class RecordReplayTest : public ::testing::Test {
   }
 
   double RecordedSeconds(std::size_t from, std::size_t to) const {
-    return static_cast<double>(recording_.frames[to].micros - recording_.frames[from].micros) / 1e6;
+    return static_cast<double>(times_[to] - times_[from]) / 1e6;
   }
 
   static inline std::string folder_, file_;
@@ -204,14 +203,14 @@ class RecordReplayTest : public ::testing::Test {
   static inline int counter_ = 0;
   std::string space_;
   std::vector<std::string> environment_;
-  recording::Recording recording_;
   std::vector<Bytes> expected_;
+  std::vector<std::uint64_t> times_;  // of each frame, microseconds since the start
 };
 
 TEST_F(RecordReplayTest, EveryReadingOfTheReplayIsARecordedOneAndCalibratesAlike) {
   // Compact: a minute of it comes to a quarter of a megabyte at most.
-  const double perMinute =
-      static_cast<double>(recording_.bytes.size()) / RecordedSeconds(0, expected_.size() - 1) * 60;
+  const double perMinute = static_cast<double>(std::filesystem::file_size(file_)) /
+                           RecordedSeconds(0, expected_.size() - 1) * 60;
   EXPECT_LT(perMinute, 250e3) << record_.err;
 
   ChildProcess driver({OZMIRA_DRIVER, "--replay", file_}, environment_);

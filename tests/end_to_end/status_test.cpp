@@ -84,7 +84,8 @@ TEST_F(StatusTest, ExitStatusAndFindingsForEachStateOfTheBlock) {
 TEST_F(StatusTest, MonitorSaysWhenTheCountersStopAndFollowsANewDriver) {
   auto first = StartDriver({"--rate", "100"});
   const std::string out = profileDir_ + "/monitor.out";
-  ChildProcess monitor({OZMIRA_CLI, "monitor", "--json", "--interval", "50"}, environment_,
+  ChildProcess monitor({OZMIRA_CLI, "monitor", "--json", "--interval", "50", "--follow"},
+                       environment_,
                        profileDir_ + "/monitor.err", out);
   std::size_t at = WaitForText(out, "\"driver\":\"alive\"", 5000);
   ASSERT_NE(at, std::string::npos) << ReadWholeFile(out);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh temporary prefix, as a user would (stripped), and uses
 # it from outside: a C program built four ways (CMake's find_package with the shared and
-# with the static library, pkg-config, plain -lOzmiraDev) runs against the installed
-# driver, and the installed tools start without LD_LIBRARY_PATH and find their
-# scenarios, man pages and completion.
+# with the static library, pkg-config, plain -lOzmiraDev) and one of the header-only C++
+# API built two ways run against the installed driver, and the installed tools start
+# without LD_LIBRARY_PATH and find their scenarios, man pages and completion.
 # usage: install_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -50,6 +50,9 @@ cc -Wall -Werror "$consumer/consumer.c" $(pkg-config --cflags --libs ozmiradev) 
   -o "$work/by-pkg-config" || fail "pkg-config build failed"
 cc -Wall -Werror "$consumer/consumer.c" -I"$prefix/include" -L"$libdir" -lOzmiraDev \
   -o "$work/by-hand" || fail "plain -lOzmiraDev build failed"
+# shellcheck disable=SC2046 # pkg-config's words are separate arguments
+c++ -std=c++20 -Wall -Wextra -Werror "$consumer/consumer.cpp" $(pkg-config --cflags --libs ozmiradev) \
+  -o "$work/cpp-by-pkg-config" || fail "pkg-config build of the C++ API failed"
 
 scenario=$prefix/share/ozmira/scenarios/calibrate.txt
 [[ -f $scenario ]] || fail "the scenarios are not installed"
@@ -79,6 +82,11 @@ for program in by-cmake/consumer by-cmake/consumer_static by-pkg-config by-hand;
   done
   (($(grep -c 'motor stop$' "$work/driver.log") == stops)) ||
     fail "the driver did not see $program's motor stop: $(cat "$work/driver.log")"
+done
+
+for program in by-cmake/consumer_cpp cpp-by-pkg-config; do
+  output=$(LD_LIBRARY_PATH=$libdir "$work/$program") || fail "$program exits $?"
+  [[ $output == "current user 0, consistent" ]] || fail "$program printed: $output"
 done
 
 for page in ozmira ozmira-driver; do

@@ -133,6 +133,17 @@ std::vector<unsigned long> XClient::Stacking() {
   return viewable;
 }
 
+std::vector<unsigned long> XClient::TopLevelWindows() {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<unsigned long> windows;
+  XSync(display_, False);
+  if (XQueryTree(display_, Root(display_), &root, &parent, &children, &count))
+    windows.assign(children, children + count);
+  if (children) XFree(children);
+  return windows;
+}
+
 void XClient::Cover(int x, int y, int width, int height, unsigned long colour) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;

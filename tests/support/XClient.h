@@ -41,6 +41,8 @@ class XClient {
   bool IsAbove(unsigned long window);
   // The root's viewable children, bottom of the stack first.
   std::vector<unsigned long> Stacking();
+  // Every child of the root, mapped or not, as the server has them now.
+  std::vector<unsigned long> TopLevelWindows();
 
   // A plain window of the client's own over the area (override-redirect, so no window
   // manager moves it), mapped and drawn in `colour`; RemoveCover takes it away again,

@@ -1,6 +1,5 @@
 // ozmira calibrate: the interactive two-point calibration of the current handset, safe
 // to interrupt, with an exit status that says how it ended.
-#include <bit>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -8,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "OzmiraDev.h"
 #include "tools/cli/CalibrationChild.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
@@ -20,28 +18,29 @@ namespace ozmira::cli {
 namespace {
 
 constexpr int kMaxTimeout = 86400;
-// The keep dialog counts down from 10 and gives up at the eleventh second; an end this
-// long after it opened is the countdown's.
-constexpr std::chrono::milliseconds kCountdownEnd{10000};
 constexpr int kPollMilliseconds = 20;
 
 enum Outcome { kKept = 0, kDiscarded = 3, kTimedOut = 4, kClosed = 5 };
 
+int StatusOf(CalibrationOutcome outcome) {
+  switch (outcome) {
+    case CalibrationOutcome::kept:
+      return kKept;
+    case CalibrationOutcome::discarded:
+      return kDiscarded;
+    case CalibrationOutcome::timed_out:
+      return kTimedOut;
+    case CalibrationOutcome::closed:
+    case CalibrationOutcome::quit:
+      break;
+  }
+  return kClosed;
+}
+
 volatile std::sig_atomic_t stopSignal = 0;
 void Stop(int signal) { stopSignal = signal; }
 
-struct Mapping {
-  double mx, bx, my, by;
-};
-
-// Bit for bit, so that a NaN of before compares equal to itself.
-bool Same(const Mapping& a, const Mapping& b) {
-  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-  return bits(a.mx) == bits(b.mx) && bits(a.bx) == bits(b.bx) && bits(a.my) == bits(b.my) &&
-         bits(a.by) == bits(b.by);
-}
-
-Mapping MappingInForce() { return {OZ_GetMx(), OZ_GetBx(), OZ_GetMy(), OZ_GetBy()}; }
+Mapping MappingInForce() { return ConnectedDevice().mapping(); }
 
 // Each setter stores its value and saves the profile, so the block and the file both
 // hold the mapping of before again.
@@ -53,10 +52,9 @@ void PutBack(const Mapping& m) {
 }
 
 bool DiscardPressed() {
-  unsigned char out[12] = {};
-  OZ_GetButtons(&out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], &out[7], &out[8],
-                &out[9], &out[10], &out[11], OZ_GetCurrentUser());
-  return out[9] == 1;  // output 10
+  const Device& device = ConnectedDevice();
+  const int user = device.current_user();
+  return user >= 0 && user < kHandsetCount && device.buttons(user).pressed(Button::discard);
 }
 
 bool IsDebugAsked() {
@@ -77,23 +75,23 @@ class Phases {
     const bool debugText = line == kUpperLeftTakenText || line == kLowerRightTakenText;
     if (!debugText || debugAsked_) std::fprintf(stderr, "%s\n", line.c_str());
     if (line == kUpperLeftTakenText) {
-      if (dialog_) Say("the two corners gave no mapping; taking them again");
-      dialog_ = false;
+      if (watch_.dialog_open()) Say("the two corners gave no mapping; taking them again");
+      watch_.dialog_closed();
       Say("upper-left corner taken; waiting for the lower-right corner");
     } else if (line == kLowerRightTakenText) {
-      dialog_ = true;
-      dialogSince_ = std::chrono::steady_clock::now();
+      watch_.dialog_opened(CalibrationWatch::Clock::now());
       Say("lower-right corner taken; the new mapping is in force: press the centre button "
           "within 10 s to keep it, the discard button to go back");
     }
   }
   // Looks at the buttons while the keep dialog is open.
-  void Watch() { discardSeen_ |= dialog_ && DiscardPressed(); }
-  // How a calibration that ended by itself, without keeping a new mapping, ended.
-  Outcome NotKept() const {
-    if (!dialog_) return kClosed;
-    if (discardSeen_) return kDiscarded;
-    return std::chrono::steady_clock::now() - dialogSince_ >= kCountdownEnd ? kTimedOut : kClosed;
+  void Watch() {
+    if (watch_.dialog_open()) watch_.discard(DiscardPressed());
+  }
+  // How a calibration that ended by itself ended: the library's rule.
+  Outcome Ended(const Mapping& before) const {
+    return static_cast<Outcome>(
+        StatusOf(watch_.outcome(before, MappingInForce(), 0, CalibrationWatch::Clock::now())));
   }
 
  private:
@@ -102,9 +100,7 @@ class Phases {
   }
   bool say_;
   const bool debugAsked_ = IsDebugAsked();
-  bool dialog_ = false;
-  bool discardSeen_ = false;
-  std::chrono::steady_clock::time_point dialogSince_{};
+  CalibrationWatch watch_;
 };
 
 const char* OutcomeWord(int status) {
@@ -117,6 +113,8 @@ const char* OutcomeWord(int status) {
       return "timed out";
     case kClosed:
       return "closed";
+    case kDriverGone:
+      return "driver gone";
     default:
       return "cancelled";
   }
@@ -157,7 +155,9 @@ const tools::OptionTable kCalibrateOptions = {
     .tail =
         "Exit status: 0 kept; 1 no driver; 2 a wrong argument; 3 discarded with the discard\n"
         "button; 4 timed out (nobody answered the keep dialog, or --timeout passed); 5 the\n"
-        "calibration window was closed; 130 or 143 cancelled by Ctrl-C or SIGTERM.\n",
+        "calibration window was closed; 6 the driver stopped (no update for 3 s), ended or was\n"
+        "replaced meanwhile: the calibration is stopped and the mapping of before put back;\n"
+        "130 or 143 cancelled by Ctrl-C or SIGTERM.\n",
 };
 
 int RunCalibrate(const Arguments& arguments) {
@@ -181,27 +181,38 @@ int RunCalibrate(const Arguments& arguments) {
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
   bool timedOut = false;
-  while (!calibration.Ended() && !stopSignal && !timedOut) {
+  // The driver is watched all along: a calibration of a block no driver serves any more
+  // could never end well.
+  UpdateWatch driver(ConnectedDevice());
+  const char* driverGone = nullptr;
+  while (!calibration.Ended() && !stopSignal && !timedOut && !driverGone) {
     for (const std::string& line : calibration.ReadLines(kPollMilliseconds)) phases.Take(line);
     phases.Watch();
     timedOut = timeout && std::chrono::steady_clock::now() >= deadline;
+    if (const std::optional<Update> update = driver.next(UpdateWatch::Clock::now()))
+      driverGone = update->kind == UpdateKind::stopped ? "the driver stopped (no update for 3 s)"
+                   : update->kind == UpdateKind::ended ? "the driver ended"
+                   : update->kind == UpdateKind::restarted ? "the driver was replaced by a new one"
+                                                           : nullptr;
   }
   int status = 0;
-  if (stopSignal || timedOut) {
+  if (stopSignal || timedOut || driverGone) {
     calibration.Stop();
+    // Into the block followed now (a new driver's, which loaded the profile at its start,
+    // or the old one) and the profile file.
     PutBack(before);
-    status = stopSignal ? 128 + stopSignal : kTimedOut;
+    status = stopSignal ? 128 + stopSignal : driverGone ? kDriverGone : kTimedOut;
     std::fprintf(stderr, "ozmira calibrate: %s; the mapping of before is back\n",
-                 stopSignal ? "cancelled" : "--timeout passed");
+                 stopSignal   ? "cancelled"
+                 : driverGone ? driverGone
+                              : "--timeout passed");
   } else {
     for (std::vector<std::string> rest; !(rest = calibration.ReadLines(0)).empty();)
       for (const std::string& line : rest) phases.Take(line);
-    // A calibration that was not kept has put the mapping of before back; one that was
-    // kept shows as a change (unless it found the very mapping of before).
-    status = Same(MappingInForce(), before) ? phases.NotKept() : kKept;
+    status = phases.Ended(before);
   }
   const Mapping after = MappingInForce();
-  Report(status, after, !Same(after, before), json);
+  Report(status, after, !(after == before), json);
   return status;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ozmira/ozmira.hpp>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,14 @@ int RunRecord(const Arguments& arguments);
 // library's message box. When there is no block, or the library would refuse it, prints
 // one line naming the block and why, and returns false (the caller exits 1).
 bool ConnectToDriver();
+
+// The exit status of a command that follows the driver (calibrate, events, monitor,
+// record) when the driver stopped (no update for the liveness window) or ended and no
+// new driver came within the window.
+inline constexpr int kDriverGone = 6;
+
+// The device ConnectToDriver connected to.
+Device& ConnectedDevice();
 
 // Connects anew when the block under the name is now another one (a new driver's);
 // true when it did. The old view stays mapped and shows the old block.

@@ -1,7 +1,7 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
-#include "OzmiraDev.h"
 #include "tools/cli/BlockProbe.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
@@ -11,50 +11,39 @@
 namespace ozmira::cli {
 namespace {
 
-SharedData* connectedBlock = nullptr;
-BlockProbe connectedProbe;
-
-bool Connect(const BlockProbe& probe) {
-  SharedData* block = nullptr;
-  {
-    LibraryBoxesHidden hidden;
-    block = static_cast<SharedData*>(OZ_Initialize());
-  }
-  if (!block) return false;
-  connectedBlock = block;
-  connectedProbe = probe;
-  return true;
-}
+std::optional<Device> connected;
 
 }  // namespace
 
 bool ConnectToDriver() {
-  // Look first, so that a missing or refused block is one line naming it.
-  const BlockProbe probe = ProbeBlock();
-  if (!probe.exists) {
-    std::fprintf(stderr, "ozmira: no driver is running (no block %s; start ozmira-driver first)\n",
-                 probe.name.c_str());
+  ConnectResult result = [] {
+    // The look comes first, so the library's box never shows; should the block go in
+    // the moment before the library opens it, the library writes its message instead.
+    LibraryBoxesHidden hidden;
+    return Device::connect();
+  }();
+  if (!result) {
+    const ConnectFailure& failure = result.error();
+    const char* name = failure.block.c_str();
+    if (failure.refusal == BlockRefusal::missing)
+      std::fprintf(stderr,
+                   "ozmira: no driver is running (no block %s; start ozmira-driver first)\n", name);
+    else if (failure.refusal == BlockRefusal::unmappable)
+      std::fprintf(stderr, "ozmira: cannot connect to the block %s\n", name);
+    else
+      std::fprintf(stderr, "ozmira: the library refuses the block %s: %s\n", name,
+                   ProbeBlock().refusal.c_str());
     return false;
   }
-  if (!probe.Acceptable()) {
-    std::fprintf(stderr, "ozmira: the library refuses the block %s: %s\n", probe.name.c_str(),
-                 probe.refusal.c_str());
-    return false;
-  }
-  if (!Connect(probe)) {
-    // The block went between the look and the connection; the library said why.
-    std::fprintf(stderr, "ozmira: cannot connect to the block %s\n", probe.name.c_str());
-    return false;
-  }
+  connected.emplace(std::move(result).value());
   return true;
 }
 
-bool ReconnectIfReplaced() {
-  const BlockProbe probe = ProbeBlock();
-  return probe.Acceptable() && !probe.SameBlock(connectedProbe) && Connect(probe);
-}
+Device& ConnectedDevice() { return *connected; }
 
-SharedData* ConnectedBlock() { return connectedBlock; }
+bool ReconnectIfReplaced() { return connected->follow(); }
+
+SharedData* ConnectedBlock() { return static_cast<SharedData*>(connected->view()); }
 
 int ArgumentError(const char* command, const std::string& message) {
   // The message repeats what was typed: a line break in it stays one line here.

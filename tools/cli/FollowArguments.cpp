@@ -1,7 +1,5 @@
 #include "tools/cli/FollowArguments.h"
 
-#include <limits>
-
 #include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
@@ -31,19 +29,38 @@ std::string TakeValues(const tools::ParsedOptions& options, FollowArguments& rea
 
 tools::Option SecondsOption() { return {"--seconds", "S", "stop after S seconds, 0.1 to 86400"}; }
 
+tools::Option FollowOption() {
+  return {"--follow", "", "go on after the driver stopped or ended, and follow the next one"};
+}
+
 FollowArguments ReadFollowArguments(const Arguments& arguments, const tools::OptionTable& table) {
   const tools::ParsedOptions options = tools::ParseOptions(table, arguments);
   FollowArguments read;
   read.help = options.help;
   read.json = options.Has("--json");
+  read.follow = options.Has("--follow");
   read.words = options.words;
   read.error = options.error.empty() ? TakeValues(options, read) : options.error;
   return read;
 }
 
-std::uint64_t Deadline(const FollowArguments& arguments, std::uint64_t start) {
-  if (arguments.seconds <= 0) return std::numeric_limits<std::uint64_t>::max();
-  return start + static_cast<std::uint64_t>(arguments.seconds * 1e6);
+std::chrono::steady_clock::time_point Deadline(const FollowArguments& arguments,
+                                               std::chrono::steady_clock::time_point start) {
+  if (arguments.seconds <= 0) return std::chrono::steady_clock::time_point::max();
+  return start + std::chrono::microseconds(static_cast<long long>(arguments.seconds * 1e6));
+}
+
+void DriverGoneRule::See(EventKind kind, std::chrono::steady_clock::time_point at) {
+  if (kind == EventKind::driver_stopped) stopped_ = true;
+  if (kind == EventKind::driver_ended) giveUpAt_ = at + kLivenessWindow;
+  if (kind == EventKind::driver_restarted || kind == EventKind::driver_resumed) {
+    stopped_ = false;
+    giveUpAt_ = std::chrono::steady_clock::time_point::max();
+  }
+}
+
+bool DriverGoneRule::Gone(std::chrono::steady_clock::time_point now) const {
+  return !follow_ && (stopped_ || now >= giveUpAt_);
 }
 
 const volatile std::sig_atomic_t& StopOnInterrupt() {

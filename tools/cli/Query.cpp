@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "OzmiraDev.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
@@ -45,12 +44,11 @@ int RunQuery(const Arguments& arguments) {
   const auto button = FindButton(words[1]);
   if (!button) return Refuse("no button is called '" + words[1] + "'");
   if (!ConnectToDriver()) return kError;
-  const int user = options.user < 0 ? OZ_GetCurrentUser() : options.user;
-  unsigned char pressed[12] = {};
-  unsigned char* p = pressed;
-  OZ_GetButtons(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5], &p[6], &p[7], &p[8], &p[9], &p[10],
-                &p[11], user);
-  return pressed[button->output - 1] ? kPressed : 0;
+  const Device& device = ConnectedDevice();
+  const int user = options.user < 0 ? device.current_user() : options.user;
+  // A current handset the driver gives outside 0 to 3 holds nothing, as the library says.
+  if (user < 0 || user >= kHandsetCount) return 0;
+  return device.buttons(user).pressed(button->button) ? kPressed : 0;
 }
 
 }  // namespace ozmira::cli

@@ -10,7 +10,6 @@
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
-#include "tools/cli/UpdateFollower.h"
 #include "tools/common/OutputFile.h"
 #include "tools/common/Recording.h"
 
@@ -58,6 +57,11 @@ const tools::OptionTable kRecordOptions = {
         "yet), until Ctrl-C, S seconds or the driver's end. `ozmira-driver --replay FILE`\n"
         "plays it back. The format: docs/recording-format.md.\n",
     .options = {SecondsOption()},
+    .tail =
+        "Exit status: 0 recorded until Ctrl-C or the end of S seconds; 1 no driver, or the\n"
+        "file cannot be made or written (what was recorded is kept); 2 a wrong argument;\n"
+        "6 the driver stopped (no update for 3 s), ended or was replaced (what was recorded\n"
+        "is kept, and playable).\n",
     .words = tools::OwnWords::Plain,
 };
 
@@ -80,34 +84,38 @@ int RunRecord(const Arguments& arguments) {
   }
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 
-  UpdateFollower follower;
+  UpdateWatch watch(ConnectedDevice());
   recording::FrameEncoder encoder;
   recording::Block block;
-  const std::uint64_t start = MonotonicMicros();
-  const std::uint64_t deadline = Deadline(options, start);
+  const auto start = UpdateWatch::Clock::now();
+  const auto deadline = Deadline(options, start);
   long frames = 0, missed = 0, unsettled = 0;
   std::uint64_t micros = 0;
   // The block as it stands is the first frame; then one frame per update.
-  auto record = [&](std::uint64_t at) {
+  auto record = [&](UpdateWatch::Clock::time_point at) {
     unsettled += !CopySettledBlock(block);
-    micros = at - start;
+    micros = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(at - start).count());
     ++frames;
     return file.Append(encoder.Encode(micros, block));
   };
   bool written = file.Append(recording::EncodeHeader(WallClockMicros())) && record(start);
   const char* end = "";
-  while (written) {
-    const UpdateFollower::Event event = follower.Next(deadline, interrupted);
-    using Kind = UpdateFollower::Kind;
-    if (event.kind == Kind::Update || event.kind == Kind::Resumed) {
-      missed += event.missed;
-      written = record(event.micros);
-    } else if (event.kind == Kind::Ended || event.kind == Kind::Restarted) {
-      end = "; the driver ended";
-      break;
-    } else if (event.kind == Kind::Deadline) {
-      break;
+  while (written && !interrupted) {
+    const std::optional<Update> update = watch.next(deadline);
+    if (!update) {
+      if (UpdateWatch::Clock::now() >= deadline) break;
+      continue;
     }
+    if (update->kind == UpdateKind::update || update->kind == UpdateKind::resumed) {
+      missed += update->missed;
+      written = record(update->time);
+      continue;
+    }
+    end = update->kind == UpdateKind::stopped ? "; the driver stopped: no update for 3 s"
+          : update->kind == UpdateKind::ended ? "; the driver ended"
+                                              : "; the driver was replaced by a new one";
+    break;
   }
   if (!written) {
     std::fprintf(stderr, "ozmira record: cannot write %s: %s (its %ld whole updates are kept)\n",
@@ -118,7 +126,7 @@ int RunRecord(const Arguments& arguments) {
                static_cast<double>(micros) / 1e6, path.c_str(), file.size(),
                missed ? Printf(", %ld missed", missed).c_str() : "",
                unsettled ? Printf(", %ld taken while still changing", unsettled).c_str() : "", end);
-  return 0;
+  return *end ? kDriverGone : 0;
 }
 
 }  // namespace ozmira::cli

@@ -1,6 +1,7 @@
 // ozmira status: in one screen, what the library would find: the block, its owner and
 // whether it is accepted, whether a driver is alive, where the profile goes and
 // whether it can be written, and whether the display and key injection are there.
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -8,7 +9,6 @@
 #include "tools/cli/Commands.h"
 #include "tools/cli/DisplayCheck.h"
 #include "tools/cli/Formats.h"
-#include "tools/cli/Liveness.h"
 #include "tools/cli/ProfileCheck.h"
 
 namespace ozmira::cli {
@@ -16,9 +16,19 @@ namespace {
 
 enum Exit { kAllWell = 0, kProfileUnwritable = 1, kNoBlock = 3, kRefused = 4, kStale = 5 };
 
+// Whether the driver's counters advance: watched until the first update, or for the
+// liveness window.
+bool DriverAlive() {
+  UpdateWatch watch(ConnectedDevice());
+  const auto deadline = UpdateWatch::Clock::now() + kLivenessWindow + std::chrono::seconds(1);
+  const std::optional<Update> update = watch.next(deadline);
+  return update && (update->kind == UpdateKind::update || update->kind == UpdateKind::resumed ||
+                    update->kind == UpdateKind::restarted);
+}
+
 struct Findings {
   BlockProbe block;
-  Liveness driver = Liveness::Checking;  // meaningful only for an accepted block
+  bool alive = false;  // meaningful only for an accepted block
   ProfileCheck profile;
   DisplayCheck display;
 };
@@ -26,14 +36,14 @@ struct Findings {
 Exit ExitOf(const Findings& s) {
   if (!s.block.exists) return kNoBlock;
   if (!s.block.Acceptable()) return kRefused;
-  if (s.driver != Liveness::Alive) return kStale;
+  if (!s.alive) return kStale;
   return s.profile.problem.empty() ? kAllWell : kProfileUnwritable;
 }
 
 const char* DriverWord(const Findings& s) {
   if (!s.block.exists) return "none";
   if (!s.block.Acceptable()) return "unknown";
-  return s.driver == Liveness::Alive ? "alive" : "stale";
+  return s.alive ? "alive" : "stale";
 }
 
 std::string Text(const Findings& s) {
@@ -48,12 +58,11 @@ std::string Text(const Findings& s) {
     out += "accepted       " + (b.refusal.empty() ? std::string("yes") : "no: " + b.refusal) + "\n";
   }
   if (b.Acceptable())
-    out += s.driver == Liveness::Alive
-               ? "driver         alive: the counters advance\n"
-               : Printf(
-                     "driver         stale: no counter moved in %lld s (driver killed, or "
-                     "device stopped)\n",
-                     static_cast<long long>(kLivenessWindow.count() / 1000));
+    out += s.alive ? "driver         alive: the counters advance\n"
+                   : Printf(
+                         "driver         stale: no counter moved in %lld s (driver killed, or "
+                         "device stopped)\n",
+                         static_cast<long long>(kLivenessWindow.count() / 1000));
   out += "profile        " + (s.profile.path.empty() ? std::string("none") : s.profile.path) +
          (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
   const DisplayCheck& d = s.display;
@@ -120,7 +129,7 @@ int RunStatus(const Arguments& arguments) {
   const bool json = options.Has("--json");
   Findings s;
   s.block = ProbeBlock();
-  if (s.block.Acceptable() && ConnectToDriver()) s.driver = WaitForLiveness();
+  if (s.block.Acceptable() && ConnectToDriver()) s.alive = DriverAlive();
   s.profile = CheckProfile();
   s.display = CheckDisplay();
   std::fputs((json ? Json(s) : Text(s)).c_str(), stdout);

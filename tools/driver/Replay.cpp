@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 namespace ozmira::driver {
 namespace {
@@ -130,50 +131,62 @@ bool InCounters(std::size_t word) {
 
 }  // namespace
 
-Replay::Replay(recording::Recording recording, double speed, bool loop)
-    : recording_(std::move(recording)), speed_(speed), loop_(loop) {
-  const auto& frames = recording_.frames;
-  const std::uint64_t span = frames.back().micros - frames.front().micros;
-  // One pass lasts up to the last frame and one mean interval more; a recording of a
-  // single moment has no interval and stays as it is.
-  if (frames.size() > 1) passMicros_ = span + span / (frames.size() - 1);
-  if (passMicros_ == 0) loop_ = false;
+Replay::Replay(recording::RecordingReader reader, double speed, bool loop)
+    : reader_(std::move(reader)), speed_(speed), loop_(loop) {
+  pending_ = reader_.Next();
+  firstMicros_ = *pending_;
 }
 
-std::uint64_t Replay::DueAt(std::size_t index, std::uint64_t pass) const {
-  const auto& frames = recording_.frames;
-  const double micros = static_cast<double>(pass) * static_cast<double>(passMicros_) +
-                        static_cast<double>(frames[index].micros - frames.front().micros);
+std::uint64_t Replay::DueAt(std::uint64_t micros, std::uint64_t pass) const {
+  const double since = static_cast<double>(pass) * static_cast<double>(passMicros_) +
+                       static_cast<double>(micros - firstMicros_);
   // Far beyond any session: a hostile time waits for ever, it never wraps round.
-  const double milliseconds = std::min(micros / speed_ / 1000.0, 0x1p60);
-  return start_ + static_cast<std::uint64_t>(milliseconds);
+  return start_ + static_cast<std::uint64_t>(std::min(since / speed_, 0x1p60));
 }
 
 void Replay::Start(SharedData& block, std::uint64_t now) {
   start_ = now;
-  recording::ApplyFrame(recording_, 0, state_);
-  next_ = 1;
+  state_ = reader_.state();
+  ReadAhead();
   Write(block, true);
 }
 
-std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) {
-  const std::size_t count = recording_.frames.size();
-  // At most one pass at a time, so that a recording far shorter than a millisecond,
-  // looped, cannot hold the driver up.
-  std::size_t played = 0;
-  for (; played < count; ++played) {
-    if (next_ == count) {
-      if (!loop_ || DueAt(0, pass_ + 1) > now) break;
-      next_ = 0;
-      ++pass_;
-      state_.fill(0);
+bool Replay::ReadAhead() {
+  try {
+    const std::uint64_t last = *pending_;
+    pending_ = reader_.Next();
+    if (pending_ || !loop_) return pending_.has_value();
+    if (pass_ == 0) {
+      // One pass lasts up to the last frame and one mean interval more; a recording of
+      // a single moment has no interval and stays as it is.
+      const std::uint64_t span = last - firstMicros_, frames = reader_.frames();
+      if (frames > 1) passMicros_ = span + span / (frames - 1);
+      if (passMicros_ == 0) return loop_ = false;
     }
-    if (DueAt(next_, pass_) > now) break;
-    recording::ApplyFrame(recording_, next_++, state_);
+    reader_.Rewind();
+    pending_ = reader_.Next();
+    ++pass_;
+    return true;
+  } catch (const recording::RecordingError& error) {
+    failure_ = error.what();
+    pending_.reset();
+    return false;
+  }
+}
+
+std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) {
+  // At most one pass at a time, so that a recording far shorter than the driver's
+  // wake-ups, looped, cannot hold it up.
+  const std::uint64_t pass = pass_;
+  bool played = false;
+  while (pending_ && pass_ <= pass + 1 && DueAt(*pending_, pass_) <= now) {
+    state_ = reader_.state();
+    played = true;
+    ReadAhead();
   }
   if (played) Write(block, false);
-  if (next_ == count && !loop_) return std::nullopt;
-  return next_ == count ? DueAt(0, pass_ + 1) : DueAt(next_, pass_);
+  if (!pending_) return std::nullopt;
+  return DueAt(*pending_, pass_);
 }
 
 void Replay::Write(SharedData& block, bool everything) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "shared/SharedData.h"
 #include "tools/common/Recording.h"
@@ -14,9 +15,10 @@ namespace ozmira::driver {
 
 class Replay {
  public:
-  // `speed` 2 plays twice as fast; with `loop` the recording starts again after its
-  // last frame, one mean update interval later.
-  Replay(recording::Recording recording, double speed, bool loop);
+  // Reads the first frame, so that a recording that cannot play is refused before the
+  // block exists. `speed` 2 plays twice as fast; with `loop` the recording starts again
+  // after its last frame, one mean update interval later.
+  Replay(recording::RecordingReader reader, double speed, bool loop);
 
   // Writes the first frame into the block whole, the recorded settings included (but no
   // request flag), so that the session starts as it was recorded; `now` is time 0.
@@ -28,22 +30,29 @@ class Replay {
   // Only what the driver keeps is written: readings, buttons, history, image and the
   // driver's own values. The settings, switches and request parameters the library
   // writes are left to it, and so are the reply areas, which the request service answers.
+  // A frame that cannot be read ends the replay there: the block keeps the last whole
+  // frame, and failure() says why.
   std::optional<std::uint64_t> Play(SharedData& block, std::uint64_t now);
 
-  // When frame `index` of pass `pass` (0 the first time through) is due, in the clock's
-  // milliseconds.
-  std::uint64_t DueAt(std::size_t index, std::uint64_t pass) const;
+  const std::string& failure() const { return failure_; }
 
  private:
+  // When the frame `micros` into the recording is due in pass `pass` (0 the first time
+  // through), in the clock's microseconds.
+  std::uint64_t DueAt(std::uint64_t micros, std::uint64_t pass) const;
+  // Reads the frame after the pending one; false at the end of the recording.
+  bool ReadAhead();
   void Write(SharedData& block, bool everything);
 
-  recording::Recording recording_;
+  recording::RecordingReader reader_;
   double speed_;
   bool loop_;
-  std::uint64_t passMicros_ = 0;  // length of one pass when looping
+  std::uint64_t firstMicros_ = 0;         // of frame 1, the replay's time 0
+  std::uint64_t passMicros_ = 0;          // length of one pass, known after the first
+  std::optional<std::uint64_t> pending_;  // time of the frame the reader holds, not yet played
   std::uint64_t start_ = 0;
-  std::size_t next_ = 0;
   std::uint64_t pass_ = 0;
+  std::string failure_;
   recording::Block state_{};    // the recorded state of the latest frame played
   recording::Block written_{};  // what the replay last wrote into the block
 };

@@ -2,15 +2,14 @@
 // handsets (or plays a scenario, follows the mouse, or replays a recording), draws the
 // camera image, serves request flags, and removes the block when it ends.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "tools/driver/Background.h"
 #include "tools/driver/CameraImage.h"
+#include "tools/driver/Clock.h"
 #include "tools/driver/DeviceState.h"
 #include "tools/driver/DriverBlock.h"
 #include "tools/driver/DriverOptions.h"
@@ -24,21 +23,12 @@
 #include "tools/driver/Simulation.h"
 #include "tools/driver/StopRequest.h"
 
-namespace {
-
-std::uint64_t NowMilliseconds() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace ozmira::driver;
   int exitStatus = 0;
   std::optional<DriverOptions> options = ParseDriverOptions(argc, argv, exitStatus);
   if (!options) return exitStatus;
+  exitStatus = 0;
   if (options->stop) return StopRunningDriver();
   if (options->background) DetachIntoBackground();
 
@@ -51,14 +41,14 @@ int main(int argc, char** argv) {
     if (!options->scenario.empty()) scenario = Scenario::Load(options->scenario);
     std::optional<Replay> replay;
     if (!options->replay.empty())
-      replay.emplace(ozmira::recording::LoadRecording(options->replay), options->speed,
+      replay.emplace(ozmira::recording::RecordingReader::Open(options->replay), options->speed,
                      options->loop);
     std::unique_ptr<MouseFollower> mouse;
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 
     DriverBlock block;
     if (replay) {
-      replay->Start(block.data(), NowMilliseconds());
+      replay->Start(block.data(), NowMicros());
     } else {
       StartDevice(block.data());
       // Before the block is published, so that no reader sees the defaults first.
@@ -75,16 +65,28 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ozmira-driver: block %s ready, %.0f updates per second\n",
                    block.name().c_str(), options->rate);
     ReportReady();
-    const auto period = static_cast<std::uint64_t>(1000.0 / options->rate);
-    const std::uint64_t start = NowMilliseconds();
-    for (long step = 0; !StopRequested(); ++step) {
-      std::uint64_t now = NowMilliseconds();
-      double seconds = static_cast<double>(now - start) / 1000.0;
-      std::uint64_t wake = now + (period ? period : 1);
+    const std::uint64_t start = NowMicros();
+    const Schedule schedule(start, options->rate);
+    std::uint64_t step = 0;  // of the schedule: the update due now
+    for (long update = 0; !StopRequested();) {
+      const std::uint64_t now = NowMicros();
+      // The simulation's time is the moment the update is due, so that its readings are
+      // evenly spaced however late the driver woke.
+      const std::uint64_t due = schedule.DueAt(step);
+      const double seconds = static_cast<double>(due - start) / 1e6;
+      step = schedule.NextAfter(now);
+      std::uint64_t wake = schedule.DueAt(step);
       if (replay) {
         // The recording holds the camera image too; requests are still served.
         if (!state.stopped)
-          if (auto due = replay->Play(data, now)) wake = std::min(wake, std::max(*due, now + 1));
+          if (auto frameDue = replay->Play(data, now)) wake = std::min(wake, *frameDue);
+        if (!replay->failure().empty() && !exitStatus) {
+          // The rest of the recording cannot be read: the block keeps its last whole
+          // frame, and the driver's end says that not all was played.
+          std::fprintf(stderr, "ozmira-driver: %s; the replay stopped there\n",
+                       replay->failure().c_str());
+          exitStatus = 1;
+        }
       } else {
         if (!state.stopped) {
           if (scenario) {
@@ -93,18 +95,19 @@ int main(int argc, char** argv) {
             AnimateHandsets(data, seconds, mouse ? std::optional(kFollowedHandset) : std::nullopt);
             if (mouse) mouse->Follow(data);
           }
-          PublishReadings(data, step);
+          PublishReadings(data, update);
         }
         DrawCameraImage(data, state.camera,
                         options->hostileLengths
-                            ? std::optional(HostileLength(ozmira::kImageDataSize, step))
+                            ? std::optional(HostileLength(ozmira::kImageDataSize, update))
                             : std::nullopt);
+        ++update;
       }
-      ServeRequests(data, state, *options, now, seconds);
-      const std::uint64_t after = NowMilliseconds();
-      std::this_thread::sleep_for(std::chrono::milliseconds(wake > after ? wake - after : 0));
+      ServeRequests(data, state, *options, now / 1000, seconds);
+      SleepUntilMicros(wake);
     }
     std::fprintf(stderr, "ozmira-driver: stopped, block removed\n");
+    return exitStatus;
   } catch (const ScenarioError& mistake) {
     std::fprintf(stderr, "ozmira-driver: %s\n", mistake.what());
     return 2;  // what it was given is wrong, as for a wrong option

@@ -1,16 +1,12 @@
-// The POSIX shared-memory name of a mapping name: "/" + $OZMIRA_NAMESPACE + name. Kept
-// header-only so that the stand-in and the tools, which create and probe the block
-// from outside the library, agree on it.
+// The POSIX shared-memory name of a mapping name: "/" + $OZMIRA_NAMESPACE + name. It
+// lives in the public C++ header, so that the stand-in, the tools and the applications
+// that look for the block before they connect agree on it.
 #pragma once
 
-#include <cstdlib>
-#include <string>
+#include "include/ozmira/block.hpp"
 
 namespace ozmira::platform {
 
-inline std::string PosixSharedMemoryName(const char* name) {
-  const char* space = std::getenv("OZMIRA_NAMESPACE");
-  return std::string("/") + (space ? space : "") + (name ? name : "");
-}
+using ozmira::detail::PosixSharedMemoryName;
 
 }  // namespace ozmira::platform

@@ -18,10 +18,13 @@
 
 namespace {
 
+// The object and what fstat said of it when it was opened: its identity and size, as a
+// mapping object keeps the size of its section, so that mapping it needs no second look.
 struct MappingHandle : ozmira::platform::KernelObject {
-  explicit MappingHandle(int descriptor) : fd(descriptor) {}
+  MappingHandle(int descriptor, const struct stat& opened) : fd(descriptor), info(opened) {}
   ~MappingHandle() override { close(fd); }
   int fd;
+  struct stat info;
 };
 
 // Every view mapped so far. Views are never unmapped, so an object keeps its identity
@@ -65,7 +68,7 @@ HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR name) {
       return nullptr;
     }
     // The handle is the object's base, as CloseHandle and ObjectOf take it.
-    return static_cast<ozmira::platform::KernelObject*>(new MappingHandle(fd));
+    return static_cast<ozmira::platform::KernelObject*>(new MappingHandle(fd, info));
   });
 }
 
@@ -77,11 +80,7 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD, DWORD offsetHigh, DWORD offsetLow, S
       return nullptr;
     }
     off_t offset = static_cast<off_t>((static_cast<std::uint64_t>(offsetHigh) << 32) | offsetLow);
-    struct stat info {};
-    if (fstat(handle->fd, &info) != 0) {
-      SetLastError(static_cast<DWORD>(errno));
-      return nullptr;
-    }
+    const struct stat& info = handle->info;
     // A shorter object would map, but fault on the first access past its end.
     if (info.st_size < offset || static_cast<std::uint64_t>(info.st_size - offset) < bytes) {
       SetLastError(EINVAL);

@@ -231,8 +231,9 @@ BOOL ShowWindow(HWND handle, int command) {
   if (window->IsChild()) {
     if (std::shared_ptr<Window> parent = WindowOf(window->parent)) PresentWindow(parent);
   } else {
+    // A window just shown waits for its paint, which presents what it paints: its
+    // pixels as they stand were never painted, and are not put on the screen.
     Presentation().showWindow(*window, show);
-    if (show) PresentWindow(window);
   }
   return wasVisible;
 }

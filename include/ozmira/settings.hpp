@@ -1,0 +1,141 @@
+// The device's tuning settings as typed values, and one save that says whether the
+// profile file "Ozmira.ini" was written.
+#pragma once
+
+#include <OzmiraDev.h>
+
+#include <map>
+#include <string>
+
+#include "detail/profile_file.hpp"
+
+namespace ozmira {
+
+// What a save did.
+struct SaveResult {
+  bool written = false;  // the profile file was replaced and holds the values saved
+  std::string path;      // the profile file ("" when there is no profile folder)
+  std::string problem;   // why it was not written, when it was not
+  explicit operator bool() const { return written; }
+};
+
+// The settings the library has a getter and a setter for, with the types of those
+// functions. Only mx, bx, my and by (screen = m * raw + b, per axis) mean something to
+// the library; the others are the driver's, in the driver's units (OzmiraDev.h).
+struct Settings {
+  int sleeping_factor = 0;
+  double d0 = 0;
+  double mx = 0, bx = 0, my = 0, by = 0;
+  int activate_cursor = 0;
+  double cpixel = 0;
+  int xy_counter_max = 0;
+  int subframe_interpolation = 0;
+  bool rotation_compensation = false;
+  int click_still = 0;
+  double stab_thresh = 0;
+
+  bool operator==(const Settings&) const = default;
+
+  // The settings in the block now. Zero while the process is not connected.
+  static Settings read() {
+    Settings s;
+    s.sleeping_factor = OZ_GetSleepingFactor();
+    s.d0 = OZ_GetD0();
+    s.mx = OZ_GetMx();
+    s.bx = OZ_GetBx();
+    s.my = OZ_GetMy();
+    s.by = OZ_GetBy();
+    s.activate_cursor = OZ_GetActivateCursor();
+    s.cpixel = OZ_GetCpixel();
+    s.xy_counter_max = OZ_GetXYCounterMax();
+    s.subframe_interpolation = OZ_GetSubframeInterpolation();
+    s.rotation_compensation = OZ_GetRotationCompensation() != 0;
+    s.click_still = OZ_GetClickStill();
+    s.stab_thresh = OZ_GetStabThresh();
+    return s;
+  }
+
+  // Stores every value that differs from the block and saves all nineteen keys of the
+  // profile file once more at the end (each setter of the library saves; a save with
+  // nothing changed still writes the file). Then looks at the file: `written` only when
+  // it was replaced and holds the texts of these values. The library says nothing when
+  // a save is skipped (a folder another user controls, a lock held for more than a
+  // second, a full disk); OZMIRA_DEBUG=1 makes it say why on standard error.
+  SaveResult save() const {
+    SaveResult result;
+    result.path = detail::ProfilePath();
+    const detail::FileIdentity before = detail::IdentityOf(result.path);
+    Store();
+    if (result.path.empty()) {
+      result.problem = "there is no profile folder (HOME is not set)";
+      return result;
+    }
+    if (detail::IdentityOf(result.path) == before) {
+      result.problem = "the library left the file as it was (OZMIRA_DEBUG=1 tells why)";
+      return result;
+    }
+    const auto saved = detail::ReadSettingsSection(result.path);
+    if (!saved) {
+      result.problem = "the file cannot be read back";
+      return result;
+    }
+    for (const auto& [key, text] : Texts()) {
+      const auto found = saved->find(key);
+      if (found == saved->end() || found->second != text) {
+        result.problem = "the file holds " + key + "=" +
+                         (found == saved->end() ? std::string("nothing") : found->second) +
+                         ", not " + text + " (another save came in between?)";
+        return result;
+      }
+    }
+    result.written = true;
+    return result;
+  }
+
+ private:
+  void Store() const {
+    const Settings now = read();
+    // XYCounterMax only stores: the last saving setter below writes it too.
+    if (xy_counter_max != now.xy_counter_max) OZ_SetXYCounterMax(xy_counter_max);
+    bool saved = false;
+    auto store = [&saved](auto value, auto current, int (*setter)(decltype(value))) {
+      if (value == current) return;
+      setter(value);
+      saved = true;
+    };
+    store(sleeping_factor, now.sleeping_factor, OZ_SetSleepingFactor);
+    store(d0, now.d0, OZ_SetD0);
+    store(mx, now.mx, OZ_SetMx);
+    store(bx, now.bx, OZ_SetBx);
+    store(my, now.my, OZ_SetMy);
+    store(by, now.by, OZ_SetBy);
+    store(activate_cursor, now.activate_cursor, OZ_SetActivateCursor);
+    store(cpixel, now.cpixel, OZ_SetCpixel);
+    store(subframe_interpolation, now.subframe_interpolation, OZ_SetSubframeInterpolation);
+    store(int{rotation_compensation}, int{now.rotation_compensation}, OZ_SetRotationCompensation);
+    store(click_still, now.click_still, OZ_SetClickStill);
+    store(stab_thresh, now.stab_thresh, OZ_SetStabThresh);
+    // A NaN never equals itself, so it is stored each time; with nothing to store, one
+    // setter still saves the file.
+    if (!saved) OZ_SetD0(d0);
+  }
+
+  std::map<std::string, std::string> Texts() const {
+    using detail::ValueText;
+    return {{"Sleepingfactor", ValueText(sleeping_factor)},
+            {"D0", ValueText(d0)},
+            {"Mx", ValueText(mx)},
+            {"Bx", ValueText(bx)},
+            {"My", ValueText(my)},
+            {"By", ValueText(by)},
+            {"ActivateCursor", ValueText(activate_cursor)},
+            {"Cpixel", ValueText(cpixel)},
+            {"XYCounterMax", ValueText(xy_counter_max)},
+            {"SubframeInterpolation", ValueText(subframe_interpolation)},
+            {"RotationCompensation", ValueText(int{rotation_compensation})},
+            {"ClickStill", ValueText(click_still)},
+            {"StabThresh", ValueText(stab_thresh)}};
+  }
+};
+
+}  // namespace ozmira

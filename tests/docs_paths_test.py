@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""docs/internal.md names no path that does not exist: a path in backticks (with a '/')
+exists from the repository's root, a bare file or folder name in backticks ("Options.h",
+"posix/") somewhere in the tree, and a link goes to a file beside the page."""
+import pathlib
+import re
+import tempfile
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+PAGE = ROOT / "docs/internal.md"
+FILE_NAME = re.compile(r"[\w.-]+\.(?:h|hpp|cpp|py|sh|md|calls|exports|txt|cmake)")
+PATH = re.compile(r"[\w.-]+(?:/[\w.-]+)*/?")
+
+
+def missing(page, root):
+    text = page.read_text()
+    names = re.findall(r"`([^`\n]+)`", text)
+    tree = {p.name for p in root.rglob("*") if "build" not in p.parts[len(root.parts):][:1]}
+    gone = []
+    for name in names:
+        if "/" in name.rstrip("/") and PATH.fullmatch(name):
+            if not (root / name).exists():
+                gone.append(name)
+        elif name.endswith("/") and PATH.fullmatch(name):
+            if name.rstrip("/") not in tree:
+                gone.append(name)
+        elif FILE_NAME.fullmatch(name) and name not in tree:
+            gone.append(name)
+    for link in re.findall(r"\]\(([^)#]+)\)", text):
+        if not (page.parent / link).exists():
+            gone.append(link)
+    return gone
+
+
+class InternalGuideTest(unittest.TestCase):
+    def test_every_path_it_names_exists(self):
+        self.assertEqual(missing(PAGE, ROOT), [])
+
+    def test_a_path_that_moved_is_named(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = pathlib.Path(folder)
+            (root / "docs").mkdir()
+            (root / "tools/common").mkdir(parents=True)
+            (root / "tools/common/Options.h").write_text("")
+            page = root / "docs/internal.md"
+            page.write_text("`tools/common/Options.h`, `tools/common/`, `tools/gone/`, "
+                            "`Options.h`, `Moved.h`, `platform/posix/files/profile_folder.h`, "
+                            "`common/`, `win32/`, `--opt=value`, [guide](pixels.md)\n")
+            self.assertEqual(missing(page, root),
+                             ["tools/gone/", "Moved.h", "platform/posix/files/profile_folder.h",
+                              "win32/", "pixels.md"])
+
+
+if __name__ == "__main__":
+    unittest.main()

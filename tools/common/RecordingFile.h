@@ -1,0 +1,16 @@
+// The file a replay reads a recording from: opened without waiting (a FIFO or a device
+// is refused before anything is read), checked to be a regular file, then read piece by
+// piece. The platform's part of the recording reader.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tools/common/Recording.h"
+
+namespace ozmira::recording {
+
+// Throws RecordingError with the reason ("not a regular file", the system's words).
+std::unique_ptr<RecordingSource> OpenRecordingFile(const std::string& path);
+
+}  // namespace ozmira::recording

@@ -1,0 +1,40 @@
+// The driver's clock: microseconds of a monotonic clock, and sleeping until a moment of
+// it. Updates are due at absolute moments, so that a late wake-up shifts one update, not
+// every update after it.
+#pragma once
+
+#include <cstdint>
+
+namespace ozmira::driver {
+
+// Microseconds since some fixed moment; never goes back.
+std::uint64_t NowMicros();
+
+// Returns at `deadline` of NowMicros() or soon after (at once when it has passed). A
+// signal may end the sleep early; the caller's loop sees its flag and the next deadline.
+void SleepUntilMicros(std::uint64_t deadline);
+
+// The moments of a schedule of `rate` updates per second from `start`: update `k` is due
+// at start + k / rate seconds, rounded to the microsecond, so that over a minute the rate
+// is exact, whatever one period rounds to.
+class Schedule {
+ public:
+  Schedule(std::uint64_t start, double rate) : start_(start), rate_(rate) {}
+  std::uint64_t DueAt(std::uint64_t step) const {
+    return start_ + static_cast<std::uint64_t>(static_cast<double>(step) * 1e6 / rate_ + 0.5);
+  }
+  // The first step due after `now`: a driver held up skips the updates it missed
+  // rather than making them all at once.
+  std::uint64_t NextAfter(std::uint64_t now) const {
+    if (now < start_) return 0;
+    auto step = static_cast<std::uint64_t>(static_cast<double>(now - start_) * rate_ / 1e6);
+    while (DueAt(step) <= now) ++step;
+    return step;
+  }
+
+ private:
+  std::uint64_t start_;
+  double rate_;
+};
+
+}  // namespace ozmira::driver
