@@ -21,7 +21,7 @@ std::string ValueText(const Setting& setting) {
   return setting.integer ? std::to_string(static_cast<long long>(value)) : ShortestText(value);
 }
 
-int List(bool json) {
+std::string List(bool json) {
   std::string out = json ? "{" : "";
   bool first = true;
   for (const Setting& setting : AllSettings()) {
@@ -34,8 +34,7 @@ int List(bool json) {
     }
     first = false;
   }
-  std::fputs((json ? out + "}\n" : out).c_str(), stdout);
-  return 0;
+  return json ? out + "}\n" : out;
 }
 
 // The whole text as a number of the setting's kind; nothing when it is not one.
@@ -135,6 +134,8 @@ const tools::OptionTable kSettingsOptions = {
     .wordsAfter = {{"get", SettingKeyWords()}, {"set", SettingKeyWords()}},
 };
 
+std::string SettingsJson() { return List(true); }
+
 int RunSettings(const Arguments& arguments) {
   tools::ParsedOptions options;
   if (auto status = ReadOptions(kCommand, kSettingsOptions, arguments, options)) return *status;
@@ -152,7 +153,10 @@ int RunSettings(const Arguments& arguments) {
       if (int status = CheckSet(*setting, words[2], value)) return status;
   }
   if (!ConnectToDriver()) return 1;
-  if (!setting) return List(json);
+  if (!setting) {
+    std::fputs(List(json).c_str(), stdout);
+    return 0;
+  }
   if (words[0] != "set") {
     std::printf("%s\n", ValueText(*setting).c_str());
     return 0;

@@ -17,6 +17,7 @@ const std::vector<Command>& AllCommands() {
       {"events", "what happens, one line per event", kEventsOptions, RunEvents},
       {"query", "is a button pressed? (the exit status says)", kQueryOptions, RunQuery},
       {"record", "record the driver's updates into a file", kRecordOptions, RunRecord},
+      {"report", "one file for a bug report, with a recording", kReportOptions, RunReport},
       {"info", "the driver's ten information replies", kInfoOptions, RunInfo},
       {"settings", "list, get and set the tuning settings", kSettingsOptions, RunSettings},
       {"request", "ask the driver to act, or set a mode switch", kRequestOptions, RunRequest},
