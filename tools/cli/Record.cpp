@@ -60,15 +60,10 @@ const tools::OptionTable kRecordOptions = {
 };
 
 int RunRecord(const Arguments& arguments) {
-  const FollowArguments options = ReadFollowArguments(arguments, kRecordOptions);
-  if (options.help) {
-    std::fputs(tools::HelpText(kRecordOptions).c_str(), stdout);
-    return 0;
-  }
-  if (!options.error.empty()) return ArgumentError("record", options.error);
-  if (options.words.size() > 1)
-    return ArgumentError("record", "unknown argument '" + options.words[1] + "'");
-  if (options.words.empty()) return ArgumentError("record", "which FILE to record into?");
+  FollowArguments options;
+  if (int status = 0; !ReadFileArguments("record", arguments, kRecordOptions,
+                                         "which FILE to record into?", options, status))
+    return status;
   const std::string& path = options.words[0];
   if (!ConnectToDriver()) return 1;
   RecordingFile file(path);

@@ -76,15 +76,10 @@ const tools::OptionTable kReportOptions = {
 };
 
 int RunReport(const Arguments& arguments) {
-  FollowArguments options = ReadFollowArguments(arguments, kReportOptions);
-  if (options.help) {
-    std::fputs(tools::HelpText(kReportOptions).c_str(), stdout);
-    return 0;
-  }
-  if (!options.error.empty()) return ArgumentError("report", options.error);
-  if (options.words.size() > 1)
-    return ArgumentError("report", "unknown argument '" + options.words[1] + "'");
-  if (options.words.empty()) return ArgumentError("report", "which FILE to write the report to?");
+  FollowArguments options;
+  if (int status = 0; !ReadFileArguments("report", arguments, kReportOptions,
+                                         "which FILE to write the report to?", options, status))
+    return status;
   if (options.seconds == 0) options.seconds = kDefaultSeconds;
   const std::string& path = options.words[0];
   if (!ConnectToDriver()) return 1;

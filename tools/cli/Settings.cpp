@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
@@ -97,6 +98,13 @@ int ReportSave(const Setting& setting, const ProfileCheck& before) {
   return 1;
 }
 
+// The keys the completion offers for KEY.
+std::vector<std::string> SettingKeyWords() {
+  std::vector<std::string> words;
+  for (const Setting& setting : AllSettings()) words.emplace_back(setting.key);
+  return words;
+}
+
 }  // namespace
 
 const tools::OptionTable kSettingsOptions = {
@@ -123,6 +131,7 @@ const tools::OptionTable kSettingsOptions = {
         "after 0x) for the others.\n",
     .words = tools::OwnWords::Signed,  // "-7" and "-2e3" are values
     .actions = {"list", "get", "set"},
+    .wordsAfter = {{"get", SettingKeyWords()}, {"set", SettingKeyWords()}},
 };
 
 std::string SettingsJson() { return List(true); }
