@@ -143,15 +143,17 @@ OZ_API int OZ_GetLastError(void);
  * "Settings" of the profile file "Ozmira.ini" from the block, in a fixed order,
  * holding the profile's lock from before it reads the first value until the last key
  * is written, so that the file ends with the last values set by any thread or process
- * (docs/profile-file.md). A save waits at most 1 second for another's lock and is
- * skipped after that, as for a file that cannot be written. Exceptions: OZ_SetXYCounterMax
+ * (docs/profile-file.md). A save waits at most 1 second for another's lock and then
+ * writes without it, so no save is dropped for the lock. Exceptions: OZ_SetXYCounterMax
  * only stores, and Stabilize is not a key (its setter saves the nineteen all the same).
  * Returns 1, always: also when the file cannot be written (the value is stored all the
  * same). While unconnected a setter stores nothing, writes no file and returns 1.
- * Linux: the nineteen keys go into the file in one replace, so a reader or a crash
- * finds the old file or the new one, and a file that cannot be written is left as it
- * was; a profile folder, file or link that another user controls, or a file larger than
- * 4 MiB, is refused and left untouched (OZMIRA_DEBUG=1 says why on standard error).
+ * Linux: the nineteen keys go into the file in one replace, then the folder is flushed,
+ * so a reader, a crash or a power cut finds the old file or the new one, and a file
+ * that cannot be written is left as it was; a folder on the way, a file or a link that
+ * another user controls, a read-only file, or a file larger than 4 MiB, is refused and
+ * left untouched (OZMIRA_DEBUG=1 says why on standard error). The simulated driver
+ * loads the saved keys at its start; the library itself never reads the file.
  * Windows: each key is written by the platform's own profile writer
  * (WritePrivateProfileStringA with the bare name "Ozmira.ini", so in the Windows
  * folder), one key at a time, under the platform's own rules for that file; none of

@@ -26,4 +26,7 @@ for program in "$build"/bench/*_bench; do
   echo "== $(basename "$program")"
   "$program" "$@" || status=1
 done
+# `ozmira view`: its CPU per page and its page's delay, against the floors of the same run.
+echo "== view_bench.py"
+/usr/bin/python3 "$root/bench/view_bench.py" "$build" --seconds 10 || status=1
 exit $status

@@ -26,6 +26,10 @@ packages=(
   # the Python package: installed into a virtual environment by pip, checked by pyflakes
   # and mypy, tested with pytest
   python3-venv python3-pip python3-pytest python3-pyflakes python3-mypy
+  # `ozmira view`: Boost.Beast and Boost.Asio (header-only, for both builds), and the
+  # browser its tests drive
+  libboost1.81-dev
+  chromium chromium-driver python3-selenium
 )
 
 missing=()

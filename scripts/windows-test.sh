@@ -68,6 +68,18 @@ else
   failed+=("pixels against pixels")
 fi
 
+# `ozmira.exe view` and the Windows driver under Wine, the Linux chromium connecting over
+# loopback; its screenshot stays in <Windows build>/view/.
+echo "== ozmira.exe view in chromium"
+if (cd "$root/tests/view" && timeout -k 5 300 /usr/bin/python3 browser_test.py \
+  "$build/ozmira.exe" "$build/ozmira-driver.exe" "$build/view/screenshot.png" --wine) 2>&1 |
+  tee -a "$log"; then
+  echo "[       OK ] ViewBrowser.UnderWine" | tee -a "$log"
+else
+  echo "[  FAILED  ] ViewBrowser.UnderWine (the test above)" | tee -a "$log"
+  failed+=("ozmira.exe view in chromium")
+fi
+
 # The prefix's Wine server goes with the display.
 WINEPREFIX=$OZMIRA_WINE_PREFIX timeout 10 wineserver --kill >/dev/null 2>&1 || true
 
@@ -92,6 +104,7 @@ behaviours=(
   "the driver following the cursor:FollowMouse"
   "calibration keep, discard, countdown, close and quit:Calibration CalibrationByTheTools"
   "same bits as Linux:SameBits"
+  "ozmira.exe view in chromium:ViewBrowser"
 )
 summary=()
 for entry in "${behaviours[@]}"; do

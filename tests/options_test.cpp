@@ -14,7 +14,8 @@ OptionTable Table(OwnWords words) {
                       {"--scenario", "FILE", "what to do"}},
           .tail = "end\n",
           .words = words,
-          .actions = {"list"}};
+          .actions = {"list"},
+          .wordsAfter = {{"list", {"all", "some"}}}};
 }
 
 struct Case {
@@ -74,6 +75,8 @@ TEST(OptionsTest, HelpAndCompletionComeFromTheTable) {
             "end\n");
   EXPECT_EQ(CompletionWords(Table(OwnWords::None)),
             "--rate=HZ\n--json\n--scenario=FILE\n--help\nlist\n");
+  EXPECT_EQ(CompletionWordsAfter(Table(OwnWords::None), "list"), "all\nsome\n");
+  EXPECT_EQ(CompletionWordsAfter(Table(OwnWords::None), "--json"), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -144,7 +145,12 @@ TEST_F(OutputFileTest, ALinkFlippedByAnotherUserIsNeverWrittenThrough) {
   }
   kill(flipper, SIGKILL);
   WaitChild(flipper);
-  EXPECT_EQ(Contents(victim_), "precious");
+  const bool changed = Contents(victim_) != "precious";
+  std::printf(
+      "300 files made while another user flipped a link at their name: %d made, %d "
+      "refused (the link was there), the file behind the link changed: %s\n",
+      made, refused, changed ? "yes" : "no");
+  EXPECT_FALSE(changed);
   EXPECT_EQ(made + refused, 300);
 }
 

@@ -218,7 +218,7 @@ TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfEitherVersion) {
       // Frames of version 1.
       {1, "cut inside a frame's head", [](auto& b) { b.resize(kFrame1 + 9); },
        "frame 1 (byte 24): the file ends inside it"},
-      {1, "cut inside a frame's operations", [](auto& b) { b.resize(b.size() - 1); },
+      {1, "cut inside a frame's operations", [](auto& b) { b.pop_back(); },
        "frame 2 (byte 75): the file ends inside it"},
       {1, "frame length past the end", [](auto& b) { b[kFrame1 + 3] = 0x7F; },
        "frame 1 (byte 24): a frame of 2130706479 bytes"},
@@ -240,7 +240,7 @@ TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfEitherVersion) {
       {1, "time running backwards", [](auto& b) { PutWord(b, kFrame1 + 4, 50000); },
        "frame 2 (byte 75): its time runs backwards"},
       // Frames of version 2.
-      {2, "cut inside the last frame", [](auto& b) { b.resize(b.size() - 1); },
+      {2, "cut inside the last frame", [](auto& b) { b.pop_back(); },
        "frame 2 (byte 63): the file ends inside it"},
       {2, "cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
        "frame 3 (byte 105): the file ends inside it"},

@@ -84,6 +84,9 @@ class UpdateWatch {
   static constexpr std::chrono::milliseconds kBlockCheck{100};
   static constexpr std::chrono::milliseconds kIdlePoll{50};
   static constexpr std::chrono::milliseconds kUnknownPoll{1};
+  // Updates seen every millisecond before the period is trusted: a driver's first
+  // updates may come late, as it starts.
+  static constexpr long long kLearning = 8;
 
   std::optional<Update> poll(Clock::time_point now) {
     if (now - lastBlockCheck_ >= kBlockCheck) {
@@ -99,14 +102,17 @@ class UpdateWatch {
         return Update{UpdateKind::ended, now};
       }
     }
-    const std::array<int, kHandsetCount> counters = device_->counters();
+    const std::array<int, kHandsetCount> counters = stable_counters();
     if (counters != counters_) {
-      // The largest step tells how many updates there were since the last one seen. A
-      // counter that went back has wrapped round, and its step is unknown: it counts as
-      // one.
-      int updates = 1;
+      // Each counter that moved on tells how many updates there were since the last one
+      // seen; the smallest step is taken, so that a reading made while the driver was
+      // between two counters of one update does not count as a missed update. A counter
+      // that went back has wrapped round, and its step is unknown: it counts as one.
+      int updates = 0;
       for (std::size_t u = 0; u < counters.size(); ++u)
-        if (counters[u] > counters_[u]) updates = std::max(updates, counters[u] - counters_[u]);
+        if (counters[u] > counters_[u] && (updates == 0 || counters[u] - counters_[u] < updates))
+          updates = counters[u] - counters_[u];
+      updates = std::max(updates, 1);
       counters_ = counters;
       counts_.updates += static_cast<std::uint64_t>(updates);
       learn(now, updates);
@@ -125,10 +131,22 @@ class UpdateWatch {
     return std::nullopt;
   }
 
+  // The four counters, read again until two readings agree (the driver may be writing
+  // them at that moment).
+  std::array<int, kHandsetCount> stable_counters() const {
+    std::array<int, kHandsetCount> counters = device_->counters();
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      const std::array<int, kHandsetCount> again = device_->counters();
+      if (again == counters) break;
+      counters = again;
+    }
+    return counters;
+  }
+
   void restart(Clock::time_point now) {
     stopped_ = ended_ = false;
     period_ = Clock::duration::zero();
-    baseCount_ = -1;
+    anchored_ = false;
     lastUpdate_ = lastPoll_ = now;
   }
 
@@ -139,29 +157,38 @@ class UpdateWatch {
                                        std::chrono::microseconds(500));
   }
 
-  // Learns the period over a long baseline (the updates since a reference one, so that
-  // the error of each sighting is divided by their number) and the moment of the next
-  // update. An update seen on the first look after it was due may have come any time
-  // before: the next is expected a little earlier each time (by more while the period
-  // is still uncertain), until one is not there yet when looked for; then the look
-  // shortly after brackets it, and that is the moment to go on from.
+  // Learns the period over a long baseline: from a reference update to the latest one
+  // whose moment is known closely (a look shortly before found it not there yet), over
+  // the updates between, so that the error of each sighting is divided by their number
+  // and the delay of the sightings in between never enters. Looks every millisecond until
+  // kLearning updates are known so; then schedules. An update seen on the first look
+  // after it was due may have come any time before: the next is expected a little
+  // earlier each time, until one is not there yet when looked for; the looks after
+  // bracket it, and that is the moment to go on from.
   void learn(Clock::time_point seen, int updates) {
-    const bool bracketed = seen > expected_ + lag() && seen - lastPoll_ <= 2 * lag();
+    const bool scheduled = period_ != Clock::duration::zero();
+    // Looked for and not found shortly before: it came after that look.
+    const Clock::duration window = seen - lastPoll_;
+    const bool bracketed = scheduled ? misses_ > 0 : window <= 2 * kUnknownPoll;
     // A driver that paused (held up, or its device stopped) starts a new baseline.
-    const bool paused = period_ != Clock::duration::zero() && seen - lastUpdate_ > 3 * period_;
-    if (baseCount_ < 0 || updates != 1 || paused || (bracketed && misses_ > 4)) {
-      baseStart_ = seen;
-      baseCount_ = 0;
-    } else {
-      ++baseCount_;
-      period_ = (seen - baseStart_) / baseCount_;
+    const bool paused = scheduled && seen - lastUpdate_ > 3 * period_;
+    // Updates that keep coming well after they were due tell of another rate.
+    lateRun_ = scheduled && misses_ > 2 ? lateRun_ + 1 : 0;
+    sinceAnchor_ += updates;
+    if (!anchored_ || paused || lateRun_ >= 3) {
+      anchored_ = bracketed;
+      anchor_ = lastPoll_ + window / 2;
+      sinceAnchor_ = 0;
+      lateRun_ = 0;
+    } else if (bracketed && sinceAnchor_ >= kLearning) {
+      period_ = (lastPoll_ + window / 2 - anchor_) / sinceAnchor_;
     }
     misses_ = 0;
     if (period_ == Clock::duration::zero()) return;
-    if (bracketed || updates != 1) {
+    if (bracketed || !scheduled) {
       expected_ = lastPoll_ + period_;
     } else {
-      const Clock::duration creep = lag() / 8 + 2 * lag() / std::max<long long>(baseCount_, 1);
+      const Clock::duration creep = lag() / 8 + 2 * lag() / std::max<long long>(sinceAnchor_, 1);
       expected_ += period_ - creep;
     }
     if (expected_ + lag() <= seen) expected_ = seen + period_ - lag();
@@ -178,19 +205,22 @@ class UpdateWatch {
     }
     const Clock::time_point due = expected_ + lag();
     if (due > now) return due;
-    // Not there yet when looked for: look again shortly.
+    // Not there yet when looked for: look again shortly, and the later it is, the less
+    // often (a driver held up for a while costs a few looks, not one per lag).
     ++misses_;
-    return now + lag();
+    return now + std::min<Clock::duration>(lag() * (1 << std::min(misses_ / 2, 4)), period_ / 4);
   }
 
   Device* device_;
   std::chrono::milliseconds liveness_;
   std::array<int, kHandsetCount> counters_;
   Clock::time_point lastUpdate_, lastPoll_, lastBlockCheck_;
-  Clock::time_point expected_{}, baseStart_{};
+  Clock::time_point expected_{}, anchor_{};
   Clock::duration period_{};
-  long long baseCount_ = -1;  // -1 before the first update
-  int misses_ = 0;
+  long long sinceAnchor_ = 0;  // updates since the anchor
+  bool anchored_ = false;
+  int misses_ = 0;   // looks that found no update since the last one
+  int lateRun_ = 0;  // updates in a row that came well after they were due
   bool stopped_ = false, ended_ = false;
   WatchCounts counts_;
 };

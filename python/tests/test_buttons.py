@@ -73,8 +73,8 @@ def test_buttons_are_named_tuples(scenario) -> None:
 
 
 def test_the_names_are_the_tools_names() -> None:
-    table = (REPOSITORY / "tools" / "common" / "ButtonNames.h").read_text()
-    named = re.findall(r'\{"(\w+)", (\d+), (\d+)\}', table)
+    table = (REPOSITORY / "include" / "ozmira" / "values.hpp").read_text()
+    named = re.findall(r'\{Button::\w+, "(\w+)", (\d+), (\d+)\}', table)
     assert len(named) == 12
     for name, output, bit in named:
         assert ozmira.Buttons._fields[int(output) - 1] == name

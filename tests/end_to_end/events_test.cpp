@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ozmira/update_watch.hpp>
 #include <sstream>
 #include <thread>
 
 #include "tests/support/Process.h"
-#include <ozmira/update_watch.hpp>
 
 namespace ozmira::test {
 namespace {
@@ -68,7 +68,9 @@ class EventsTest : public ::testing::Test {
     return driver;
   }
 
-  // The events of a scripted run, without their times, which must never go backwards.
+  // The events of a scripted run, without their times, which must never go backwards;
+  // gaps aside (a loaded machine may hold the tool up for an update; the gaps have a
+  // test of their own).
   std::vector<std::string> ScriptedEvents(const std::vector<std::string>& options) {
     auto driver = StartDriver({"--scenario", folder_ + "/script.txt"});
     std::vector<std::string> argv = {OZMIRA_CLI, "events", "--seconds", "2.3"};
@@ -89,6 +91,7 @@ class EventsTest : public ::testing::Test {
       EXPECT_GE(time, previous) << line;
       previous = time;
       const std::string rest(end);
+      if (rest.find("gap") != std::string::npos) continue;
       if (json) {
         EXPECT_EQ(rest[0], ',') << line;
         events.push_back("{" + rest.substr(1));
@@ -138,7 +141,8 @@ TEST_F(EventsTest, OneHandsetAsJson) {
 TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAgain) {
   auto driver = StartDriver();
   const std::string out = folder_ + "/events.txt";
-  ChildProcess events({OZMIRA_CLI, "events", "--json", "--follow"}, environment_, folder_ + "/events.err", out);
+  ChildProcess events({OZMIRA_CLI, "events", "--json", "--follow"}, environment_,
+                      folder_ + "/events.err", out);
   sleep_for(milliseconds(300));
   // The tool held up for a while: the updates meanwhile are missed, and said to be.
   kill(events.pid(), SIGSTOP);

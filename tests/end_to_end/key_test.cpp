@@ -4,10 +4,14 @@
 // the hold; and each mistake says whether the display or the key is at fault.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
+#include "OzmiraDev.h"
 #include "tests/support/KeyRecorder.h"
 #include "tests/support/TmuxSession.h"
 #include "tests/support/ToolSession.h"
@@ -48,6 +52,12 @@ class KeyTest : public ToolSessionTest {
 
 std::string Code(unsigned keycode) { return std::to_string(keycode); }
 
+std::string Hex(unsigned code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%02x", code);
+  return text;
+}
+
 TEST_F(KeyTest, NamesCombinationsAndScanCodesArriveInOrder) {
   struct Case {
     std::vector<std::string> arguments;
@@ -79,6 +89,81 @@ TEST_F(KeyTest, NamesCombinationsAndScanCodesArriveInOrder) {
     EXPECT_EQ(run.out, c.printed);
     EXPECT_EQ(Events(), c.events);
   }
+}
+
+// The extended keys by name and by code, each arriving as its own X key code (evdev code
+// + 8), and a combination with one of them.
+TEST_F(KeyTest, ExtendedKeysArriveAsTheirOwnKeys) {
+  const std::pair<const char*, unsigned> keys[] = {
+      {"Up", 111},        {"Down", 116},      {"Left", 113},    {"Right", 114},   {"Page_Up", 112},
+      {"Page_Down", 117}, {"Home", 110},      {"End", 115},     {"Insert", 118},  {"Delete", 119},
+      {"Control_R", 105}, {"Alt_R", 108},     {"Super_L", 133}, {"Super_R", 134}, {"Menu", 135},
+      {"KP_Enter", 104},  {"KP_Divide", 106}, {"0xe048", 111},  {"prior", 112},   {"next", 117},
+  };
+  std::vector<std::string> arguments = {"key", "--hold", "0"};
+  std::string expected;
+  for (const auto& [name, keycode] : keys) {
+    arguments.push_back(name);
+    expected += (expected.empty() ? "+" : " +") + Code(keycode) + " -" + Code(keycode);
+  }
+  RunResult run = Cli(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Events(), expected);
+
+  RunResult combination = Cli({"key", "ctrl+shift+End"});
+  EXPECT_EQ(combination.status, 0) << combination.err;
+  EXPECT_EQ(combination.out, "ctrl+shift+End (0x1d+0x2a+0xe04f) pressed for 50 ms\n");
+  EXPECT_EQ(Events(), "+37 +50 +115 -115 -50 -37");
+}
+
+TEST_F(KeyTest, RepeatStrikesTheSequenceAgainWithTheDelayBetweenKeys) {
+  RunResult run = Cli({"key", "--repeat", "3", "--delay", "20", "--hold", "0", "a", "Down"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string once = "+" + Code(kA) + " -" + Code(kA) + " +116 -116";
+  EXPECT_EQ(Events(), once + " " + once + " " + once);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 6) << run.out;
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const Case wrong[] = {
+      {{"--repeat", "0", "a"}, "--repeat wants 1 to 10000"},
+      {{"--delay", "-1", "a"}, "--delay wants 0 to 60000 milliseconds"},
+      {{"--down", "--repeat", "2", "a"}, "--repeat goes with a whole stroke"},
+      {{"0xe099"}, "unknown key '0xe099'"},
+  };
+  for (const Case& c : wrong) {
+    std::vector<std::string> arguments = {"key"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    RunResult refused = Cli(arguments);
+    EXPECT_EQ(refused.status, 2) << c.error;
+    EXPECT_NE(refused.err.find(c.error), std::string::npos) << refused.err;
+  }
+  EXPECT_EQ(Events(), "");
+}
+
+// The tool and OZ_SendKeyEvent judge every one-byte code by the same table and the same
+// keymap rule: each sends what the other sends (Yen 0x7d and Ro 0x73 among them) and
+// refuses what the other refuses. An extended key is the tool's alone.
+TEST_F(KeyTest, TheToolAndTheLibrarySendTheSameOneByteKeys) {
+  // The library in this process strikes keys on the same display as the tool.
+  setenv("DISPLAY", server_->display().c_str(), 1);
+  std::vector<std::string> sent = {"key", "--hold", "0"}, refused;
+  for (unsigned code = 0x01; code <= 0xFF; ++code)
+    (OZ_SendKeyEvent(static_cast<int>(code), 0) == 0 ? sent : refused).push_back(Hex(code));
+  const std::string librarySaw = Events();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "0x7d"), sent.end()) << "Yen";
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "0x73"), sent.end()) << "Ro";
+  EXPECT_FALSE(refused.empty());
+
+  RunResult tool = Cli(sent);
+  EXPECT_EQ(tool.status, 0) << tool.err;
+  EXPECT_EQ(Events(), librarySaw);
+  for (const std::string& code : refused)
+    EXPECT_EQ(Cli({"key", code}).status, 3) << code << " is sent by the tool alone";
+  EXPECT_EQ(OZ_SendKeyEvent(0xE048, 0), -1);
+  EXPECT_EQ(Events(), "");
 }
 
 TEST_F(KeyTest, MistakesSayWhetherTheDisplayOrTheKeyIsAtFault) {

@@ -113,6 +113,8 @@ tool=$prefix/bin/ozmira
 [[ $(complete_line "$tool" key ctrl+sh) == "ctrl+shift ctrl+Shift_L ctrl+Shift_R" ]] ||
   fail "completion of a key name: $(complete_line "$tool" key ctrl+sh)"
 [[ $(complete_line "$tool" monitor --in) == --interval ]] || fail "completion of an option"
+[[ $(complete_line "$tool" query pressed ce) == "centre center" ]] ||
+  fail "completion of a button name: $(complete_line "$tool" query pressed ce)"
 [[ -z $(complete_line "$tool" monitor --interval '') ]] || fail "completion of an option's value"
 [[ $(complete_line "$prefix/bin/ozmira-driver" --sc) == --scenario ]] ||
   fail "completion of the driver's options"

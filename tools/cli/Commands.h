@@ -26,7 +26,7 @@ const std::vector<Command>& AllCommands();
 // The option tables of the commands, each beside its command.
 extern const tools::OptionTable kStatusOptions, kMonitorOptions, kInfoOptions, kSettingsOptions,
     kRequestOptions, kInfraredCodeOptions, kImageOptions, kKeyOptions, kCalibrateOptions,
-    kEventsOptions, kQueryOptions, kRecordOptions;
+    kEventsOptions, kQueryOptions, kRecordOptions, kReportOptions, kViewOptions;
 
 int RunStatus(const Arguments& arguments);
 int RunMonitor(const Arguments& arguments);
@@ -40,6 +40,13 @@ int RunCalibrate(const Arguments& arguments);
 int RunEvents(const Arguments& arguments);
 int RunQuery(const Arguments& arguments);
 int RunRecord(const Arguments& arguments);
+int RunReport(const Arguments& arguments);
+int RunView(const Arguments& arguments);
+
+// What `status --json` and `settings --json` print, for the bug report; the second
+// needs ConnectToDriver first.
+std::string StatusJson();
+std::string SettingsJson();
 
 // Connects to the running driver's block through the library, never through the
 // library's message box. When there is no block, or the library would refuse it, prints

@@ -1,5 +1,7 @@
 #include "tools/cli/FollowArguments.h"
 
+#include <cstdio>
+
 #include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
@@ -67,6 +69,23 @@ const volatile std::sig_atomic_t& StopOnInterrupt() {
   std::signal(SIGINT, Interrupt);
   std::signal(SIGTERM, Interrupt);
   return interrupted;
+}
+
+bool ReadFileArguments(const char* command, const Arguments& words, const tools::OptionTable& table,
+                       const char* missing, FollowArguments& arguments, int& status) {
+  arguments = ReadFollowArguments(words, table);
+  status = 0;
+  if (arguments.help)
+    std::fputs(tools::HelpText(table).c_str(), stdout);
+  else if (!arguments.error.empty())
+    status = ArgumentError(command, arguments.error);
+  else if (arguments.words.size() > 1)
+    status = ArgumentError(command, "unknown argument '" + arguments.words[1] + "'");
+  else if (arguments.words.empty())
+    status = ArgumentError(command, missing);
+  else
+    return true;
+  return false;
 }
 
 }  // namespace ozmira::cli

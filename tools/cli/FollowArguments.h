@@ -32,6 +32,12 @@ tools::Option FollowOption();
 // that is not in the table, or a wrong value, sets `error`.
 FollowArguments ReadFollowArguments(const Arguments& arguments, const tools::OptionTable& table);
 
+// The arguments of a command that takes one FILE besides its options (record, report):
+// true with `arguments` read; false with `status` the exit status after printing the help
+// (0) or one line about a wrong argument (2), `missing` when no FILE was given.
+bool ReadFileArguments(const char* command, const Arguments& words, const tools::OptionTable& table,
+                       const char* missing, FollowArguments& arguments, int& status);
+
 // The moment at which --seconds ends from `start`; the end of time when it was not given.
 std::chrono::steady_clock::time_point Deadline(const FollowArguments& arguments,
                                                std::chrono::steady_clock::time_point start);

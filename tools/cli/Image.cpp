@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "OzmiraDev.h"
+#include "tools/cli/CameraFrame.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
 #include "tools/common/Png.h"
@@ -38,16 +38,13 @@ int RunImage(const Arguments& arguments) {
   if (out.empty()) return ArgumentError("image", "say where to write it with --out FILE.png");
   if (!ConnectToDriver()) return 1;
 
-  int width = 0, height = 0, length = 0;
-  std::vector<unsigned char> grey(kImageDataSize);
-  OZ_Image(&width, &height, &length, grey.data());
-  if (width <= 0 || height <= 0 || static_cast<long>(width) * height != length) {
-    std::fprintf(stderr,
-                 "ozmira image: the driver's image is not a grey frame of ImageValue1 x "
-                 "ImageValue2 bytes (%d x %d, %d bytes)\n",
-                 width, height, length);
+  const CameraFrame frame = ReadCameraFrame();
+  if (!frame.problem.empty()) {
+    std::fprintf(stderr, "ozmira image: %s\n", frame.problem.c_str());
     return 1;
   }
+  const int width = frame.width, height = frame.height;
+  const std::vector<unsigned char>& grey = frame.grey;
   if (scale == 0) scale = std::max(1, std::min(kMaxScale, kTargetWidth / width));
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < height * scale; ++y)

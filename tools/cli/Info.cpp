@@ -8,6 +8,7 @@
 #include "tools/cli/Answered.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/InfoReplies.h"
 
 namespace ozmira::cli {
 namespace {
@@ -111,7 +112,24 @@ std::string Json(const Reply (&replies)[kQueryCount]) {
          "}";
 }
 
+// Asks every query and returns the names of those that were not answered.
+std::string AskAll(Reply (&replies)[kQueryCount]) {
+  std::string missing;
+  for (int i = 0; i < kQueryCount; ++i) {
+    Reply& reply = replies[i];
+    reply.answered = QueryAnswered(&SharedData::InfoRequest, [&] { kQueries[i].ask(reply.bytes); });
+    if (!reply.answered) missing += (missing.empty() ? "" : ", ") + std::string(kQueries[i].label);
+  }
+  return missing;
+}
+
 }  // namespace
+
+std::string AskInfoRepliesJson(std::string& missing) {
+  Reply replies[kQueryCount];
+  missing = AskAll(replies);
+  return Json(replies);
+}
 
 const tools::OptionTable kInfoOptions = {
     .head =
@@ -130,12 +148,7 @@ int RunInfo(const Arguments& arguments) {
   const bool json = options.Has("--json");
   if (!ConnectToDriver()) return 1;
   Reply replies[kQueryCount];
-  std::string missing;
-  for (int i = 0; i < kQueryCount; ++i) {
-    Reply& reply = replies[i];
-    reply.answered = QueryAnswered(&SharedData::InfoRequest, [&] { kQueries[i].ask(reply.bytes); });
-    if (!reply.answered) missing += (missing.empty() ? "" : ", ") + std::string(kQueries[i].label);
-  }
+  const std::string missing = AskAll(replies);
   std::fputs((json ? Json(replies) + "\n" : Table(replies)).c_str(), stdout);
   if (missing.empty()) return 0;
   std::fprintf(stderr, "ozmira info: the driver did not answer within 200 ms: %s\n",

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kDefaultHold = 50;
 constexpr int kMaxHold = 60000;
+constexpr int kMaxRepeat = 10000;
 constexpr int kNoSuchKey = 3;
 
 enum class Mode { Stroke, Down, Up };
@@ -32,16 +33,22 @@ struct Stroke {
 
 int ListKeys() {
   for (const KeyName& key : AllKeyNames())
-    std::printf("0x%02x  %s\n", key.scanCode, key.name.c_str());
+    std::printf("%-6s  %s\n", Printf("0x%02x", key.scanCode).c_str(), key.name.c_str());
   return 0;
 }
 
-// Waits out the hold; false as soon as a signal asks to stop.
+// Waits out a hold or a delay; false as soon as a signal asks to stop.
 bool Hold(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (!stopSignal && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return !stopSignal;
+}
+
+// What an interrupted command says and exits with; no key of a stroke is left down.
+int Interrupted() {
+  std::fprintf(stderr, "ozmira key: interrupted; every key it pressed is released\n");
+  return 128 + stopSignal;
 }
 
 std::string CodesText(const std::vector<unsigned>& codes) {
@@ -67,25 +74,28 @@ bool Strike(KeyInjector& keyboard, const Stroke& stroke, int hold) {
 
 const tools::OptionTable kKeyOptions = {
     .head =
-        "usage: ozmira key [--hold MS | --down | --up] KEY...\n"
+        "usage: ozmira key [--hold MS] [--repeat N] [--delay MS] KEY...\n"
+        "       ozmira key (--down | --up) [--delay MS] KEY...\n"
         "       ozmira key --list\n"
-        "Strikes each KEY in turn on the X11 display of DISPLAY (on Windows the desktop):\n"
-        "presses its keys in order, holds them, releases them in reverse order. Needs no\n"
-        "driver.\n"
-        "KEY is a key name (a, 5, Return, F5, shift, ctrl, alt, KP_Add, any case), a PC scan\n"
-        "code of set 1 (0x1e, 30), or a combination of them joined by '+': ctrl+a, shift+F5.\n"
-        "Extended keys (arrows, right Ctrl and Alt, Windows keys) have no single scan code and\n"
-        "cannot be sent.\n",
+        "Strikes each KEY in turn on the X11 display of DISPLAY (on Windows the\n"
+        "desktop): presses its keys in order, holds them, releases them in reverse order.\n"
+        "Needs no driver. KEY is a key name (a, 5, Return, F5, shift, ctrl, alt, KP_Add,\n"
+        "Up, Page_Down, Home, Delete, Control_R, Alt_R, Super_L, KP_Enter, any case), a\n"
+        "PC scan code of set 1 (0x1e, 30; an extended key's 0xe048), or a combination of\n"
+        "them joined by '+': ctrl+a, shift+F5, ctrl+End.\n",
     .options = {{"--hold", "MS",
-                 "time between press and release, 0 to 60000 ms (default 50); Ctrl-C or\n"
-                 "SIGTERM during it releases the keys at once and exits 130 or 143"},
+                 "time between press and release, 0 to 60000 ms (default 50);\n"
+                 "Ctrl-C or SIGTERM during it releases the keys at once and exits\n"
+                 "130 or 143"},
+                {"--repeat", "N", "strike the whole sequence of KEYs N times, 1 to 10000"},
+                {"--delay", "MS", "wait MS between one KEY and the next, 0 to 60000 ms"},
                 {"--down", "", "press the keys and leave them pressed (like xdotool keydown)"},
                 {"--up", "", "release the keys (like xdotool keyup)"},
                 {"--list", "", "every key name and its scan code"}},
     .tail =
-        "Exit status: 0 sent; 1 no display, or it cannot take key strokes; 2 a wrong argument\n"
-        "or unknown key name; 3 the display's keymap has no such key; 130/143 interrupted\n"
-        "(keys released).\n",
+        "Exit status: 0 sent; 1 no display, or it cannot take key strokes; 2 a wrong\n"
+        "argument or unknown key name; 3 the display's keymap has no such key (the\n"
+        "library's own rule); 130/143 interrupted (keys released).\n",
     .words = tools::OwnWords::Signed,
 };
 
@@ -95,6 +105,10 @@ int RunKey(const Arguments& arguments) {
   if (options.Has("--list")) return ListKeys();
   int hold = kDefaultHold;
   if (!IntegerOption("key", options, "--hold", 0, kMaxHold, "0 to 60000 milliseconds", hold))
+    return 2;
+  int repeat = 1, delay = 0;
+  if (!IntegerOption("key", options, "--repeat", 1, kMaxRepeat, "1 to 10000", repeat) ||
+      !IntegerOption("key", options, "--delay", 0, kMaxHold, "0 to 60000 milliseconds", delay))
     return 2;
   const bool holdGiven = options.Has("--hold");
   if (options.Has("--down") && options.Has("--up"))
@@ -110,8 +124,9 @@ int RunKey(const Arguments& arguments) {
     strokes.push_back({word, *codes});
   }
   if (strokes.empty()) return ArgumentError("key", "say which key, by name or scan code");
-  if (mode != Mode::Stroke && holdGiven)
-    return ArgumentError("key", "--hold goes with a whole stroke, not with --down or --up");
+  if (mode != Mode::Stroke && (holdGiven || options.Has("--repeat")))
+    return ArgumentError("key", Printf("%s goes with a whole stroke, not with --down or --up",
+                                       holdGiven ? "--hold" : "--repeat"));
 
   KeyInjector keyboard;
   if (!keyboard.problem().empty()) {
@@ -128,7 +143,12 @@ int RunKey(const Arguments& arguments) {
       }
 
   OnStopSignals(Stop);
-  for (const Stroke& stroke : strokes) {
+  std::vector<const Stroke*> sequence;
+  for (int round = 0; round < repeat; ++round)
+    for (const Stroke& stroke : strokes) sequence.push_back(&stroke);
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    const Stroke& stroke = *sequence[i];
+    if (i > 0 && delay > 0 && !Hold(delay)) return Interrupted();
     if (mode == Mode::Down) {
       for (unsigned code : stroke.codes) keyboard.Send(code, true);
       std::printf("%s (%s) pressed\n", stroke.text.c_str(), CodesText(stroke.codes).c_str());
@@ -140,10 +160,7 @@ int RunKey(const Arguments& arguments) {
       std::printf("%s (%s) pressed for %d ms\n", stroke.text.c_str(),
                   CodesText(stroke.codes).c_str(), hold);
     }
-    if (stopSignal) {
-      std::fprintf(stderr, "ozmira key: interrupted; every key it pressed is released\n");
-      return 128 + stopSignal;
-    }
+    if (stopSignal) return Interrupted();
   }
   return 0;
 }

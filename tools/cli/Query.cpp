@@ -2,6 +2,7 @@
 // scripts and tests.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
@@ -19,6 +20,16 @@ int Refuse(const std::string& message) {
   return kError;
 }
 
+// The names the completion offers for BUTTON, "center" among them.
+std::vector<std::string> ButtonWords() {
+  std::vector<std::string> words;
+  for (const ButtonName& button : kButtonNames) {
+    words.emplace_back(button.name);
+    if (button.name == "centre") words.emplace_back("center");
+  }
+  return words;
+}
+
 }  // namespace
 
 const tools::OptionTable kQueryOptions = {
@@ -30,6 +41,7 @@ const tools::OptionTable kQueryOptions = {
     .options = {{"--user", "N", "the handset to look at, 0 to 3 (default: the current one)"}},
     .words = tools::OwnWords::Plain,
     .actions = {"pressed"},
+    .wordsAfter = {{"pressed", ButtonWords()}},
 };
 
 int RunQuery(const Arguments& arguments) {

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/cli/BlockCopy.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
+#include "tools/cli/RecordUpdates.h"
 #include "tools/common/OutputFile.h"
 #include "tools/common/Recording.h"
 
@@ -27,7 +27,7 @@ class RecordingFile {
   const std::string& why() const { return why_; }
   std::size_t size() const { return size_; }
 
-  bool Append(const std::vector<std::uint8_t>& bytes) {
+  bool Append(std::span<const std::uint8_t> bytes) {
     if (file_.Append(bytes)) {
       size_ += bytes.size();
       return true;
@@ -41,12 +41,6 @@ class RecordingFile {
   std::string why_;
   std::size_t size_ = 0;
 };
-
-std::uint64_t WallClockMicros() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::system_clock::now().time_since_epoch())
-                                        .count());
-}
 
 }  // namespace
 
@@ -66,15 +60,10 @@ const tools::OptionTable kRecordOptions = {
 };
 
 int RunRecord(const Arguments& arguments) {
-  const FollowArguments options = ReadFollowArguments(arguments, kRecordOptions);
-  if (options.help) {
-    std::fputs(tools::HelpText(kRecordOptions).c_str(), stdout);
-    return 0;
-  }
-  if (!options.error.empty()) return ArgumentError("record", options.error);
-  if (options.words.size() > 1)
-    return ArgumentError("record", "unknown argument '" + options.words[1] + "'");
-  if (options.words.empty()) return ArgumentError("record", "which FILE to record into?");
+  FollowArguments options;
+  if (int status = 0; !ReadFileArguments("record", arguments, kRecordOptions,
+                                         "which FILE to record into?", options, status))
+    return status;
   const std::string& path = options.words[0];
   if (!ConnectToDriver()) return 1;
   RecordingFile file(path);
@@ -83,50 +72,21 @@ int RunRecord(const Arguments& arguments) {
     return 1;
   }
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
-
-  UpdateWatch watch(ConnectedDevice());
-  recording::FrameEncoder encoder;
-  recording::Block block;
-  const auto start = UpdateWatch::Clock::now();
-  const auto deadline = Deadline(options, start);
-  long frames = 0, missed = 0, unsettled = 0;
-  std::uint64_t micros = 0;
-  // The block as it stands is the first frame; then one frame per update.
-  auto record = [&](UpdateWatch::Clock::time_point at) {
-    unsettled += !CopySettledBlock(block);
-    micros = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(at - start).count());
-    ++frames;
-    return file.Append(encoder.Encode(micros, block));
-  };
-  bool written = file.Append(recording::EncodeHeader(WallClockMicros())) && record(start);
-  const char* end = "";
-  while (written && !interrupted) {
-    const std::optional<Update> update = watch.next(deadline);
-    if (!update) {
-      if (UpdateWatch::Clock::now() >= deadline) break;
-      continue;
-    }
-    if (update->kind == UpdateKind::update || update->kind == UpdateKind::resumed) {
-      missed += update->missed;
-      written = record(update->time);
-      continue;
-    }
-    end = update->kind == UpdateKind::stopped ? "; the driver stopped: no update for 3 s"
-          : update->kind == UpdateKind::ended ? "; the driver ended"
-                                              : "; the driver was replaced by a new one";
-    break;
-  }
-  if (!written) {
+  const RecordedUpdates run =
+      RecordUpdates([&](std::span<const std::uint8_t> bytes) { return file.Append(bytes); },
+                    Deadline(options, std::chrono::steady_clock::now()), interrupted);
+  if (!run.written) {
     std::fprintf(stderr, "ozmira record: cannot write %s: %s (its %ld whole updates are kept)\n",
-                 path.c_str(), std::strerror(errno), frames - 1);
+                 path.c_str(), std::strerror(errno), run.frames - 1);
     return 1;
   }
-  std::fprintf(stderr, "ozmira record: %ld updates over %.1f s into %s (%zu bytes)%s%s%s\n", frames,
-               static_cast<double>(micros) / 1e6, path.c_str(), file.size(),
-               missed ? Printf(", %ld missed", missed).c_str() : "",
-               unsettled ? Printf(", %ld taken while still changing", unsettled).c_str() : "", end);
-  return *end ? kDriverGone : 0;
+  std::fprintf(
+      stderr, "ozmira record: %ld updates over %.1f s into %s (%zu bytes)%s%s%s\n", run.frames,
+      static_cast<double>(run.micros) / 1e6, path.c_str(), file.size(),
+      run.missed ? Printf(", %ld missed", run.missed).c_str() : "",
+      run.unsettled ? Printf(", %ld taken while still changing", run.unsettled).c_str() : "",
+      run.end);
+  return *run.end ? kDriverGone : 0;
 }
 
 }  // namespace ozmira::cli

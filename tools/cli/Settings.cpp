@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
@@ -20,7 +21,7 @@ std::string ValueText(const Setting& setting) {
   return setting.integer ? std::to_string(static_cast<long long>(value)) : ShortestText(value);
 }
 
-int List(bool json) {
+std::string List(bool json) {
   std::string out = json ? "{" : "";
   bool first = true;
   for (const Setting& setting : AllSettings()) {
@@ -33,8 +34,7 @@ int List(bool json) {
     }
     first = false;
   }
-  std::fputs((json ? out + "}\n" : out).c_str(), stdout);
-  return 0;
+  return json ? out + "}\n" : out;
 }
 
 // The whole text as a number of the setting's kind; nothing when it is not one.
@@ -98,6 +98,13 @@ int ReportSave(const Setting& setting, const ProfileCheck& before) {
   return 1;
 }
 
+// The keys the completion offers for KEY.
+std::vector<std::string> SettingKeyWords() {
+  std::vector<std::string> words;
+  for (const Setting& setting : AllSettings()) words.emplace_back(setting.key);
+  return words;
+}
+
 }  // namespace
 
 const tools::OptionTable kSettingsOptions = {
@@ -124,7 +131,10 @@ const tools::OptionTable kSettingsOptions = {
         "after 0x) for the others.\n",
     .words = tools::OwnWords::Signed,  // "-7" and "-2e3" are values
     .actions = {"list", "get", "set"},
+    .wordsAfter = {{"get", SettingKeyWords()}, {"set", SettingKeyWords()}},
 };
+
+std::string SettingsJson() { return List(true); }
 
 int RunSettings(const Arguments& arguments) {
   tools::ParsedOptions options;
@@ -143,7 +153,10 @@ int RunSettings(const Arguments& arguments) {
       if (int status = CheckSet(*setting, words[2], value)) return status;
   }
   if (!ConnectToDriver()) return 1;
-  if (!setting) return List(json);
+  if (!setting) {
+    std::fputs(List(json).c_str(), stdout);
+    return 0;
+  }
   if (words[0] != "set") {
     std::printf("%s\n", ValueText(*setting).c_str());
     return 0;

@@ -107,6 +107,15 @@ std::string Json(const Findings& s) {
   return out + Printf(",\"exitStatus\":%d}\n", ExitOf(s));
 }
 
+Findings Find() {
+  Findings s;
+  s.block = ProbeBlock();
+  if (s.block.Acceptable() && ConnectToDriver()) s.alive = DriverAlive();
+  s.profile = CheckProfile();
+  s.display = CheckDisplay();
+  return s;
+}
+
 }  // namespace
 
 const tools::OptionTable kStatusOptions = {
@@ -123,16 +132,13 @@ const tools::OptionTable kStatusOptions = {
         "3 no block; 4 the library refuses the block; 5 the block is stale (no live driver).\n",
 };
 
+std::string StatusJson() { return Json(Find()); }
+
 int RunStatus(const Arguments& arguments) {
   tools::ParsedOptions options;
   if (auto status = ReadOptions("status", kStatusOptions, arguments, options)) return *status;
-  const bool json = options.Has("--json");
-  Findings s;
-  s.block = ProbeBlock();
-  if (s.block.Acceptable() && ConnectToDriver()) s.alive = DriverAlive();
-  s.profile = CheckProfile();
-  s.display = CheckDisplay();
-  std::fputs((json ? Json(s) : Text(s)).c_str(), stdout);
+  const Findings s = Find();
+  std::fputs((options.Has("--json") ? Json(s) : Text(s)).c_str(), stdout);
   return ExitOf(s);
 }
 

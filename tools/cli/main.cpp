@@ -17,6 +17,7 @@ const std::vector<Command>& AllCommands() {
       {"events", "what happens, one line per event", kEventsOptions, RunEvents},
       {"query", "is a button pressed? (the exit status says)", kQueryOptions, RunQuery},
       {"record", "record the driver's updates into a file", kRecordOptions, RunRecord},
+      {"report", "one file for a bug report, with a recording", kReportOptions, RunReport},
       {"info", "the driver's ten information replies", kInfoOptions, RunInfo},
       {"settings", "list, get and set the tuning settings", kSettingsOptions, RunSettings},
       {"request", "ask the driver to act, or set a mode switch", kRequestOptions, RunRequest},
@@ -24,6 +25,7 @@ const std::vector<Command>& AllCommands() {
       {"image", "the camera image as a PNG file", kImageOptions, RunImage},
       {"key", "inject key strokes by name or scan code", kKeyOptions, RunKey},
       {"calibrate", "calibrate the current handset to the screen", kCalibrateOptions, RunCalibrate},
+      {"view", "the device live in a browser", kViewOptions, RunView},
   };
   return commands;
 }
@@ -57,7 +59,8 @@ int UnknownCommand(const std::string& name) {
   return 2;
 }
 
-// What the shell completion offers: the commands, or the words after one of them.
+// What the shell completion offers: the commands, the words after one of them, or the
+// words after one of its actions.
 int CompletionWords(const ozmira::tools::Words& words) {
   if (words.size() == 1) {
     for (const Command& command : AllCommands()) std::printf("%s\n", command.name);
@@ -66,7 +69,10 @@ int CompletionWords(const ozmira::tools::Words& words) {
   }
   const Command* command = FindCommand(words[1]);
   if (!command) return UnknownCommand(words[1]);
-  std::fputs(ozmira::tools::CompletionWords(command->options).c_str(), stdout);
+  std::fputs((words.size() == 2 ? ozmira::tools::CompletionWords(command->options)
+                                : ozmira::tools::CompletionWordsAfter(command->options, words[2]))
+                 .c_str(),
+             stdout);
   return 0;
 }
 
@@ -88,7 +94,7 @@ int main(int argc, char** argv) {
     Usage(stdout);
     return 0;
   }
-  if (first == "--completion-words" && words.size() <= 2) return CompletionWords(words);
+  if (first == "--completion-words" && words.size() <= 3) return CompletionWords(words);
   if (first == "help") {
     const Command* command = FindCommand(words[1]);
     return command ? command->run({"--help"}) : UnknownCommand(words[1]);

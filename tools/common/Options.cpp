@@ -103,4 +103,12 @@ std::string CompletionWords(const OptionTable& table) {
   return words;
 }
 
+std::string CompletionWordsAfter(const OptionTable& table, std::string_view action) {
+  std::string words;
+  for (const auto& [name, after] : table.wordsAfter)
+    if (name == action)
+      for (const std::string& word : after) words += word + "\n";
+  return words;
+}
+
 }  // namespace ozmira::tools

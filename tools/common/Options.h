@@ -33,6 +33,8 @@ struct OptionTable {
   std::string tail = "";  // the help after the options: exit status and the like
   OwnWords words = OwnWords::None;
   std::vector<std::string> actions = {};  // words the completion offers besides the options
+  // The words the completion offers after an action ("pressed": the button names).
+  std::vector<std::pair<std::string, std::vector<std::string>>> wordsAfter = {};
 };
 
 struct ParsedOptions {
@@ -55,5 +57,8 @@ std::string HelpText(const OptionTable& table);
 // The words the completion offers after the command, one a line: each option ("--out=FILE"
 // for one that takes a value), "--help", the actions.
 std::string CompletionWords(const OptionTable& table);
+
+// The words the completion offers after `action`, one a line; "" for none.
+std::string CompletionWordsAfter(const OptionTable& table, std::string_view action);
 
 }  // namespace ozmira::tools

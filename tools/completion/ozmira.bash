@@ -1,13 +1,7 @@
-# bash completion for ozmira and ozmira-driver. The commands, options and actions come
-# from the programs themselves (--completion-words prints them from the tables that
-# also read the options and print the help); key names from `ozmira key --list`.
-
-_ozmira_words() {
-  case $1 in
-    buttons) echo "centre center discard button1 button2 button3 button4 button6 button7 button8 button9 button11 button12" ;;
-    setting-keys) echo "D0 Mx Bx My By Cpixel ActivateCursor XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX ClickStill ReadBufferLengthDelay Stabilize0 Stabilize1 Stabilize2 Stabilize3" ;;
-  esac
-}
+# bash completion for ozmira and ozmira-driver. Every word comes from the programs
+# themselves: commands, options, actions, button names and setting keys from
+# --completion-words (out of the tables that also read the options and print the
+# help), key names from `ozmira key --list`.
 
 # COMPREPLY: the words of $2 that start with $1 in any case (the tool takes setting keys
 # and key names in any case), each with $3 before it.
@@ -45,8 +39,8 @@ _ozmira() {
   words=$("$tool" --completion-words "$command" 2>/dev/null) || return
   case $command:$prev in
     record:record) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
-    query:pressed) mapfile -t COMPREPLY < <(compgen -W "$(_ozmira_words buttons)" -- "$cur") ;;
-    settings:get | settings:set) _ozmira_any_case "$cur" "$(_ozmira_words setting-keys)" ;;
+    query:pressed | settings:get | settings:set)
+      _ozmira_any_case "$cur" "$("$tool" --completion-words "$command" "$prev" 2>/dev/null)" ;;
     key:*)
       if [[ $cur == -* || $words == *"$prev="* ]]; then
         _ozmira_offer "$cur" "$prev" "$words"

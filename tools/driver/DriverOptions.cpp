@@ -31,8 +31,9 @@ const tools::OptionTable kOptions = {
              "handset 0 is current and follows the X pointer; the left mouse\n"
              "button is its centre button, the right one its discard button"},
             {"--replay", "FILE",
-             "play a recording of `ozmira record` into the block, each\n"
-             "update at its recorded time; requests are served as usual"},
+             "play a recording of `ozmira record` (or the one in a report of\n"
+             "`ozmira report`) into the block, each update at its recorded time;\n"
+             "requests are served as usual"},
             {"--loop", "", "start the recording again after its end"},
             {"--speed", "X", "play X times as fast as recorded, 0.01 to 100 (default 1)"},
             {"--profile", "FILE",

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "tools/common/Report.h"
 #include "tools/driver/Background.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/Clock.h"
@@ -41,8 +42,7 @@ int main(int argc, char** argv) {
     if (!options->scenario.empty()) scenario = Scenario::Load(options->scenario);
     std::optional<Replay> replay;
     if (!options->replay.empty())
-      replay.emplace(ozmira::recording::RecordingReader::Open(options->replay), options->speed,
-                     options->loop);
+      replay.emplace(ozmira::recording::OpenReplay(options->replay), options->speed, options->loop);
     std::unique_ptr<MouseFollower> mouse;
     if (options->followMouse) mouse = std::make_unique<MouseFollower>();
 

@@ -49,10 +49,25 @@ constexpr std::array<unsigned char, kScanCodes> MakeTable() {
 
 constexpr std::array<unsigned char, kScanCodes> kEvdevKeys = MakeTable();
 
+struct ExtendedKey {
+  unsigned char secondByte, evdev;
+};
+constexpr ExtendedKey kExtendedKeys[] = {
+    {0x1C, 96},  {0x1D, 97},  {0x35, 98},  {0x38, 100}, {0x47, 102}, {0x48, 103},
+    {0x49, 104}, {0x4B, 105}, {0x4D, 106}, {0x4F, 107}, {0x50, 108}, {0x51, 109},
+    {0x52, 110}, {0x53, 111}, {0x5B, 125}, {0x5C, 126}, {0x5D, 127},
+};
+
 }  // namespace
 
 int EvdevKeyOfScanCode(unsigned scanCode) {
   return scanCode < kScanCodes ? kEvdevKeys[scanCode] : 0;
+}
+
+int EvdevKeyOfExtendedScanCode(unsigned secondByte) {
+  for (const ExtendedKey& key : kExtendedKeys)
+    if (key.secondByte == secondByte) return key.evdev;
+  return 0;
 }
 
 }  // namespace ozmira::platform

@@ -18,4 +18,11 @@ namespace ozmira::platform {
 //   are release codes) names no key.
 int EvdevKeyOfScanCode(unsigned scanCode);
 
+// The evdev key code of the extended key whose scan code is E0 followed by this byte, or
+// 0: keypad Enter 1C, right Ctrl 1D, keypad / 35, right Alt 38, Home 47, Up 48, Page Up
+// 49, Left 4B, Right 4D, End 4F, Down 50, Page Down 51, Insert 52, Delete 53, left and
+// right Windows 5B and 5C, Menu 5D. The library never sends these (OZ_SendKeyEvent takes
+// one byte); the tool does.
+int EvdevKeyOfExtendedScanCode(unsigned secondByte);
+
 }  // namespace ozmira::platform

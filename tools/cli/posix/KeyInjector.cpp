@@ -8,14 +8,18 @@
 #include "platform/posix/base/headless_switch.h"
 #include "platform/posix/base/scan_codes.h"
 #include "platform/posix/base/system_libraries.h"
+#include "platform/posix/base/x11_keymap.h"
+#include "tools/cli/KeyNames.h"
 
 namespace ozmira::cli {
 namespace {
 
 // X key codes are the Linux input key codes plus 8 on the servers in use (Xorg, Xvfb,
-// Xwayland); 0 for a scan code that names no key.
+// Xwayland); 0 for a scan code that names no key. The library's own table, extended keys
+// and all.
 unsigned DisplayKeyCode(unsigned scanCode) {
-  const int evdev = platform::EvdevKeyOfScanCode(scanCode);
+  const int evdev = IsExtendedKey(scanCode) ? platform::EvdevKeyOfExtendedScanCode(scanCode & 0xFF)
+                                            : platform::EvdevKeyOfScanCode(scanCode);
   return evdev ? static_cast<unsigned>(evdev) + 8 : 0;
 }
 
@@ -34,13 +38,21 @@ struct KeyInjector::Connection {
       platform::LookUpFunction<decltype(XDisplayKeycodes)>(x11, "XDisplayKeycodes");
   decltype(XGetKeyboardMapping)* mapping =
       platform::LookUpFunction<decltype(XGetKeyboardMapping)>(x11, "XGetKeyboardMapping");
+  decltype(XkbGetMap)* getMap = platform::LookUpFunction<decltype(XkbGetMap)>(x11, "XkbGetMap");
+  decltype(XkbGetNames)* getNames =
+      platform::LookUpFunction<decltype(XkbGetNames)>(x11, "XkbGetNames");
+  decltype(XkbFreeKeyboard)* freeKeyboard =
+      platform::LookUpFunction<decltype(XkbFreeKeyboard)>(x11, "XkbFreeKeyboard");
   decltype(XTestQueryExtension)* query =
       platform::LookUpFunction<decltype(XTestQueryExtension)>(xtest, "XTestQueryExtension");
   decltype(XTestFakeKeyEvent)* fake =
       platform::LookUpFunction<decltype(XTestFakeKeyEvent)>(xtest, "XTestFakeKeyEvent");
   Display* display = nullptr;
 
-  bool Loaded() const { return open && close && sync && free && keycodes && mapping; }
+  bool Loaded() const {
+    return open && close && sync && free && keycodes && mapping && getMap && getNames &&
+           freeKeyboard;
+  }
   ~Connection() {
     if (display) close(display);
   }
@@ -71,15 +83,10 @@ KeyInjector::~KeyInjector() = default;
 bool KeyInjector::HasKey(unsigned scanCode) const {
   const Connection& x = *connection_;
   const unsigned code = DisplayKeyCode(scanCode);
-  int low = 0, high = 0;
-  x.keycodes(x.display, &low, &high);
-  if (!code || static_cast<int>(code) < low || static_cast<int>(code) > high) return false;
-  int perCode = 0;
-  KeySym* symbols = x.mapping(x.display, static_cast<KeyCode>(code), 1, &perCode);
-  bool some = false;
-  for (int i = 0; symbols && i < perCode; ++i) some |= symbols[i] != NoSymbol;
-  if (symbols) x.free(symbols);
-  return some;
+  // The library's rule, so that a key this sends is one OZ_SendKeyEvent sends too.
+  const platform::X11KeymapCalls keymap{x.keycodes, x.mapping,  x.free,
+                                        x.getMap,   x.getNames, x.freeKeyboard};
+  return code && platform::KeymapHasKey(keymap, x.display, static_cast<int>(code));
 }
 
 void KeyInjector::Send(unsigned scanCode, bool press) {

@@ -1,6 +1,7 @@
 #include "tools/driver/DriverBlock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -22,8 +23,21 @@ std::runtime_error Failure(const std::string& what) {
 
 // A block whose creator still holds its lock belongs to a live driver; any other block
 // of that name was left behind by a crashed run and is replaced.
+// Who the account `owner` is, for a message: "user 1001 (ann)".
+std::string AccountText(uid_t owner) {
+  const passwd* account = getpwuid(owner);
+  return "user " + std::to_string(owner) +
+         (account ? " (" + std::string(account->pw_name) + ")" : "");
+}
+
 void RemoveStaleBlock(const std::string& name) {
   int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+  struct stat info {};
+  // POSIX shared-memory objects live as files in /dev/shm.
+  if (fd < 0 && errno == EACCES && stat(("/dev/shm" + name).c_str(), &info) == 0 &&
+      info.st_uid != geteuid())
+    throw std::runtime_error("the block " + name + " is taken by " + AccountText(info.st_uid) +
+                             ": only its owner can remove it, or choose another OZMIRA_NAMESPACE");
   if (fd < 0) return;
   bool live = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   close(fd);
