@@ -16,7 +16,7 @@ if ! "$python" -c 'import pytest' 2>/dev/null; then
   echo "python-test: $python has no pytest (scripts/setup.sh installs python3-pytest)" >&2
   exit 1
 fi
-"$python" -m pyflakes "$root/python" "$root/examples/position.py"
+"$python" -m pyflakes "$root/python" "$root/examples/position.py" "$root/examples/events.py"
 "$python" -m mypy --strict --cache-dir "$build/mypy-cache" "$root/python/ozmira"
 rm -rf "$venv"
 "$python" -m venv --system-site-packages "$venv"

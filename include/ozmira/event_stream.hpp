@@ -138,8 +138,8 @@ class EventStream {
   explicit EventStream(Device& device, std::chrono::milliseconds liveness = kLivenessWindow)
       : watch_(device, liveness), state_(take()) {}
 
-  // The next event, waiting at most until `deadline`; nothing at the deadline, or
-  // earlier when a signal handler ran (POSIX).
+  // The next event, waiting at most until `deadline`; nothing at the deadline, when the
+  // stop_when flag is set, or earlier when a signal handler ran (POSIX).
   std::optional<Event> next(Clock::time_point deadline) {
     while (queue_.empty()) {
       const std::optional<Update> update = watch_.next(deadline);
@@ -154,6 +154,9 @@ class EventStream {
   std::optional<Event> next_for(std::chrono::duration<Rep, Period> wait) {
     return next(Clock::now() + std::chrono::duration_cast<Clock::duration>(wait));
   }
+
+  // next() returns nothing as soon as `flag` is set (UpdateWatch::stop_when).
+  void stop_when(const volatile std::sig_atomic_t& flag) { watch_.stop_when(flag); }
 
   // The state as of the latest update seen.
   const State& state() const { return state_; }

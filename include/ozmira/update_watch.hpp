@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <optional>
 
@@ -65,6 +66,7 @@ class UpdateWatch {
   std::optional<Update> next(Clock::time_point deadline) {
     for (;;) {
       if (std::optional<Update> seen = poll(Clock::now())) return seen;
+      if (stop_ && *stop_) return std::nullopt;
       const Clock::time_point wake = std::min(deadline, next_wake(Clock::now()));
       if (Clock::now() >= deadline) return std::nullopt;
       const bool slept = detail::SleepUntil(wake);
@@ -72,6 +74,11 @@ class UpdateWatch {
       if (!slept) return std::nullopt;
     }
   }
+
+  // From now on next() returns nothing as soon as `flag` is set: it is looked at before
+  // every sleep, so a signal handler that sets it ends the wait even when the signal
+  // comes just before a sleep begins (it cuts a sleep that has begun short).
+  void stop_when(const volatile std::sig_atomic_t& flag) { stop_ = &flag; }
 
   Device& device() const { return *device_; }
   const WatchCounts& counts() const { return counts_; }
@@ -212,6 +219,7 @@ class UpdateWatch {
   }
 
   Device* device_;
+  const volatile std::sig_atomic_t* stop_ = nullptr;
   std::chrono::milliseconds liveness_;
   std::array<int, kHandsetCount> counters_;
   Clock::time_point lastUpdate_, lastPoll_, lastBlockCheck_;

@@ -16,7 +16,7 @@ from .block import block_name
 from .buttons import Buttons, ClickWheel, VirtualButtons
 from .device import Device
 from .errors import ConnectError, KeyEventError, LibraryNotFoundError, OzmiraError
-from .events import Event
+from .events import Event, EventKind
 from .handset import Handset
 from .keys import send_key
 from .library import Library, load_library
@@ -31,6 +31,7 @@ __all__ = [
     "ConnectError",
     "Device",
     "Event",
+    "EventKind",
     "Handset",
     "Image",
     "KeyEventError",

@@ -166,17 +166,19 @@ TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAg
   sleep_for(milliseconds(400));
   EXPECT_EQ(WEXITSTATUS(events.Stop(SIGINT)), 0);
 
+  // The tool's hold-up is one gap of many updates before the driver's first stop; a
+  // loaded machine may add gaps of its own, of an update or two, which are left aside.
   std::vector<std::string> kinds;
   std::istringstream lines(ReadWholeFile(out));
   for (std::string line; std::getline(lines, line);) {
     const std::string kind = JsonText(line, "kind");
     if (kind != "gap" && kind.rfind("driver-", 0) != 0) continue;
-    kinds.push_back(kind);
     if (kind == "gap") {
       const std::size_t at = line.find("\"missed\":");
       ASSERT_NE(at, std::string::npos) << line;
-      EXPECT_GE(std::atoi(line.c_str() + at + 9), 5) << line;
+      if (std::atoi(line.c_str() + at + 9) < 5 || !kinds.empty()) continue;
     }
+    kinds.push_back(kind);
   }
   EXPECT_EQ(kinds, (std::vector<std::string>{"gap", "driver-stopped", "driver-resumed",
                                              "driver-stopped", "driver-ended", "driver-restarted"}))

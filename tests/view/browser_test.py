@@ -86,7 +86,14 @@ class BrowserTest(unittest.TestCase):
             return WebDriverWait(self.browser, WAIT, poll_frequency=0.05).until(
                 lambda b: condition(b))
         except Exception:
-            self.fail(f"the page never showed {what}")
+            # What the page showed instead, and its screenshot, for the CI's artefacts.
+            self.save_whole_page()
+            shown = self.browser.execute_script(
+                "return [document.getElementById('driver').textContent,"
+                " document.getElementById('connection').textContent,"
+                " JSON.stringify({states: ozmiraView.states, drawn: ozmiraView.drawn})]")
+            self.fail(f"the page never showed {what}; it showed {shown}, browser log "
+                      f"{self.browser.get_log('browser')}")
 
     def lit(self, button, user=0):
         selector = f'.handset[data-user="{user}"] .button[data-button="{button}"]'
@@ -112,6 +119,7 @@ class BrowserTest(unittest.TestCase):
         stats = self.browser.execute_script("return window.ozmiraView")
         self.assertGreater(stats["drawn"], 10)
         # The page refuses nothing of its own: no script error, no CSP violation.
+        # (A refused favicon is the browser's own request, without the token.)
         errors = [e for e in self.browser.get_log("browser") if e["level"] == "SEVERE"
                   and "favicon" not in e["message"]]
         self.assertEqual(errors, [])

@@ -54,6 +54,7 @@ int RunEvents(const Arguments& arguments) {
 
   const auto start = EventStream::Clock::now();
   EventStream stream(ConnectedDevice());
+  stream.stop_when(interrupted);
   const auto deadline = Deadline(options, start);
   DriverGoneRule gone(options.follow);
   while (!interrupted) {

@@ -109,6 +109,7 @@ int RunMonitor(const Arguments& arguments) {
   const bool inPlace = !json && RedrawInPlace();
   KeyMode keys;
   EventStream stream(ConnectedDevice());
+  stream.stop_when(interrupted);
   DriverState driver(stream);
   DriverGoneRule gone(follow);
   using Clock = EventStream::Clock;

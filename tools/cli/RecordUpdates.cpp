@@ -20,6 +20,7 @@ RecordedUpdates RecordUpdates(const std::function<bool(std::span<const std::uint
                               const volatile std::sig_atomic_t& interrupted) {
   RecordedUpdates run;
   UpdateWatch watch(ConnectedDevice());
+  watch.stop_when(interrupted);
   recording::FrameEncoder encoder;
   recording::Block block;
   const auto start = UpdateWatch::Clock::now();

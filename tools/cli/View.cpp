@@ -154,6 +154,8 @@ int RunView(const Arguments& arguments) {
   // Before the address is out: whoever has it may stop the view at once.
   const volatile std::sig_atomic_t& interrupted = StopOnInterrupt();
 
+  // The server goes last: the calls the device drops unanswered hold its connections.
+  std::optional<view::Server> server;
   ViewDevice device(parsed.allowChanges);
   view::ServerOptions options;
   options.listen = parsed.listen;
@@ -162,7 +164,6 @@ int RunView(const Arguments& arguments) {
   auto calls = [&device](view::DeviceCall call, view::Answer answer) {
     device.Queue(std::move(call), std::move(answer));
   };
-  std::optional<view::Server> server;
   std::string error;
   const int first = parsed.port.value_or(kDefaultPort);
   const int last = parsed.port ? first : kLastDefaultPort;

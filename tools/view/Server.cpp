@@ -241,13 +241,16 @@ void Connection::Handle(const Request& request) {
 void Connection::Call(DeviceCall call, unsigned version, bool keepAlive) {
   if (!server_.calls) return Refuse(http::status::service_unavailable, "no device", version);
   net::io_context& ioc = server_.ioc;
+  // The answer comes on the caller's thread: it hands the connection back to the
+  // server's thread, so that the connection never ends on another.
   server_.calls(
-      std::move(call), [self = shared_from_this(), &ioc, version, keepAlive](Reply reply) {
-        net::post(ioc, [self, reply = std::move(reply), version, keepAlive]() mutable {
-          if (self->closed_) return;
-          self->Send(MakeResponse(static_cast<http::status>(reply.status), "application/json",
-                                  std::move(reply.body), version, keepAlive));
-        });
+      std::move(call), [self = shared_from_this(), &ioc, version, keepAlive](Reply reply) mutable {
+        net::post(
+            ioc, [self = std::move(self), reply = std::move(reply), version, keepAlive]() mutable {
+              if (self->closed_) return;
+              self->Send(MakeResponse(static_cast<http::status>(reply.status), "application/json",
+                                      std::move(reply.body), version, keepAlive));
+            });
       });
 }
 

@@ -24,7 +24,8 @@ struct Reply {
 };
 
 // A call of the page that needs the device: "GET info", "GET image", "GET settings",
-// "POST settings" with the body. The answer may come later, from any thread.
+// "POST settings" with the body. The answer may come later, from any thread, at most
+// once; an answer dropped unanswered must go only after the server has stopped.
 struct DeviceCall {
   std::string method;
   std::string name;
