@@ -24,6 +24,8 @@ configure_package_config_file(cmake/OzmiraDevConfig.cmake.in
   INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev PATH_VARS license_file)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/OzmiraDevConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
+install(FILES cmake/OzmiraDevTesting.cmake DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev)
+install(PROGRAMS cmake/ozmira-driver-test.sh DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev)
 install(FILES ${PROJECT_BINARY_DIR}/OzmiraDevConfig.cmake
   ${PROJECT_BINARY_DIR}/OzmiraDevConfigVersion.cmake
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/OzmiraDev)

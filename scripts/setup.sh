@@ -30,6 +30,8 @@ packages=(
   # browser its tests drive
   libboost1.81-dev
   chromium chromium-driver python3-selenium
+  # setpriv: the tests that run the tools as a second account
+  util-linux
 )
 
 missing=()

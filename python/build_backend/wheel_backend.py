@@ -6,6 +6,7 @@ from __future__ import annotations
 import base64
 import io
 import hashlib
+import sysconfig
 import re
 import tarfile
 import zipfile
@@ -30,11 +31,16 @@ Requires-Python: >=3.9
 License: MIT
 License-File: LICENSE
 Classifier: License :: OSI Approved :: MIT License
+Classifier: Operating System :: POSIX :: Linux
 """
-WHEEL = """Wheel-Version: 1.0
+# The package is Python only, but Linux only: it opens the block with shm_open and loads
+# libOzmiraDev.so, so its wheel says the platform it was built for (on Windows, the
+# 32-bit DLL is for C, C++ and the tools; the package refuses to load there).
+TAG = "py3-none-" + sysconfig.get_platform().replace("-", "_").replace(".", "_")
+WHEEL = f"""Wheel-Version: 1.0
 Generator: wheel_backend
 Root-Is-Purelib: true
-Tag: py3-none-any
+Tag: {TAG}
 """
 
 
@@ -51,7 +57,7 @@ def _record_line(name: str, data: bytes) -> str:
 
 def _write_wheel(wheel_directory: str, contents: dict[str, bytes]) -> str:
     """Writes a wheel of ``contents`` (name in the wheel: bytes) and its metadata."""
-    wheel_name = f"{NAME}-{VERSION}-py3-none-any.whl"
+    wheel_name = f"{NAME}-{VERSION}-{TAG}.whl"
     contents = {
         **contents,
         f"{DIST_INFO}/METADATA": METADATA.encode(),

@@ -12,6 +12,14 @@
 ``ozmira.load_library()`` gives the library itself, each of its 80 exports typed as in
 OzmiraDev.h, for what the Pythonic layer does not cover.
 """
+import sys
+
+if sys.platform == "win32":
+    # The block is opened with shm_open and the library loaded as libOzmiraDev.so: the
+    # package is Linux only, and its wheel's tag says so. On Windows, OzmiraDev.dll serves
+    # C and C++ (include/ozmira/ozmira.hpp).
+    raise ImportError("the ozmira package runs on Linux only; on Windows use OzmiraDev.dll")
+
 from .block import block_name
 from .buttons import Buttons, ClickWheel, VirtualButtons
 from .device import Device

@@ -1,8 +1,6 @@
 """One handset's live readings, buttons, history averages and Stabilize switch."""
 from __future__ import annotations
 
-from typing import Any
-
 from . import arguments
 from .buttons import (
     Buttons,
@@ -12,18 +10,11 @@ from .buttons import (
     read_click_wheel,
     read_virtual_buttons,
 )
-from .header_docs import calls, header_doc
+from .header_docs import calls
 from .library import Library
 
 USER_COUNT = 4
 HISTORY_SLOTS = 60
-
-
-def _reading(export: str, summary: str) -> property:
-    def get(handset: Handset) -> Any:
-        return getattr(handset.library, export)(handset.index)
-
-    return property(get, doc=header_doc(summary, export))
 
 
 class Handset:
@@ -39,16 +30,69 @@ class Handset:
     def __repr__(self) -> str:
         return f"<Handset {self.index}>"
 
-    x = _reading("OZ_GetX", "Pointer x, a float.")
-    y = _reading("OZ_GetY", "Pointer y, a float.")
-    raw_x = _reading("OZ_GetRawX", "Raw camera x, a float.")
-    raw_y = _reading("OZ_GetRawY", "Raw camera y, a float.")
-    roll = _reading("OZ_GetRoll", "Roll, a float.")
-    distance = _reading("OZ_GetDistance", "Distance, a float.")
-    theta_x = _reading("OZ_GetThetaX", "The angle ThetaX, a float.")
-    counter = _reading("OZ_GetXYCounter", "The handset's counter, an int.")
-    power1 = _reading("OZ_GetPower1", "The first signal level, an int.")
-    power2 = _reading("OZ_GetPower2", "The second signal level, an int.")
+    # Each reading is one typed property, so that a type checker knows a float from an
+    # int (mypy --strict refuses `y: str = hand.x`), and costs one attribute lookup and
+    # the library's call.
+
+    @property
+    @calls("OZ_GetX")
+    def x(self) -> float:
+        """Pointer x."""
+        return self.library.OZ_GetX(self.index)
+
+    @property
+    @calls("OZ_GetY")
+    def y(self) -> float:
+        """Pointer y."""
+        return self.library.OZ_GetY(self.index)
+
+    @property
+    @calls("OZ_GetRawX")
+    def raw_x(self) -> float:
+        """Raw camera x."""
+        return self.library.OZ_GetRawX(self.index)
+
+    @property
+    @calls("OZ_GetRawY")
+    def raw_y(self) -> float:
+        """Raw camera y."""
+        return self.library.OZ_GetRawY(self.index)
+
+    @property
+    @calls("OZ_GetRoll")
+    def roll(self) -> float:
+        """Roll."""
+        return self.library.OZ_GetRoll(self.index)
+
+    @property
+    @calls("OZ_GetDistance")
+    def distance(self) -> float:
+        """Distance."""
+        return self.library.OZ_GetDistance(self.index)
+
+    @property
+    @calls("OZ_GetThetaX")
+    def theta_x(self) -> float:
+        """The angle ThetaX."""
+        return self.library.OZ_GetThetaX(self.index)
+
+    @property
+    @calls("OZ_GetXYCounter")
+    def counter(self) -> int:
+        """The handset's counter."""
+        return self.library.OZ_GetXYCounter(self.index)
+
+    @property
+    @calls("OZ_GetPower1")
+    def power1(self) -> int:
+        """The first signal level."""
+        return self.library.OZ_GetPower1(self.index)
+
+    @property
+    @calls("OZ_GetPower2")
+    def power2(self) -> int:
+        """The second signal level."""
+        return self.library.OZ_GetPower2(self.index)
 
     @property
     @calls("OZ_GetButton")

@@ -13,6 +13,9 @@ from typing import Callable, Iterator
 import pytest
 from support import Driver
 
+# The test kit's plugin, tested as an application uses it (test_testing_plugin.py).
+pytest_plugins = ["ozmira.testing"]
+
 import ozmira
 
 _namespaces = itertools.count()

@@ -23,12 +23,14 @@ class Schedule {
   std::uint64_t DueAt(std::uint64_t step) const {
     return start_ + static_cast<std::uint64_t>(static_cast<double>(step) * 1e6 / rate_ + 0.5);
   }
-  // The first step due after `now`: a driver held up skips the updates it missed
-  // rather than making them all at once.
+  // The step to make after an update made at `now`: the first due half a period or more
+  // later. A driver held up skips the updates it missed rather than making them all at
+  // once, and never makes one hard on the heels of another (which a reader that looks a
+  // few times a period would miss).
   std::uint64_t NextAfter(std::uint64_t now) const {
-    if (now < start_) return 0;
-    auto step = static_cast<std::uint64_t>(static_cast<double>(now - start_) * rate_ / 1e6);
-    while (DueAt(step) <= now) ++step;
+    const double since = static_cast<double>(now < start_ ? 0 : now - start_) + 5e5 / rate_;
+    auto step = static_cast<std::uint64_t>(since * rate_ / 1e6);
+    while (static_cast<double>(DueAt(step) - start_) < since) ++step;
     return step;
   }
 

@@ -135,7 +135,8 @@ int WriteNewFile(int folder, const std::string& temp, const OldFile& old, std::s
 }  // namespace
 
 Refusal RewriteFile(const std::string& path,
-                    const std::function<std::optional<std::string>(std::string_view)>& edit) {
+                    const std::function<std::optional<std::string>(std::string_view)>& edit,
+                    bool lockHeld) {
   std::string target = path;
   if (Refusal refusal = FollowOwnLinks(target)) return refusal;
   std::string folderPath = FolderOf(target);
@@ -151,7 +152,7 @@ Refusal RewriteFile(const std::string& path,
   if (old.exists && *text == old.text) return {};
 
   const std::string name = NameOf(target);
-  RemoveLeftovers(folder.get(), name);
+  if (lockHeld) RemoveLeftovers(folder.get(), name);
   std::string temp;
   int error = EEXIST;
   // Another name is drawn in the unlikely case that one is taken already.

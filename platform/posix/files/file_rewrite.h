@@ -12,7 +12,8 @@
 namespace ozmira::platform {
 
 // Turns the file at `path` into edit(old text) ("" when there is no file yet), once. The
-// caller holds the file's ProfileLock, so no other writer edits it meanwhile.
+// caller holds the file's ProfileLock, so no other writer edits it meanwhile (unless its
+// wait for the lock ran out).
 //   - trusted: a symbolic link is followed, and its target rewritten, only when the
 //     caller or root owns the link; every folder of the path and an existing file must
 //     pass the trust rule (trusted_path.h); anything else is refused and left untouched;
@@ -23,7 +24,7 @@ namespace ozmira::platform {
 //     old file, and the folder is flushed after the rename, so that a reader, a crash or
 //     a power cut at any instant finds either the whole old file or the whole new one,
 //     and once the call has returned, the new one; temporaries that a crashed write of
-//     the caller's left behind are removed;
+//     the caller's left behind are removed when the lock is held;
 //   - an existing file keeps its permissions (and its group where the caller may set
 //     it); a new file gets 0644 less the umask, never writable by group or others;
 //   - the file is read once and nothing is written when the text would not change.
@@ -32,7 +33,11 @@ namespace ozmira::platform {
 // a folder, EINVAL when it is another non-regular file or edit returns nullopt, EFBIG
 // for a file larger than kMostProfileBytes, the code of the failing call otherwise
 // (EACCES or EROFS for a folder that cannot be written, ENOSPC when the disk is full).
+// `lockHeld` says whether the caller holds the lock (a writer whose wait ran out writes
+// without it): only then are leftover temporaries removed, since only then can none of
+// them be another writer's, under way.
 Refusal RewriteFile(const std::string& path,
-                    const std::function<std::optional<std::string>(std::string_view)>& edit);
+                    const std::function<std::optional<std::string>(std::string_view)>& edit,
+                    bool lockHeld = true);
 
 }  // namespace ozmira::platform

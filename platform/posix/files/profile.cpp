@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "platform/posix/base/profile_text.h"
 #include "platform/posix/files/file_rewrite.h"
 #include "platform/posix/files/profile_batch.h"
 #include "platform/posix/files/profile_location.h"
 #include "platform/posix/files/profile_lock.h"
-#include "platform/posix/base/profile_text.h"
 #include "platform/posix/kernel/kernel.h"
 
 namespace ozmira::platform {
@@ -27,11 +27,11 @@ Refusal WriteProfileString(const char* section, const char* key, const char* val
   if (lock.refusal()) return lock.refusal();
   // A lock held past the wait delays the write; it never drops it. Within a save whose
   // wait ran out already, the writes do not wait again.
-  if (!lock.Acquire(lock.TimedOutLately() ? 0 : kProfileLockWaitMilliseconds) &&
-      lock.refusal().error != ETIMEDOUT)
-    return lock.refusal();
+  const bool held = lock.Acquire(lock.TimedOutLately() ? 0 : kProfileLockWaitMilliseconds);
+  if (!held && lock.refusal().error != ETIMEDOUT) return lock.refusal();
   return RewriteFile(
-      path, [&](std::string_view text) { return EditProfileText(text, section, key, value); });
+      path, [&](std::string_view text) { return EditProfileText(text, section, key, value); },
+      held);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/posix/files/file_rewrite.h"
 #include "platform/posix/base/profile_text.h"
+#include "platform/posix/files/file_rewrite.h"
 #include "platform/posix/kernel/kernel.h"
 
 namespace ozmira::platform {

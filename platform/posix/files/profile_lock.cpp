@@ -14,8 +14,10 @@
 namespace ozmira::platform {
 namespace {
 
-// How often a waiting writer tries again; the holder steps aside for a few of these.
+// How often a waiting writer tries again, and a holder looks whether the waiters are in.
 constexpr std::chrono::milliseconds kWaitingPause(1);
+// The longest a holder that let go steps aside for the writers waiting.
+constexpr std::chrono::milliseconds kMostStepAside(50);
 
 // The mark of the writers waiting: a read lock of the folder's byte 0, a record lock of
 // the open descriptor, independent of the flock that is the lock itself.
@@ -100,8 +102,12 @@ void ProfileLock::Release() {
   if (!std::exchange(held_, false)) return;
   flock(fd_, LOCK_UN);
   // A writer that saves again at once would otherwise win the lock back before a waiter
-  // wakes to poll for it, save after save, until that waiter's wait runs out.
-  if (OthersWait(fd_)) std::this_thread::sleep_for(kWaitingPause * 3);
+  // wakes to poll for it, save after save, until that waiter's wait runs out: so the
+  // holder lets the waiters in first, which drop their mark once they hold the lock. A
+  // mark that stays (a stranger's, or a waiter not scheduled) holds it up boundedly.
+  const auto until = std::chrono::steady_clock::now() + kMostStepAside;
+  while (OthersWait(fd_) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(kWaitingPause);
 }
 
 }  // namespace ozmira::platform

@@ -1,0 +1,119 @@
+"""A pytest plugin for testing an application's button handling without a device or
+root: each test gets a private ozmira-driver (its own namespace and profile folder, no
+display) that it can start with a scenario or a recording, kill, and start again, and a
+Device connected to it. Enable it in a conftest.py:
+
+    pytest_plugins = ["ozmira.testing"]
+
+    def test_centre_press(ozmira_driver):
+        device = ozmira_driver.start(scenario="0 user 0\\n0.3 press 0 centre\\n")
+        kinds = [event.kind for event in device.events(timeout=1)]
+        assert ozmira.EventKind.PRESS in kinds
+
+The driver is $OZMIRA_DRIVER, else ozmira-driver beside $OZMIRA_BUILD_DIR's tools, else
+ozmira-driver on PATH."""
+from __future__ import annotations
+
+import os
+import shutil
+import subprocess
+import time
+from pathlib import Path
+from typing import Iterator, Optional
+
+import pytest
+
+from .block import current_block
+from .device import Device
+
+START_SECONDS = 5.0
+STOP_SECONDS = 5.0
+
+
+def driver_program() -> str:
+    """The ozmira-driver the plugin runs."""
+    explicit = os.environ.get("OZMIRA_DRIVER")
+    if explicit:
+        return explicit
+    build = os.environ.get("OZMIRA_BUILD_DIR")
+    if build and (Path(build) / "tools" / "driver" / "ozmira-driver").exists():
+        return str(Path(build) / "tools" / "driver" / "ozmira-driver")
+    found = shutil.which("ozmira-driver")
+    if not found:
+        raise FileNotFoundError("no ozmira-driver: set OZMIRA_DRIVER or put it on PATH")
+    return found
+
+
+class TestDriver:
+    """A private driver for one test; the environment variables that name its block and
+    profile folder are the test's own while it runs."""
+
+    __test__ = False  # not a test class, for pytest
+
+    def __init__(self, folder: Path) -> None:
+        self.folder = folder
+        self.log = folder / "driver.log"
+        self.process: Optional[subprocess.Popen[bytes]] = None
+
+    def start(
+        self, scenario: Optional[str] = None, recording: Optional[Path] = None, *options: str
+    ) -> Device:
+        """Starts the driver (the scenario's text, a recording file, or the default
+        animation) and returns a Device connected to it, once its block is there."""
+        arguments = [driver_program(), "--no-profile", *options]
+        if scenario is not None:
+            path = self.folder / "scenario.txt"
+            path.write_text(scenario)
+            arguments += ["--scenario", str(path)]
+        elif recording is not None:
+            arguments += ["--replay", str(recording)]
+        # A killed driver's block stays behind until the new driver replaces it.
+        before = current_block()
+        with self.log.open("a") as log:
+            self.process = subprocess.Popen(arguments, stderr=log)
+        deadline = time.monotonic() + START_SECONDS
+        while current_block() in (None, before):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"ozmira-driver did not start: {self.log.read_text()}")
+            time.sleep(0.01)
+        return Device()
+
+    def kill(self) -> None:
+        """Ends the driver as a crash would (SIGKILL): its block stays behind, still."""
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(STOP_SECONDS)
+        self.process = None
+
+    def stop(self) -> None:
+        """Ends the driver in good order: its block goes."""
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(STOP_SECONDS)
+        self.process = None
+
+
+@pytest.fixture
+def ozmira_driver(tmp_path: Path, monkeypatch: pytest.MonkeyPatch) -> Iterator[TestDriver]:
+    """A private driver, not yet started; stopped and its block removed after the test."""
+    monkeypatch.setenv("OZMIRA_NAMESPACE", f"ozpytest{os.getpid()}_{id(tmp_path)}_")
+    monkeypatch.setenv("OZMIRA_PROFILE_DIR", str(tmp_path))
+    monkeypatch.delenv("DISPLAY", raising=False)
+    driver = TestDriver(tmp_path)
+    try:
+        yield driver
+    finally:
+        driver.stop()
+        name = "/dev/shm/" + os.environ["OZMIRA_NAMESPACE"] + "OZ_SharedData"
+        if os.path.exists(name):
+            os.unlink(name)
+
+
+@pytest.fixture
+def ozmira_device(ozmira_driver: TestDriver) -> Device:
+    """A Device connected to a private driver playing its default animation."""
+    return ozmira_driver.start()
