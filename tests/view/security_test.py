@@ -209,6 +209,24 @@ class Load(unittest.TestCase):
         self.assertGreater(count_events(reader, 3), 30)
         self.assertEqual(request(v, "GET", v.path("/api/state"))[0], 200)
 
+    def test_a_slow_page_skips_to_the_latest_state(self):
+        v = self.view
+        slow = stream(v, receive_buffer=4096)
+        self.sockets.append(slow)
+        time.sleep(4)  # 240 states come and go meanwhile
+        seen = b""
+        end = time.monotonic() + 0.5
+        while time.monotonic() < end:
+            slow.settimeout(max(0.01, end - time.monotonic()))
+            try:
+                seen += slow.recv(65536)
+            except socket.timeout:
+                break
+        states = [json.loads(line[6:]) for line in seen.split(b"\n") if line.startswith(b"data: ")]
+        # What the buffers held, then the latest: far fewer than the 270 that were made.
+        self.assertLess(len(states), 120)
+        self.assertLess(time.time() * 1000 - states[-1]["time"], 1000)
+
     def test_a_request_too_slow_is_cut(self):
         v = self.view
         s = socket.create_connection(("127.0.0.1", v.port), timeout=30)

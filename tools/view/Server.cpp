@@ -45,6 +45,8 @@ constexpr std::pair<const char*, const char*> kSecurityHeaders[] = {
 constexpr char kBusy[] =
     "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 
+constexpr int kStreamSendBuffer = 16384;
+
 std::string_view ContentType(std::string_view path) {
   auto endsWith = [&](std::string_view end) {
     return path.size() >= end.size() && path.substr(path.size() - end.size()) == end;
@@ -291,6 +293,10 @@ void Connection::CloseAfterReading() {
 
 void Connection::StartStream() {
   streaming_ = writing_ = true;
+  // A small send buffer, so that a page that reads slowly waits for the latest state in
+  // the server, where it is replaced, and not behind seconds of old ones in the system's.
+  beast::error_code ignored;
+  stream_.socket().set_option(net::socket_base::send_buffer_size(kStreamSendBuffer), ignored);
   auto head = std::make_shared<std::string>(
       "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n");
   for (const auto& [name, value] : kSecurityHeaders)

@@ -10,27 +10,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/posix/base/descriptor.h"
 #include "platform/posix/base/profile_check.h"
 
 namespace ozmira::platform {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-  // Closes now, so that a failing close (a late write error) can be reported.
-  int Close() { return close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
- private:
-  int fd_;
-};
 
 Refusal Failed(const std::string& path) { return {errno, path + ": " + std::strerror(errno)}; }
 

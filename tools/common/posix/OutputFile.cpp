@@ -8,10 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix/base/descriptor.h"
 #include "tools/common/LineText.h"
 
 namespace ozmira {
 namespace {
+
+using platform::Descriptor;
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -72,26 +75,6 @@ std::string RandomTemporaryName(const std::string& name) {
   for (unsigned char byte : random) temp += kLetters[byte % (sizeof kLetters - 1)];
   return temp + ".tmp";
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, so that a late write error shows; 0 or its code.
-  int Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
 
 // Writes the temporary `temp` of `folder` whole and flushed; 0 or the failing code.
 int WriteTemporary(int folder, const std::string& temp, std::span<const unsigned char> bytes) {
