@@ -90,6 +90,8 @@ class DriverWord {
 void FollowDevice(view::Server& server, ViewDevice& device,
                   const volatile std::sig_atomic_t& interrupted) {
   UpdateWatch watch(ConnectedDevice());
+  // An interrupt that comes just before a sleep begins ends it too.
+  watch.stop_when(interrupted);
   DriverWord driver;
   bool changed = true;
   int missed = 0;
