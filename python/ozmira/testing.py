@@ -44,6 +44,18 @@ def driver_program() -> str:
     return found
 
 
+def stop_driver(process: Optional[subprocess.Popen[bytes]]) -> None:
+    """Ends a running driver in good order (SIGTERM, so that its block goes), and kills it
+    when it has not ended within STOP_SECONDS."""
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(STOP_SECONDS)
+
+
 class TestDriver:
     """A private driver for one test; the environment variables that name its block and
     profile folder are the test's own while it runs."""
@@ -87,13 +99,7 @@ class TestDriver:
 
     def stop(self) -> None:
         """Ends the driver in good order: its block goes."""
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(STOP_SECONDS)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(STOP_SECONDS)
+        stop_driver(self.process)
         self.process = None
 
 

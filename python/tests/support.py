@@ -41,13 +41,11 @@ class Driver:
             time.sleep(0.01)
 
     def stop(self) -> None:
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(STOP_SECONDS)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(STOP_SECONDS)
+        # Imported when a test runs: pytest loads the plugin module itself first, so that
+        # it can rewrite the module's asserts.
+        from ozmira.testing import stop_driver
+
+        stop_driver(self.process)
         self.process = None
 
     def wait_for_log(self, text: str, seconds: float = 2.0) -> str:
