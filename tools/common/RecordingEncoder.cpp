@@ -1,4 +1,4 @@
-// The writer of version 2: finds the units whose prediction fails, links those that
+// The writer of version 3: finds the units whose prediction fails, links those that
 // repeat another unit's new value, and writes the rest as runs of values.
 #include <algorithm>
 #include <bit>
@@ -186,6 +186,7 @@ FrameEncoder::~FrameEncoder() = default;
 const std::vector<std::uint8_t>& FrameEncoder::Encode(std::uint64_t micros, const Block& block) {
   EncoderState& s = *state_;
   Prediction& prediction = s.prediction;
+  prediction.Begin();
   const Block& last = prediction.Before(1);
   const bool moved = std::memcmp(block.data() + kHistoryAt + kHistorySlot, last.data() + kHistoryAt,
                                  kBlockSize - kHistoryAt - kHistorySlot) == 0;
