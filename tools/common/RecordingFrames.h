@@ -89,7 +89,7 @@ struct Prediction {
   }
 };
 
-// The head of a run of version 2: one byte, the units skipped since the run before in
+// The head of a run of versions 2 and 3: one byte, the units skipped since the run before in
 // its low five bits (31: a varint of the skip less 31 follows) and the number of units
 // less one in its high three, for a run of values (7: a varint of the number times four
 // plus the kind follows, for longer runs and runs of other kinds).
