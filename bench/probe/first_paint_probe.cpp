@@ -122,30 +122,29 @@ int main(int argc, char** argv) {
   XSync(observer, False);
 
   const std::int64_t start = NowMicroseconds();
-  std::thread painter(calibration ? std::thread([] { OZ_Calibration(); })
-                                  : std::thread(FloorPaint, start));
+  std::thread painter =
+      calibration ? std::thread([] { OZ_Calibration(); }) : std::thread(FloorPaint, start);
   painter.detach();
 
   // The window the painter maps, then its pixels until the frame is all there.
   ::Window window = 0;
   int width = 0, height = 0;
   while (NowMicroseconds() - start < kGiveUpMicroseconds) {
-    if (!window) {
+    // Looking costs the server little, but not nothing: the painter's frame waits behind
+    // each look.
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    while (!window && XPending(observer)) {
       XEvent event;
       XNextEvent(observer, &event);
-      if (event.type != MapNotify) continue;
-      window = event.xmap.window;
-      continue;
+      if (event.type == MapNotify) window = event.xmap.window;
     }
+    if (!window) continue;
     // The calibration's window changes its size at its first paint, when it loses its
     // title bar.
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(observer, window, &attributes)) continue;
     width = attributes.width;
     height = attributes.height;
-    // Looking costs the server little, but not nothing: the painter's frame waits behind
-    // each look.
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
     if (calibration ? CalibrationFrameShown(observer, window, width, height)
                     : FloorFrameShown(observer, window, width, height)) {
       std::printf("after_wait_us=%lld\n",
