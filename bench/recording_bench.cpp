@@ -2,7 +2,9 @@
 // `ozmira record` on a session of the driver's default animation (sixty updates a second,
 // the driver's own simulation and camera image) against the floor: finding the changed
 // eight-byte words of the block and copying them out with their places, the least any
-// recorder of changes does. The counter MB_per_minute is the recording's size.
+// recorder of changes does. The counter MB_per_minute is the recording's size. And the
+// replay's reader on that recording against putting those words back into a block, the
+// least any player of changes does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -57,6 +59,20 @@ void Encoder(benchmark::State& state) {
 }
 BENCHMARK(Encoder)->Unit(benchmark::kMillisecond);
 
+// The changed eight-byte words of each update and their places, one list an update.
+void FindChangedWords(const Block& previous, const Block& block, std::vector<std::uint64_t>& out) {
+  out.clear();
+  for (std::size_t at = 0; at < kBlockSize; at += 8) {
+    std::uint64_t now, before;
+    std::memcpy(&now, block.data() + at, 8);
+    std::memcpy(&before, previous.data() + at, 8);
+    if (now != before) {
+      out.push_back(at);
+      out.push_back(now);
+    }
+  }
+}
+
 void WordDiff(benchmark::State& state) {
   const auto& session = Session();
   std::vector<std::uint64_t> out;
@@ -65,16 +81,7 @@ void WordDiff(benchmark::State& state) {
   for (auto _ : state) {
     Block previous{};
     for (const Block& block : session) {
-      out.clear();
-      for (std::size_t at = 0; at < kBlockSize; at += 8) {
-        std::uint64_t now, before;
-        std::memcpy(&now, block.data() + at, 8);
-        std::memcpy(&before, previous.data() + at, 8);
-        if (now != before) {
-          out.push_back(at);
-          out.push_back(now);
-        }
-      }
+      FindChangedWords(previous, block, out);
       benchmark::DoNotOptimize(out.data());
       previous = block;
     }
@@ -84,6 +91,46 @@ void WordDiff(benchmark::State& state) {
 }
 BENCHMARK(WordDiff)->Unit(benchmark::kMillisecond);
 
-const ozbench::RatioRows rows{{"Encoder", "WordDiff", 5}};
+void Decoder(benchmark::State& state) {
+  const auto& session = Session();
+  std::vector<std::uint8_t> file = ozmira::recording::EncodeHeader(0);
+  ozmira::recording::FrameEncoder encoder;
+  for (std::size_t i = 0; i < session.size(); ++i) {
+    const auto& frame = encoder.Encode(i * 1'000'000 / kRate, session[i]);
+    file.insert(file.end(), frame.begin(), frame.end());
+  }
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    auto reader = ozmira::recording::RecordingReader::FromBytes(file);
+    while (reader.Next()) benchmark::DoNotOptimize(reader.state().data());
+    frames += reader.frames();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(frames));
+}
+BENCHMARK(Decoder)->Unit(benchmark::kMillisecond);
+
+void WordPatch(benchmark::State& state) {
+  const auto& session = Session();
+  std::vector<std::vector<std::uint64_t>> updates(session.size());
+  Block previous{};
+  for (std::size_t i = 0; i < session.size(); ++i) {
+    FindChangedWords(previous, session[i], updates[i]);
+    previous = session[i];
+  }
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    Block block{};
+    for (const auto& words : updates) {
+      for (std::size_t i = 0; i < words.size(); i += 2)
+        std::memcpy(block.data() + words[i], &words[i + 1], 8);
+      benchmark::DoNotOptimize(block.data());
+    }
+    frames += updates.size();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(frames));
+}
+BENCHMARK(WordPatch)->Unit(benchmark::kMillisecond);
+
+const ozbench::RatioRows rows{{"Encoder", "WordDiff", 5}, {"Decoder", "WordPatch", 0}};
 
 }  // namespace

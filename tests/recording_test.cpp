@@ -1,19 +1,23 @@
 // Recordings of the block: what is written plays back byte for byte at its times,
-// recordings of the earlier version still play, a file is read only as far as the frame
-// played, and a frame that breaks a rule of either version is refused with a reason
-// that names it, leaving the state of the frame before.
+// recordings of the earlier versions still play, a file is read only as far as the frame
+// played, and a frame that breaks a rule of any version is refused with a reason that
+// names it, leaving the state of the frame before.
 #include "tools/common/Recording.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
+
+#include "tools/common/RecordingCurves.h"
 
 namespace ozmira::recording {
 namespace {
@@ -82,7 +86,7 @@ std::vector<Block> Session(int steps = 200) {
 TEST(RecordingTest, PlaysBackEveryStateByteForByteAtItsTime) {
   const std::vector<Block> blocks = Session();
   RecordingReader reader = RecordingReader::FromBytes(Encode(blocks));
-  EXPECT_EQ(reader.version(), 2);
+  EXPECT_EQ(reader.version(), 3);
   EXPECT_EQ(reader.startedMicros(), 1'700'000'000'000'000u);
   const Played played = PlayBack(std::move(reader));
   ASSERT_EQ(played.states.size(), blocks.size());
@@ -97,30 +101,85 @@ TEST(RecordingTest, AnUpdateOfSmoothReadingsAndAMovedHistoryCostsLittle) {
   const std::size_t whole = Encode(blocks).size();
   blocks.pop_back();
   const std::size_t one = whole - Encode(blocks).size();
-  // Eight new readings whose curve the frame follows, the copies of them linked once
-  // and for all, a counter that goes on, and twenty bytes of the image.
-  EXPECT_LT(one, 120u);
+  // Eight new readings close to the next values on their curves, the copies of them
+  // linked once and for all, a counter that goes on, and twenty bytes of the image.
+  EXPECT_LT(one, 88u);
 }
 
-// A recording of version 1, as the tool wrote them before: a session of the default
-// animation. It plays, and written again it is the same states at the same times, in
-// far fewer bytes.
-TEST(RecordingTest, PlaysRecordingsOfVersion1AndWritesThemAgainInFewerBytes) {
-  const std::string path = OZMIRA_SOURCE_DIR "/tests/data/recording-version1.ozrec";
-  RecordingReader reader = RecordingReader::Open(path);
-  EXPECT_EQ(reader.version(), 1);
-  const Played played = PlayBack(std::move(reader));
-  ASSERT_GT(played.states.size(), 20u);
-  Bytes again = EncodeHeader(0);
-  FrameEncoder encoder;
-  for (std::size_t i = 0; i < played.states.size(); ++i) {
-    const auto& frame = encoder.Encode(played.times[i], played.states[i]);
-    again.insert(again.end(), frame.begin(), frame.end());
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+// Version 3's curve through seven values whose next one is known exactly: polynomials of
+// degree six at most, across powers of two and zero (where the slope of the bit patterns
+// changes) and among the subnormals; and where there is no curve to follow.
+TEST(RecordingTest, TheCurveOfAFieldGoesOnExactlyAcrossPowersOfTwoAndZero) {
+  constexpr double kLargest = std::numeric_limits<double>::max();
+  constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::array<double, kCurveOrder> past;  // the newest first
+    double next;
+  } rows[] = {
+      {"a line across powers of two", {7, 6, 5, 4, 3, 2, 1}, 8},
+      {"a line across zero", {3, 2, 1, 0, -1, -2, -3}, 4},
+      {"halves falling across zero", {-2.5, -2, -1.5, -1, -0.5, 0, 0.5}, -3},
+      {"a square", {49, 36, 25, 16, 9, 4, 1}, 64},
+      {"degree six", {117649, 46656, 15625, 4096, 729, 64, 1}, 262144},
+      {"a slow curve of small steps",
+       {1.0 + 6 * 0x1p-40, 1.0 + 5 * 0x1p-40, 1.0 + 4 * 0x1p-40, 1.0 + 3 * 0x1p-40,
+        1.0 + 2 * 0x1p-40, 1.0 + 0x1p-40, 1.0},
+       1.0 + 7 * 0x1p-40},
+      {"subnormals",
+       {7 * kTiny, 6 * kTiny, 5 * kTiny, 4 * kTiny, 3 * kTiny, 2 * kTiny, kTiny},
+       8 * kTiny},
+      {"a line past the largest double",
+       {kLargest, kLargest * 0.75, kLargest / 2, kLargest / 4, 0, -kLargest / 4, -kLargest / 2},
+       kLargest},
+      {"an infinity", {kInfinity, 5, 4, 3, 2, 1, 0}, kInfinity},
+      {"a NaN", {5, 4, std::nan(""), 2, 1, 0, -1}, 5},
+  };
+  for (const auto& row : rows) {
+    std::array<std::uint64_t, kCurveOrder> past;
+    for (std::size_t j = 0; j < kCurveOrder; ++j) past[j] = Bits(row.past[j]);
+    EXPECT_EQ(ExtrapolateCurve(past), Bits(row.next)) << row.what;
   }
-  EXPECT_LT(again.size(), std::filesystem::file_size(path) * 2 / 3);
-  const Played replayed = PlayBack(RecordingReader::FromBytes(again));
-  EXPECT_EQ(replayed.times, played.times);
-  EXPECT_TRUE(replayed.states == played.states);
+}
+
+// Recordings of the earlier versions, as the tool wrote them before: a session of the
+// default animation in version 1, and the same states at the same times written by the
+// writer of version 2. Both play as that session, and written again they take fewer bytes.
+TEST(RecordingTest, PlaysRecordingsOfEarlierVersionsAndWritesThemAgainInFewerBytes) {
+  const std::string data = OZMIRA_SOURCE_DIR "/tests/data/";
+  const Played session = PlayBack(RecordingReader::Open(data + "recording-version1.ozrec"));
+  ASSERT_GT(session.states.size(), 20u);
+  const struct {
+    const char* file;
+    std::uint16_t version;
+    std::uintmax_t sizeAgainAtMost;
+  } rows[] = {
+      {"recording-version1.ozrec", 1,
+       std::filesystem::file_size(data + "recording-version1.ozrec") * 2 / 3},
+      // Its readings were taken at uneven moments, off the curves that version 3 follows.
+      {"recording-version2.ozrec", 2,
+       std::filesystem::file_size(data + "recording-version2.ozrec") - 1},
+  };
+  for (const auto& row : rows) {
+    RecordingReader reader = RecordingReader::Open(data + row.file);
+    EXPECT_EQ(reader.version(), row.version);
+    const Played played = PlayBack(std::move(reader));
+    EXPECT_EQ(played.times, session.times) << row.file;
+    EXPECT_TRUE(played.states == session.states) << row.file;
+    Bytes again = EncodeHeader(0);
+    FrameEncoder encoder;
+    for (std::size_t i = 0; i < played.states.size(); ++i) {
+      const auto& frame = encoder.Encode(played.times[i], played.states[i]);
+      again.insert(again.end(), frame.begin(), frame.end());
+    }
+    EXPECT_LE(again.size(), row.sizeAgainAtMost) << row.file;
+    const Played replayed = PlayBack(RecordingReader::FromBytes(again));
+    EXPECT_EQ(replayed.times, played.times) << row.file;
+    EXPECT_TRUE(replayed.states == played.states) << row.file;
+  }
 }
 
 // Frames of version 1 written by hand: a frame is its operations.
@@ -160,28 +219,35 @@ Bytes TwoFramesOfVersion1() {
   file.Frame(16718, 1, {2, 200, 0, 32, 0, 96, 0});
   return file.bytes;
 }
-Bytes TwoFramesOfVersion2() { return Encode({FirstState(), SecondState()}); }
-
 void PutWord(Bytes& bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value);
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+// Versions 2 and 3 differ only in how they predict the 64-bit fields: two frames of
+// bytes alone are the same in both.
+Bytes TwoFramesOfUnits(std::uint16_t version = kFormatVersion) {
+  Bytes bytes = Encode({FirstState(), SecondState()});
+  PutWord(bytes, 8, version);
+  return bytes;
+}
+
 // Where the parts of the samples are: version 1's first frame at 24 (its operation at
-// 38), its second at 75; version 2's first frame at 24 (length, time, flags, a run of
+// 38), its second at 75; versions 2 and 3's first frame at 24 (length, time, flags, a run of
 // 32 bytes from byte 96), its second at 63 and the end at 105.
 constexpr std::size_t kFrame1 = kHeaderSize, kOperation1 = kFrame1 + 14, kFrame2Version1 = 75;
-constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2Version2 = kRun1 + 4 + 32;
+constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2Units = kRun1 + 4 + 32;
 
 TEST(RecordingTest, TheSamplesHaveTheLayoutTheRowsBelowSpoil) {
-  const Bytes one = TwoFramesOfVersion1(), two = TwoFramesOfVersion2();
+  const Bytes one = TwoFramesOfVersion1(), two = TwoFramesOfUnits(2), three = TwoFramesOfUnits();
   EXPECT_EQ(one.size(), kFrame2Version1 + 21);
   EXPECT_EQ(one[kOperation1], 1);
   // 38 bytes, time 50, the history moved (all zero, it is as moved as not); the run: 96
   // units skipped (31 and 65 more), 32 of them (4 times 32 as a varint).
   EXPECT_EQ(Bytes(two.begin() + kFrame1, two.begin() + kRun1 + 4),
             Bytes({38, 100, 1, 0xFF, 65, 0x80, 1}));
-  for (const Bytes& bytes : {one, two}) {
+  EXPECT_EQ(Bytes(two.begin() + kFrame1, two.end()), Bytes(three.begin() + kFrame1, three.end()));
+  for (const Bytes& bytes : {one, two, three}) {
     const Played played = PlayBack(RecordingReader::FromBytes(bytes));
     ASSERT_EQ(played.states.size(), 2u);
     EXPECT_EQ(played.times, std::vector<std::uint64_t>({50, 16718}));
@@ -190,31 +256,34 @@ TEST(RecordingTest, TheSamplesHaveTheLayoutTheRowsBelowSpoil) {
   }
 }
 
-// One way of spoiling a good recording, and the reason it must be refused for.
+// One way of spoiling a good recording, and the reason it must be refused for. A row of
+// version 3 is tried on frames of version 2 too, which follow the same rules.
 struct Spoiled {
-  int version;
+  std::uint16_t version;
   const char* what;
   std::function<void(Bytes&)> spoil;
   const char* reason;
 };
 
-TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfEitherVersion) {
+TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfAnyVersion) {
   const std::vector<Spoiled> rows = {
-      // The header, alike in both versions.
-      {2, "empty", [](auto& b) { b.clear(); }, "signature is missing"},
-      {2, "text",
+      // The header, alike in all versions.
+      {3, "empty", [](auto& b) { b.clear(); }, "signature is missing"},
+      {3, "text",
        [](auto& b) {
          b.assign({'0', ' ', 'u', 's', 'e', 'r'});
        },
        "signature is missing"},
       {1, "signature changed", [](auto& b) { b[1] = 'X'; }, "signature is missing"},
-      {2, "header cut short", [](auto& b) { b.resize(20); }, "signature is missing"},
-      {2, "a newer version", [](auto& b) { PutWord(b, 8, 3); },
-       "version 3; this build reads versions 1 and 2"},
+      {3, "header cut short", [](auto& b) { b.resize(20); }, "signature is missing"},
+      {3, "a newer version", [](auto& b) { PutWord(b, 8, 4); },
+       "version 4; this build reads versions 1 to 3"},
+      {3, "version 0", [](auto& b) { PutWord(b, 8, 0); },
+       "version 0; this build reads versions 1 to 3"},
       {1, "another block size", [](auto& b) { PutWord(b, 12, 4096); },
        "block of 4096 bytes, not 11792"},
       {1, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
-      {2, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
+      {3, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
       // Frames of version 1.
       {1, "cut inside a frame's head", [](auto& b) { b.resize(kFrame1 + 9); },
        "frame 1 (byte 24): the file ends inside it"},
@@ -239,58 +308,60 @@ TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfEitherVersion) {
        "frame 1 (byte 24): 37 bytes after its operations"},
       {1, "time running backwards", [](auto& b) { PutWord(b, kFrame1 + 4, 50000); },
        "frame 2 (byte 75): its time runs backwards"},
-      // Frames of version 2.
-      {2, "cut inside the last frame", [](auto& b) { b.pop_back(); },
+      // Frames of versions 2 and 3.
+      {3, "cut inside the last frame", [](auto& b) { b.pop_back(); },
        "frame 2 (byte 63): the file ends inside it"},
-      {2, "cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
+      {3, "cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
        "frame 3 (byte 105): the file ends inside it"},
-      {2, "a length of more than ten bytes", [](auto& b) { b.insert(b.end(), 11, 0xFF); },
+      {3, "a length of more than ten bytes", [](auto& b) { b.insert(b.end(), 11, 0xFF); },
        "frame 3 (byte 105): the file ends inside it"},
-      {2, "a frame larger than any",
+      {3, "a frame larger than any",
        [](auto& b) {
-         b[kFrame2Version2] |= 0x80;
-         b.insert(b.begin() + kFrame2Version2 + 1, {0xFF, 0x7F});
+         b[kFrame2Units] |= 0x80;
+         b.insert(b.begin() + kFrame2Units + 1, {0xFF, 0x7F});
        },
        "frame 2 (byte 63): a frame of"},
-      {2, "frame length past the end", [](auto& b) { b[kFrame1] = 100; },
+      {3, "frame length past the end", [](auto& b) { b[kFrame1] = 100; },
        "frame 1 (byte 24): the file ends inside it"},
-      {2, "a run past the block's end", [](auto& b) { b[kRun1 + 3] = 0x7F; },
+      {3, "a run past the block's end", [](auto& b) { b[kRun1 + 3] = 0x7F; },
        "a run of 4064 units after 96 is not inside the block"},
-      {2, "a run of no units", [](auto& b) { b[kRun1 + 2] = 0; }, "a run of 0 units"},
-      {2, "a run of bytes into the numbers",
+      {3, "a run of no units", [](auto& b) { b[kRun1 + 2] = 0; }, "a run of 0 units"},
+      {3, "a run of bytes into the numbers",
        [](auto& b) { b[kRun1 + 2] = 0xC0, b[kRun1 + 3] = 0x25; },
        "a run of bytes reaches into the numbers"},
-      {2, "a run of unknown kind", [](auto& b) { b[kRun1 + 2] = 0x83; }, "unknown run 3"},
-      {2, "a link of a byte", [](auto& b) { b[kRun1 + 2] = 0x81; },
+      {3, "a run of unknown kind", [](auto& b) { b[kRun1 + 2] = 0x83; }, "unknown run 3"},
+      {3, "a link of a byte", [](auto& b) { b[kRun1 + 2] = 0x81; },
        "a link of a unit that is not a 64-bit value"},
-      {2, "a skip past the block", [](auto& b) { b[kRun1 + 1] = 0xFF, b[kRun1 + 2] = 0x7F; },
+      {3, "a skip past the block", [](auto& b) { b[kRun1 + 1] = 0xFF, b[kRun1 + 2] = 0x7F; },
        "skips past the block"},
-      {2, "unknown flags", [](auto& b) { b[kFrame1 + 2] = 2; },
+      {3, "unknown flags", [](auto& b) { b[kFrame1 + 2] = 2; },
        "frame 1 (byte 24): unknown flags 2"},
-      {2, "time running backwards",
+      {3, "time running backwards",
        [](auto& b) {  // an interval of 50 - 60 microseconds, in as many bytes as before
-         b[kFrame2Version2 + 1] = 0xF7, b[kFrame2Version2 + 2] = 0x80, b[kFrame2Version2 + 3] = 0;
+         b[kFrame2Units + 1] = 0xF7, b[kFrame2Units + 2] = 0x80, b[kFrame2Units + 3] = 0;
        },
        "frame 2 (byte 63): its time runs backwards"},
   };
-  for (const Spoiled& row : rows) {
-    Bytes bytes = row.version == 1 ? TwoFramesOfVersion1() : TwoFramesOfVersion2();
-    row.spoil(bytes);
-    std::size_t frames = 0;
-    Block before{};
-    try {
-      RecordingReader reader = RecordingReader::FromBytes(bytes);
-      for (; reader.Next(); ++frames) before = reader.state();
-      ADD_FAILURE() << "version " << row.version << ", " << row.what << ": accepted";
-    } catch (const RecordingError& error) {
-      EXPECT_NE(std::string(error.what()).find(row.reason), std::string::npos)
-          << "version " << row.version << ", " << row.what << ": " << error.what();
-      // What was played before the refused frame was right.
-      if (frames > 0) {
-        EXPECT_TRUE(before == (frames == 1 ? FirstState() : SecondState())) << row.what;
+  for (const Spoiled& row : rows)
+    for (std::uint16_t version = row.version == 3 ? 2 : row.version; version <= row.version;
+         ++version) {
+      Bytes bytes = version == 1 ? TwoFramesOfVersion1() : TwoFramesOfUnits(version);
+      row.spoil(bytes);
+      std::size_t frames = 0;
+      Block before{};
+      try {
+        RecordingReader reader = RecordingReader::FromBytes(bytes);
+        for (; reader.Next(); ++frames) before = reader.state();
+        ADD_FAILURE() << "version " << version << ", " << row.what << ": accepted";
+      } catch (const RecordingError& error) {
+        EXPECT_NE(std::string(error.what()).find(row.reason), std::string::npos)
+            << "version " << version << ", " << row.what << ": " << error.what();
+        // What was played before the refused frame was right.
+        if (frames > 0) {
+          EXPECT_TRUE(before == (frames == 1 ? FirstState() : SecondState())) << row.what;
+        }
       }
     }
-  }
 }
 
 // Counts what the reader asks of a long recording.
@@ -338,7 +409,7 @@ TEST(RecordingTest, OpensOnlyRegularFilesAndNamesThem) {
       std::filesystem::temp_directory_path() / ("ozrecording" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string good = (folder / "good.ozrec").string();
-  const Bytes bytes = TwoFramesOfVersion2();
+  const Bytes bytes = TwoFramesOfUnits();
   std::ofstream(good, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));

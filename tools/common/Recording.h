@@ -15,8 +15,8 @@
 namespace ozmira::recording {
 
 inline constexpr std::size_t kBlockSize = 11792;
-// What the writer writes; the reader also plays version 1.
-inline constexpr std::uint16_t kFormatVersion = 2;
+// What the writer writes; the reader also plays versions 1 and 2.
+inline constexpr std::uint16_t kFormatVersion = 3;
 inline constexpr std::size_t kHeaderSize = 24;
 // No frame of either version comes near this: a larger one is refused rather than
 // buffered, so that a replay's memory stays bounded whatever the file says.
@@ -24,9 +24,9 @@ inline constexpr std::size_t kLargestFrame = std::size_t{1} << 20;
 
 using Block = std::array<std::uint8_t, kBlockSize>;
 
-// What the frames of version 2 predict from: the states of the three updates before,
-// the history's move and which values repeat another one. The writer and the reader keep
-// the same, frame by frame.
+// What the frames of versions 2 and 3 predict from: the states of the updates before,
+// the history's move, the fields' curves and which values repeat another one. The writer
+// and the reader keep the same, frame by frame.
 struct Prediction;
 struct EncoderState;
 

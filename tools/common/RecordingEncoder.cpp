@@ -1,4 +1,4 @@
-// The writer of version 2: finds the units whose prediction fails, links those that
+// The writer of version 3: finds the units whose prediction fails, links those that
 // repeat another unit's new value, and writes the rest as runs of values.
 #include <algorithm>
 #include <bit>
@@ -91,8 +91,9 @@ namespace {
 void FindNarrowCodes(const Prediction& prediction, const Block& block, std::vector<Code>& codes) {
   const Block& last = prediction.Before(1);
   for (std::size_t at = 0; at < kByteUnits; at += 8) {
+    // Eight bytes at a time, compared as one word.
     const std::size_t end = std::min(at + 8, kByteUnits);
-    if (std::memcmp(block.data() + at, last.data() + at, end - at) == 0) continue;
+    if (end == at + 8 && std::memcmp(block.data() + at, last.data() + at, 8) == 0) continue;
     for (std::size_t unit = at; unit < end; ++unit)
       if (block[unit] != last[unit])
         codes.push_back({static_cast<std::uint16_t>(unit), false, block[unit]});
@@ -108,10 +109,14 @@ void FindNarrowCodes(const Prediction& prediction, const Block& block, std::vect
 // The 64-bit units that neither their prediction nor their link gets right.
 void FindMissedWides(const Prediction& prediction, const Block& block, bool moved,
                      std::vector<std::uint16_t>& missed) {
+  // A history that moved is its prediction from its second slot on (that is what moved
+  // means): there, only a linked value can miss.
+  const std::size_t predictedFrom = moved ? kFirstHistoryWide + kHistorySlot / 8 : kWideUnits;
   for (std::size_t wide = 0; wide < kWideUnits; ++wide) {
+    const std::int16_t link = prediction.links[wide];
+    if (link < 0 && wide >= predictedFrom) continue;
     const std::size_t unit = WideUnit(wide);
     const std::uint64_t value = UnitValue(block, unit);
-    const std::int16_t link = prediction.links[wide];
     const bool right = link >= 0
                            ? UnitValue(block, WideUnit(static_cast<std::size_t>(link))) == value
                            : prediction.Predicted(unit, moved) == value;
@@ -186,6 +191,7 @@ FrameEncoder::~FrameEncoder() = default;
 const std::vector<std::uint8_t>& FrameEncoder::Encode(std::uint64_t micros, const Block& block) {
   EncoderState& s = *state_;
   Prediction& prediction = s.prediction;
+  prediction.Begin();
   const Block& last = prediction.Before(1);
   const bool moved = std::memcmp(block.data() + kHistoryAt + kHistorySlot, last.data() + kHistoryAt,
                                  kBlockSize - kHistoryAt - kHistorySlot) == 0;

@@ -40,14 +40,15 @@ RecordingReader::RecordingReader(std::unique_ptr<RecordingSource> source, std::s
   if (head.empty() || !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()))
     Refuse("not a recording of the block (its signature is missing)");
   version_ = static_cast<std::uint16_t>(ReadFixed(head, 8, 2));
-  if (version_ != 1 && version_ != kFormatVersion)
+  if (version_ < 1 || version_ > kFormatVersion)
     Refuse("recording format version " + std::to_string(version_) +
-           "; this build reads versions 1 and " + std::to_string(kFormatVersion));
+           "; this build reads versions 1 to " + std::to_string(kFormatVersion));
   const std::uint64_t blockSize = ReadFixed(head, 12, 4);
   if (blockSize != kBlockSize)
     Refuse("recorded from a block of " + std::to_string(blockSize) + " bytes, not " +
            std::to_string(kBlockSize));
   startedMicros_ = ReadFixed(head, 16, 8);
+  prediction_->version = version_;
   begin_ = offset_ = kHeaderSize;
 }
 
@@ -142,7 +143,7 @@ std::optional<std::uint64_t> RecordingReader::Next() {
     if (version_ == 1)
       DecodeVersion1(rest, *prediction_);
     else
-      DecodeVersion2(rest, *prediction_);
+      DecodeUnits(rest, *prediction_);
   } catch (const RecordingError& error) {
     Refuse(where + error.what());
   }

@@ -1,5 +1,5 @@
 // Frames of version 1: operations that write bytes, or copy them from the state before
-// or from what the frame has already made. Read only; the writer writes version 2.
+// or from what the frame has already made. Read only; the writer writes version 3.
 #include <string>
 
 #include "tools/common/RecordingBytes.h"

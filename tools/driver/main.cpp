@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
     for (long update = 0; !StopRequested();) {
       const std::uint64_t now = NowMicros();
       // The simulation's time is the moment the update is due, so that its readings are
-      // evenly spaced however late the driver woke.
-      const std::uint64_t due = schedule.DueAt(step);
-      const double seconds = static_cast<double>(due - start) / 1e6;
+      // evenly spaced however late the driver woke: the step over the rate itself, not its
+      // due time in whole microseconds, whose rounding would put the readings off their
+      // curves (and a recording of them, which follows the curves, in far more bytes).
+      const double seconds = static_cast<double>(step) / options->rate;
       step = schedule.NextAfter(now);
       std::uint64_t wake = schedule.DueAt(step);
       if (replay) {

@@ -1,6 +1,7 @@
-// Frames of version 2: each unit of the block is predicted from the states before it
-// (see Prediction), and a frame holds only the units whose prediction failed, as runs
-// of new values or of links to another unit whose value they repeat.
+// Frames of versions 2 and 3: each unit of the block is predicted from the states before
+// it (see Prediction, where the two versions differ), and a frame holds only the units
+// whose prediction failed, as runs of new values or of links to another unit whose value
+// they repeat.
 #include <algorithm>
 #include <string>
 
@@ -22,6 +23,7 @@ std::uint64_t Mask(std::size_t unit) {
 }
 
 void PredictAll(Prediction& prediction, bool moved) {
+  prediction.Begin();
   Block& state = prediction.Making();
   const Block& last = prediction.Before(1);
   std::memcpy(state.data(), last.data(), kByteUnits);
@@ -98,7 +100,7 @@ RunHead ReadHead(ByteCursor& cursor) {
 
 }  // namespace
 
-void DecodeVersion2(std::span<const std::uint8_t> body, Prediction& prediction) {
+void DecodeUnits(std::span<const std::uint8_t> body, Prediction& prediction) {
   ByteCursor cursor(body);
   const auto flags = cursor.Fixed(1);
   if (!flags) Refuse("the file ends inside it");
