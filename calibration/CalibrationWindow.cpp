@@ -88,10 +88,8 @@ void PrepareCalibrationWindow() {
   CalibrationState.LibraryInstance = LoadLibraryA("OZMIRADEV.DLL");
   CalibrationState.LibraryReferenceHeld = CalibrationState.LibraryInstance != nullptr;
   if (!CalibrationState.LibraryInstance) return;  // said once the pause is over
-  RegisterCalibrationClass(CalibrationState.LibraryInstance);
-  // The instance the window will be created with is LibraryInstance; it is taken from
-  // there because the window's 32-bit instance word cannot hold a 64-bit address.
   HINSTANCE instance = CalibrationState.LibraryInstance;
+  RegisterCalibrationClass(instance);
   CalibrationPictures& pictures = CalibrationState.Pictures;
   pictures.UpperLeftArrow = LoadBitmapResource(instance, kUpperLeftBitmap);
   pictures.LowerRightArrow = LoadBitmapResource(instance, kLowerRightBitmap);
