@@ -14,10 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
+#include <set>
 #include <thread>
 
 #include "OzmiraDev.h"
 #include "tests/support/ToolSession.h"
+#include "tools/driver/Simulation.h"
 
 namespace ozmira::test {
 namespace {
@@ -53,6 +56,29 @@ TEST_F(DriverEndToEndTest, LibraryReadsMovingHandsetsFromARealDriverProcess) {
   double last = OZ_GetRawX(2);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(OZ_GetRawX(2), last);
+}
+
+// Evenly spaced readings: what a driver at 60 updates a second shows, looked at now and
+// then, is its simulation's at a whole step of its schedule, to the bit (not at the
+// step's due time in whole microseconds, which puts two steps in three a little off the
+// curve).
+TEST_F(DriverEndToEndTest, ReadingsAreTheSimulationsAtWholeStepsOfTheSchedule) {
+  auto driver = StartDriver({"--rate", "60"});
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  std::vector<double> seen;
+  for (int look = 0; look < 12; ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(23));
+    seen.push_back(OZ_GetRawX(0));
+  }
+  driver->Stop(SIGTERM);
+  std::set<double> simulated;
+  SharedData block{};
+  for (int step = 0; step < 60 * 60; ++step) {  // the driver ran far less than a minute
+    driver::AnimateHandsets(block, static_cast<double>(step) / 60);
+    simulated.insert(block.RawX[0]);
+  }
+  for (double reading : seen)
+    EXPECT_TRUE(simulated.count(reading)) << std::setprecision(17) << reading;
 }
 
 TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot) {
