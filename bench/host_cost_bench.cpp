@@ -6,9 +6,6 @@
 // the end, resident and its own. Apart from those, what the first calibration or key
 // stroke adds: the display and font libraries opened after the connection.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -16,9 +13,8 @@
 #include <vector>
 
 #include "bench/support/BenchBlock.h"
+#include "bench/support/Probe.h"
 #include "bench/support/RatioTable.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,33 +25,12 @@ struct ProbeReport {
 };
 
 // Runs the probe with the given arguments and reads its one line of figures.
-ProbeReport RunProbe(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), OZBENCH_HOST_PROBE);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  pid_t child = 0;
-  int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (failed) throw std::runtime_error("cannot start the probe");
-  char line[256] = {};
-  FILE* output = fdopen(pipeEnds[0], "r");
-  bool read = output && std::fgets(line, sizeof line, output);
-  if (output) std::fclose(output);
-  int status = 0;
-  waitpid(child, &status, 0);
+ProbeReport RunHostProbe(const std::vector<std::string>& arguments) {
+  const std::string line = RunProbe(OZBENCH_HOST_PROBE, arguments);
   ProbeReport report;
-  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(line, "resident_kB=%lf private_kB=%lf load_ns=%lf", &report.residentKb,
+  if (std::sscanf(line.c_str(), "resident_kB=%lf private_kB=%lf load_ns=%lf", &report.residentKb,
                   &report.privateKb, &report.loadNs) != 3)
-    throw std::runtime_error("the probe failed");
+    throw std::runtime_error("the probe printed no figures");
   return report;
 }
 
@@ -63,7 +38,7 @@ void RunProcesses(benchmark::State& state, const std::vector<std::string>& argum
   TheBlock();  // the block the loading probe connects to, in this process's namespace
   ProbeReport sum;
   for (auto _ : state) {
-    ProbeReport report = RunProbe(arguments);
+    ProbeReport report = RunHostProbe(arguments);
     sum.residentKb += report.residentKb;
     sum.privateKb += report.privateKb;
     sum.loadNs += report.loadNs;

@@ -21,26 +21,21 @@ void ReleaseLibraryReference() {
   FreeLibrary(CalibrationState.LibraryInstance);
 }
 
+void ReleasePictures() {
+  CalibrationPictures& pictures = CalibrationState.Pictures;
+  for (HBITMAP picture : {pictures.UpperLeftArrow, pictures.LowerRightArrow, pictures.UpperLeftMask,
+                          pictures.LowerRightMask})
+    if (picture) DeleteObject(picture);
+  pictures = {};
+}
+
 void CreateCalibrationWindow(HWND window) {
   CalibrationState.OpenWindow = window;
   SetTimer(window, kCalibrationTimer, 1000, nullptr);
-  // The instance the window was created with is LibraryInstance; it is taken from
-  // there because the window's 32-bit instance word cannot hold a 64-bit address.
-  HINSTANCE instance = CalibrationState.LibraryInstance;
-  CalibrationPictures& pictures = CalibrationState.Pictures;
-  pictures.UpperLeftArrow = LoadBitmapResource(instance, kUpperLeftBitmap);
-  pictures.LowerRightArrow = LoadBitmapResource(instance, kLowerRightBitmap);
-  pictures.UpperLeftMask = MakeArrowMask(pictures.UpperLeftArrow);
-  pictures.LowerRightMask = MakeArrowMask(pictures.LowerRightArrow);
 }
 
 void DestroyCalibrationWindow() {
-  CalibrationPictures& pictures = CalibrationState.Pictures;
-  DeleteObject(pictures.UpperLeftArrow);
-  DeleteObject(pictures.LowerRightArrow);
-  DeleteObject(pictures.UpperLeftMask);
-  DeleteObject(pictures.LowerRightMask);
-  pictures = {};
+  ReleasePictures();
   CalibrationState.OpenWindow = nullptr;
   PostQuitMessage(0);
 }
@@ -89,6 +84,25 @@ void PassOnQuit(int code) {
   PostQuitMessage(code);
 }
 
+void PrepareCalibrationWindow() {
+  CalibrationState.LibraryInstance = LoadLibraryA("OZMIRADEV.DLL");
+  CalibrationState.LibraryReferenceHeld = CalibrationState.LibraryInstance != nullptr;
+  if (!CalibrationState.LibraryInstance) return;  // said once the pause is over
+  HINSTANCE instance = CalibrationState.LibraryInstance;
+  RegisterCalibrationClass(instance);
+  CalibrationPictures& pictures = CalibrationState.Pictures;
+  pictures.UpperLeftArrow = LoadBitmapResource(instance, kUpperLeftBitmap);
+  pictures.LowerRightArrow = LoadBitmapResource(instance, kLowerRightBitmap);
+  pictures.UpperLeftMask = MakeArrowMask(pictures.UpperLeftArrow);
+  pictures.LowerRightMask = MakeArrowMask(pictures.LowerRightArrow);
+  PrepareInstructionFont();
+}
+
+void ReleasePreparedWindow() {
+  ReleasePictures();
+  ReleaseLibraryReference();
+}
+
 void CloseCalibration(HWND window) {
   ReleaseLibraryReference();
   // The window may be gone already: the user closed it while the keep dialog was open.
@@ -96,22 +110,19 @@ void CloseCalibration(HWND window) {
 }
 
 int RunCalibrationWindow() {
-  CalibrationState.LibraryInstance = LoadLibraryA("OZMIRADEV.DLL");
   if (!CalibrationState.LibraryInstance) {
     // Without its own file the library has neither its pictures nor the keep dialog, so
     // no calibration could be kept: end here rather than run one for nothing.
     MessageBoxA(nullptr, "Unable to load Library", "Error", MB_OK);
     return 0;
   }
-  CalibrationState.LibraryReferenceHeld = true;
   CalibrationState.QuitPassedOn = false;
-  RegisterCalibrationClass(CalibrationState.LibraryInstance);
   HWND window = CreateWindowExA(0, kClassName, "Ozmira Calibration Window", WS_CAPTION | WS_SYSMENU,
                                 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                 nullptr, nullptr, CalibrationState.LibraryInstance, nullptr);
   if (!window) {
     // No window, no loop to wait in.
-    ReleaseLibraryReference();
+    ReleasePreparedWindow();
     MessageBoxA(nullptr, "Unable to create the calibration window", "Error", MB_OK);
     return 0;
   }

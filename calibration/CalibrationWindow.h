@@ -8,9 +8,20 @@ namespace ozmira {
 
 inline constexpr UINT_PTR kCalibrationTimer = 202;
 
-// Takes a reference on the library's own file, opens the window and runs the message
-// loop until a quit message; returns the quit message's code. The reference is
-// released exactly once, however the calibration ends.
+// What the window needs before it opens, set up while the calibration's opening pause
+// runs, so that the window paints at once when it opens: a reference on the library's
+// own file (LibraryInstance, null when the file cannot be loaded), the window class,
+// the two arrows with their masks, and the instruction font made once.
+void PrepareCalibrationWindow();
+
+// Releases what PrepareCalibrationWindow set up, for a calibration that ends before its
+// window opens.
+void ReleasePreparedWindow();
+
+// After PrepareCalibrationWindow: opens the window and runs the message loop until a
+// quit message; returns the quit message's code. Says so and returns 0 when the
+// library's own file could not be loaded. The reference on it is released exactly
+// once, however the calibration ends.
 int RunCalibrationWindow();
 
 LRESULT CALLBACK CalibrationWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -100,6 +100,17 @@ void DrawInstruction(HWND window, HDC dc, const char* text) {
   DrawCentredLine(window, dc, text, 0);
 }
 
+void PrepareInstructionFont() {
+  HDC screen = GetDC(nullptr);
+  LONG characterHeight = 0;
+  // The window loses its title bar and border at its first paint: its client area is
+  // then as wide as the screen.
+  HFONT font =
+      MakeInstructionFont(screen, GetSystemMetrics(SM_CXSCREEN) - 2 * kTextMargin, characterHeight);
+  DeleteObject(font);
+  ReleaseDC(nullptr, screen);
+}
+
 void PaintCalibrationWindow(HWND window, const CalibrationPictures& p) {
   const Calibration& s = CalibrationState;
   // The window covers the whole screen without a title bar; the system menu stays. The

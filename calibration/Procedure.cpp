@@ -73,6 +73,33 @@ void RefreshIndicators(HWND window, int user) {
   DeleteObject(indicators);
 }
 
+// The pause a calibration begins with: 300 ms from its call. The window is set up while
+// it runs, so the window can paint as soon as the pause is over.
+class OpeningPause {
+ public:
+  OpeningPause() {
+    counting_ = QueryPerformanceFrequency(&frequency_) && frequency_.QuadPart > 0 &&
+                QueryPerformanceCounter(&start_);
+  }
+
+  // Sleeps what is left of the pause (all of it when the clock cannot be read).
+  void WaitOut() const {
+    LARGE_INTEGER now{};
+    if (!counting_ || !QueryPerformanceCounter(&now)) {
+      Sleep(kMilliseconds);
+      return;
+    }
+    // Whole milliseconds passed, rounded down, so the pause is never cut short.
+    const LONGLONG passed = (now.QuadPart - start_.QuadPart) * 1000 / frequency_.QuadPart;
+    if (passed < kMilliseconds) Sleep(static_cast<DWORD>(kMilliseconds - passed));
+  }
+
+ private:
+  static constexpr DWORD kMilliseconds = 300;
+  LARGE_INTEGER frequency_{}, start_{};
+  bool counting_ = false;
+};
+
 }  // namespace
 
 bool ResetCalibration() {
@@ -120,9 +147,16 @@ extern "C" int OZ_Calibration() {
   // The calibration's window, pictures and dialog need memory at every step; without it
   // the calibration ends, as a closed window does, and nothing reaches the host.
   try {
-    Sleep(300);
-    code = ResetCalibration() ? RunCalibrationWindow() : 0;
+    const OpeningPause pause;
+    PrepareCalibrationWindow();
+    pause.WaitOut();
+    if (ResetCalibration()) {
+      code = RunCalibrationWindow();
+    } else {
+      ReleasePreparedWindow();
+    }
   } catch (...) {
+    ReleasePreparedWindow();
     code = 0;
   }
   CalibrationState.Running = false;

@@ -396,6 +396,10 @@ OZ_API int OZ_SendKeyEvent(int scanCode, int holdMilliseconds);
  * puts the mapping of before back. Closing the window ends the calibration; while the
  * dialog is open that also puts the mapping of before back.
  *
+ * The window opens 300 ms after the call: the library connects again and shows the
+ * window only then. Its pictures, its font and the display connection are set up while
+ * those 300 ms run, so that it paints at once.
+ *
  * Returns the code of the quit message that ended it: 0, unless the application posted
  * a quit message of its own first; then that code is returned (a new mapping the keep
  * dialog was asking about is discarded) and the window's own quit message (code 0) is

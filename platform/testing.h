@@ -94,6 +94,11 @@ std::uint32_t ScreenPixel(int x, int y);
 // The client area of a window with its child windows on it; empty for no window.
 Surface WindowPixels(HWND window);
 
+// From now on `watcher` sees every frame the platform puts on the screen, on a display
+// and headless alike: the top-level window, its client pixels as presented and the
+// area presented. An empty function stops the watching.
+void WatchPresents(std::function<void(HWND, const Surface&, const RECT&)> watcher);
+
 // The visible top-level windows of the process, bottom of the z-order first.
 std::vector<HWND> TopLevelWindows();
 

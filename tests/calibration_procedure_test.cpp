@@ -339,6 +339,29 @@ TEST_F(CalibrationProcedureTest, KeepingWritesTheFourMappingKeysOnlyInTheSetting
                                "\r\nMy=nan\r\nBy=-229.333333\r\n");
 }
 
+// What the window needs is made while the opening pause runs; the window itself opens
+// when the pause is over, not before.
+TEST_F(CalibrationProcedureTest, TheWindowIsSetUpDuringThePauseAndOpensAfterIt) {
+  int referencesDuring = -1;
+  std::size_t windowsDuring = 99, windowsAfter = 0;
+  bool arrowsDuring = false;
+  At(299, [&] {
+    referencesDuring = LibraryReferences();
+    windowsDuring = TopLevelWindows().size();
+    arrowsDuring =
+        CalibrationState.Pictures.UpperLeftArrow && CalibrationState.Pictures.LowerRightMask;
+  });
+  At(301, [&] { windowsAfter = TopLevelWindows().size(); });
+  At(500, [] { SendMessageA(TopLevelWindows().at(0), WM_CLOSE, 0, 0); });  // the user closes it
+  EXPECT_EQ(OZ_Calibration(), 0);
+  EXPECT_EQ(referencesDuring, kTestsOwnReferences + 1);
+  EXPECT_TRUE(arrowsDuring);
+  EXPECT_EQ(windowsDuring, 0u);
+  EXPECT_EQ(windowsAfter, 1u);
+  ExpectCleanEnd("closed");
+  EXPECT_EQ(CalibrationState.Pictures.UpperLeftArrow, nullptr);
+}
+
 TEST_F(CalibrationProcedureTest, NoBlockEndsAtOnceAfterTheConnectionMessage) {
   scratchBlock().Remove();
   EXPECT_EQ(OZ_Calibration(), 0);

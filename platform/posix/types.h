@@ -14,6 +14,7 @@ typedef unsigned char BYTE;
 typedef std::uint16_t WORD;
 typedef std::uint32_t DWORD;
 typedef std::int32_t LONG;
+typedef std::int64_t LONGLONG;
 typedef unsigned int UINT;
 typedef std::size_t SIZE_T;
 typedef std::intptr_t INT_PTR;
@@ -27,6 +28,11 @@ typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef void* HANDLE;
 typedef void* HLOCAL;
+
+// A 64-bit count; the system reads and writes it whole, through QuadPart.
+union LARGE_INTEGER {
+  LONGLONG QuadPart;
+};
 
 // Distinct handle types, so that passing one kind where another belongs fails to compile.
 #define OZ_DECLARE_HANDLE(name) \

@@ -174,9 +174,12 @@ TEST_F(CppApiTest, TheEventStreamFollowsARestartedDriverAndReleasesWhatTheOldBlo
             (std::vector<std::string>{"handset 0 press centre", "handset 1 signal 1 on"}));
   first->Stop(SIGKILL);
   auto second = StartScript("0 user 3\n");
-  EXPECT_EQ(Described(stream, "handset 1 signal 1 off", milliseconds(5000)),
-            (std::vector<std::string>{"driver restarted", "current handset 3 (was 0)",
-                                      "handset 0 release centre", "handset 1 signal 1 off"}));
+  std::vector<std::string> seen = Described(stream, "handset 1 signal 1 off", milliseconds(5000));
+  // Whether the stream looked between the old block's end and the new one's start is the
+  // machine's timing: then it said so first.
+  if (!seen.empty() && seen.front() == "driver ended") seen.erase(seen.begin());
+  EXPECT_EQ(seen, (std::vector<std::string>{"driver restarted", "current handset 3 (was 0)",
+                                            "handset 0 release centre", "handset 1 signal 1 off"}));
   second->Stop(SIGTERM);
   const std::optional<Event> ended = stream.next_for(std::chrono::seconds(2));
   ASSERT_TRUE(ended);

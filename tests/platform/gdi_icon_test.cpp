@@ -104,7 +104,8 @@ std::vector<std::uint8_t> ImageBytes(const Image& image) {
   std::memcpy(bytes.data(), &header, sizeof header);
   if (image.bits == 4) {
     const std::uint8_t table[16 * 4] = {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
-    bytes.insert(bytes.end(), table, table + sizeof table);
+    bytes.resize(sizeof header + sizeof table);
+    std::memcpy(bytes.data() + sizeof header, table, sizeof table);
   }
   const std::size_t stride = (static_cast<std::size_t>(image.size) * image.bits + 31) / 32 * 4;
   const std::size_t maskStride = (static_cast<std::size_t>(image.size) + 31) / 32 * 4;

@@ -230,9 +230,7 @@ TEST_F(LifecycleTest, ClientAreaLeavesOutTheFrame) {
 // A style change alone leaves the frame: the client area keeps its place and size until
 // the window is told of the change, and then takes what the new frame leaves, while the
 // window keeps its place and outer size. What the client area showed stays where it was
-// on the screen; what the old frame covered is erased at once and waits for no paint. What the
-// client area showed stays where it was on the screen; what the old frame covered is erased at once
-// and waits for no paint.
+// on the screen; what the old frame covered is erased at once and waits for no paint.
 TEST_F(LifecycleTest, FrameChangesTakeEffectOnlyWhenTheWindowIsToldOfThem) {
   constexpr UINT kFrameChanged = SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
   struct Row {

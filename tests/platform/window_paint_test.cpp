@@ -58,6 +58,40 @@ TEST_F(PaintTest, ShownWindowIsErasedWithItsClassBrushAtItsFirstPaint) {
   EXPECT_EQ(ReceivedOf({WM_ERASEBKGND}).size(), 1u);
 }
 
+// A window that takes its title bar away at its first paint, as the calibration window
+// does: the frame change comes before anything was painted, and only the painted frame
+// may reach the screen, never the unpainted pixels (8 MB at 1920 x 1080) before it.
+TEST_F(PaintTest, AFrameChangeBeforeTheFirstPaintPutsOnlyPaintedPixelsOnTheScreen) {
+  HWND window = MakeWindow(WS_CAPTION | WS_SYSMENU, {0, 0, 400, 300});
+  On(WM_PAINT, [](HWND w, WPARAM, LPARAM) -> LRESULT {
+    SetWindowLongA(w, GWL_STYLE, GetWindowLongA(w, GWL_STYLE) & ~WS_CAPTION);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(w, nullptr, TRUE);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(w, &paint);
+    HBRUSH green = CreateSolidBrush(kContent);
+    FillRect(dc, &paint.rcPaint, green);
+    DeleteObject(green);
+    EndPaint(w, &paint);
+    return 0;
+  });
+  int presents = 0, unpainted = 0;
+  ozmira::testing::WatchPresents([&](HWND, const platform::Surface& pixels, const RECT& area) {
+    ++presents;
+    for (LONG y = area.top; y < area.bottom; ++y)
+      for (LONG x = area.left; x < area.right; ++x)
+        unpainted += PixelOf(pixels, x, y) != Rgb(kContent);
+  });
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  Pump();
+  ozmira::testing::WatchPresents({});
+  EXPECT_GE(presents, 1);
+  EXPECT_EQ(unpainted, 0);
+  EXPECT_EQ(PixelOf(WindowPixels(window), 399, 299), Rgb(kContent)) << "the whole screen's size";
+}
+
 TEST_F(PaintTest, UpdateRegionsCollectAndClipThePaint) {
   PaintGreen();
   HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});

@@ -22,11 +22,11 @@ struct VirtualClock {
 
 thread_local std::unique_ptr<VirtualClock> virtualClock;
 
-std::uint64_t SystemMilliseconds() {
+std::uint64_t SystemMicroseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-         static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
+         static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
 }
 
 void SystemSleep(std::uint64_t milliseconds) {
@@ -39,7 +39,13 @@ void SystemSleep(std::uint64_t milliseconds) {
 
 }  // namespace
 
-std::uint64_t NowMilliseconds() { return virtualClock ? virtualClock->now : SystemMilliseconds(); }
+std::uint64_t NowMilliseconds() {
+  return virtualClock ? virtualClock->now : SystemMicroseconds() / 1000u;
+}
+
+std::uint64_t NowMicroseconds() {
+  return virtualClock ? virtualClock->now * 1000u : SystemMicroseconds();
+}
 
 void SleepMilliseconds(std::uint64_t milliseconds) {
   if (virtualClock)

@@ -9,6 +9,8 @@ namespace ozmira::platform {
 
 // Milliseconds since an arbitrary origin (the test clock starts at 0).
 std::uint64_t NowMilliseconds();
+// The same clock in microseconds (the test clock counts whole milliseconds).
+std::uint64_t NowMicroseconds();
 
 // Suspends the calling thread (or advances the test clock) by `milliseconds`. On the test
 // clock the events scheduled meanwhile run at their moments, as the world outside the

@@ -106,6 +106,7 @@ HDC CreateSurfaceDC(Surface* surface) {
   std::lock_guard guard(Lock());
   auto dc = NewContext();
   dc->surface = surface;
+  surface->drawnInto = true;
   return Register<HDC>(std::move(dc));
 }
 

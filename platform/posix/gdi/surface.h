@@ -15,6 +15,8 @@ struct Surface {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+  // A context was made to draw into it: until then every pixel is 0, as made.
+  bool drawnInto = false;
 };
 
 // Provided by the graphics engine for the window services:

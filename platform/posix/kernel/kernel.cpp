@@ -52,6 +52,16 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD, LPSTR buffer,
 
 void Sleep(DWORD milliseconds) { ozmira::platform::SleepMilliseconds(milliseconds); }
 
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+  count->QuadPart = static_cast<LONGLONG>(ozmira::platform::NowMicroseconds());
+  return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* countsPerSecond) {
+  countsPerSecond->QuadPart = 1000000;
+  return TRUE;
+}
+
 void OutputDebugStringA(LPCSTR text) {
   if (!text) return;
   // A text that cannot be recorded still goes out.

@@ -46,6 +46,11 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...);
 // Suspends the calling thread for `milliseconds` (on the test clock when one is set).
 void Sleep(DWORD milliseconds);
 
+// The clock that Sleep counts on, in microseconds since an arbitrary origin: the
+// monotonic clock of the system, or the calling thread's test clock. Both never fail.
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* countsPerSecond);  // always 1000000
+
 // Writes the text to standard error when OZMIRA_DEBUG is 1, else nowhere.
 void OutputDebugStringA(LPCSTR text);
 

@@ -12,6 +12,7 @@
 
 #include "platform/posix/base/resource_directory.h"
 #include "platform/posix/kernel/kernel.h"
+#include "platform/posix/kernel/no_exceptions.h"
 #include "platform/testing.h"
 
 // The linker's bounds of the section "ozmira_rsrc" in the file that holds this code; the
@@ -125,14 +126,16 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     SetLastError(EINVAL);
     return nullptr;
   }
-  Modules& modules = TheModules();
-  std::lock_guard lock(modules.mutex);
-  if (!modules.ownLoadable || !ozmira::IsLibraryName(fileName)) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
-  modules.ownReferences.push_back(ozmira::ReferenceOwnFile());
-  return modules.own;
+  return ozmira::platform::WithoutExceptions<HMODULE>(nullptr, [fileName]() -> HMODULE {
+    Modules& modules = TheModules();
+    std::lock_guard lock(modules.mutex);
+    if (!modules.ownLoadable || !ozmira::IsLibraryName(fileName)) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
+    modules.ownReferences.push_back(ozmira::ReferenceOwnFile());
+    return modules.own;
+  });
 }
 
 BOOL FreeLibrary(HMODULE module) {

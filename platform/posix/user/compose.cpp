@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "platform/posix/present/present.h"
 #include "platform/testing.h"
@@ -86,6 +88,20 @@ void PresentWindow(const std::shared_ptr<Window>& window) {
   PresentWindow(window, RECT{0, 0, window->surface->width, window->surface->height});
 }
 
+namespace {
+
+std::function<void(HWND, const Surface&, const RECT&)>& PresentWatcher() {
+  static std::function<void(HWND, const Surface&, const RECT&)> watcher;
+  return watcher;
+}
+
+void Present(Window& top, const Surface& pixels, const RECT& area) {
+  if (PresentWatcher()) PresentWatcher()(top.handle, pixels, area);
+  Presentation().present(top, pixels, area);
+}
+
+}  // namespace
+
 void PresentWindow(const std::shared_ptr<Window>& window, const RECT& area) {
   std::shared_ptr<Window> top = TopLevelOf(window);
   if (!top || !IsShown(*top)) return;
@@ -94,14 +110,18 @@ void PresentWindow(const std::shared_ptr<Window>& window, const RECT& area) {
   LONG dx = offset.x - topOrigin.x, dy = offset.y - topOrigin.y;
   RECT shown{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
   if (HasShownChildren(*top))
-    Presentation().present(*top, ComposeClient(*top), shown);
+    Present(*top, ComposeClient(*top), shown);
   else
-    Presentation().present(*top, *top->surface, shown);
+    Present(*top, *top->surface, shown);
 }
 
 }  // namespace ozmira::platform
 
 namespace ozmira::testing {
+
+void WatchPresents(std::function<void(HWND, const Surface&, const RECT&)> watcher) {
+  platform::PresentWatcher() = std::move(watcher);
+}
 
 Surface ScreenSurface() { return platform::ComposeScreen(); }
 

@@ -1,5 +1,6 @@
 // Update regions, the paint cycle and window device contexts.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <new>
 #include <utility>
@@ -101,20 +102,51 @@ void InvalidateEverything(bool erase) {
     if (window->queue == ThisThreadQueue() && !window->IsChild()) PresentWindow(window);
 }
 
+// Moves the kept rectangle of a surface's pixels (`rows` x `columns`) by (dx, dy) with
+// both at least 0, into rows `width` wide that the pixels vector already holds, and
+// clears the rest. Each row goes to a place at or after its own, so the rows move from
+// the last to the first.
+void MoveRowsInPlace(Surface& surface, int width, int dx, int dy, int rows, int columns) {
+  std::vector<std::uint32_t>& pixels = surface.pixels;
+  for (int row = dy + rows - 1; row >= dy; --row) {
+    std::uint32_t* to = pixels.data() + static_cast<std::size_t>(row) * width;
+    const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(row - dy) * surface.width;
+    std::memmove(to + dx, from, static_cast<std::size_t>(columns) * sizeof *to);
+    std::fill(to, to + dx, 0u);
+    std::fill(to + dx + columns, to + width, 0u);
+  }
+  std::fill(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(dy) * width, 0u);
+  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(dy + rows) * width, pixels.end(), 0u);
+}
+
 // The window's client pixels made `width` x `height`, what they showed moved by (dx, dy)
 // and the rest left unpainted; the surface object stays, since contexts draw into it.
+// A client area that grows inside its window (a frame taken away) stays in the memory
+// it has, which the window reserved for its whole size, so no new pixels are touched.
 // False, changing nothing, when the pixels do not fit in memory.
 bool ResizeKeepingPixels(Surface& surface, int width, int height, int dx, int dy) {
+  const int keptRows = std::max(0, std::min(height, surface.height + dy) - std::max(0, dy));
+  const int keptColumns = std::max(0, std::min(width, surface.width + dx) - std::max(0, dx));
+  const std::size_t size = static_cast<std::size_t>(width) * height;
+  if (dx >= 0 && dy >= 0 && width >= surface.width && size <= surface.pixels.capacity()) {
+    surface.pixels.resize(size);
+    // Until something draws into them the pixels are all 0, and so they stay.
+    if (surface.drawnInto) MoveRowsInPlace(surface, width, dx, dy, keptRows, keptColumns);
+    surface.width = width;
+    surface.height = height;
+    return true;
+  }
   std::vector<std::uint32_t> pixels;
   try {
-    pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    pixels.assign(size, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (int row = std::max(0, dy); row < std::min(height, surface.height + dy); ++row)
-    for (int column = std::max(0, dx); column < std::min(width, surface.width + dx); ++column)
-      pixels[static_cast<std::size_t>(row) * width + column] =
-          surface.pixels[static_cast<std::size_t>(row - dy) * surface.width + column - dx];
+  for (int row = std::max(0, dy); row < std::max(0, dy) + keptRows; ++row)
+    std::copy_n(surface.pixels.data() + static_cast<std::size_t>(row - dy) * surface.width +
+                    std::max(0, -dx),
+                keptColumns,
+                pixels.data() + static_cast<std::size_t>(row) * width + std::max(0, dx));
   surface.pixels.swap(pixels);
   surface.width = width;
   surface.height = height;
@@ -170,7 +202,14 @@ bool ChangeFrame(const std::shared_ptr<Window>& window, const Frame& frame) {
   }
   DeleteObject(uncovered);
   Presentation().placeWindow(*window);
-  PresentWindow(window);
+  // A window waiting for its paint is presented by that paint: its pixels as they stand
+  // are not all painted yet.
+  bool waiting;
+  {
+    std::lock_guard lock(WindowLock());
+    waiting = window->update != nullptr;
+  }
+  if (!waiting) PresentWindow(window);
   return true;
 }
 

@@ -1,0 +1,58 @@
+// The calibration's first paint at 1920 x 1080 on a private Xvfb: the time from the end
+// of its fixed 300 ms wait to the moment the whole painted frame is on the X server, as
+// an X client of its own sees it. Each iteration is a fresh process
+// (probe/first_paint_probe.cpp), so every figure is a cold start: no display connection,
+// font or picture set up before. The floor is the least any first paint must do after
+// that wait, in a process of the same kind: a new window of the screen's size mapped
+// and one frame of that size put into it, on a connection opened during the wait.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/support/BenchBlock.h"
+#include "bench/support/Probe.h"
+#include "bench/support/RatioTable.h"
+#include "tests/support/XvfbServer.h"
+
+namespace {
+
+using namespace ozbench;
+
+// The one X server of the program, named in DISPLAY for the probes.
+void StartServerOnce() {
+  static const std::unique_ptr<ozmira::test::XvfbServer> server = [] {
+    auto started = std::make_unique<ozmira::test::XvfbServer>("1920x1080");
+    setenv("DISPLAY", started->display().c_str(), 1);
+    return started;
+  }();
+}
+
+void RunFirstPaints(benchmark::State& state, const char* mode) {
+  StartServerOnce();
+  TheBlock();  // the block the calibration connects to, in this process's namespace
+  double sum = 0;
+  for (auto _ : state) {
+    const std::string line = RunProbe(OZBENCH_FIRST_PAINT_PROBE, {mode});
+    double microseconds = 0;
+    if (std::sscanf(line.c_str(), "after_wait_us=%lf", &microseconds) != 1)
+      throw std::runtime_error("the probe printed no figure");
+    sum += microseconds;
+  }
+  state.counters["after_wait_us"] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+}
+
+void CalibrationFirstPaint(benchmark::State& state) { RunFirstPaints(state, "calibration"); }
+BENCHMARK(CalibrationFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void FloorFirstPaint(benchmark::State& state) { RunFirstPaints(state, "floor"); }
+BENCHMARK(FloorFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+const RatioRows rows{
+    {"CalibrationFirstPaint", "FloorFirstPaint", 0, "after_wait_us"},
+};
+
+}  // namespace
