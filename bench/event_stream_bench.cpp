@@ -5,6 +5,7 @@
 //     per update at that moment (its latency is the system's wake-up delay alone);
 //   - a fixed poller that looks every quarter period, 0.2 to 1 ms apart, as the tool's
 //     own follower did.
+// Ten repetitions of each; the watch's goals are judged on the worst of them.
 // The driver is a thread of this program that moves the four counters of the
 // benchmarks' block on at a fixed rate, on absolute deadlines.
 #include <benchmark/benchmark.h>
@@ -62,16 +63,20 @@ class DriverThread {
   std::thread thread_;
 };
 
-double Median(std::vector<double> values) {  // a copy, reordered
+// The value below which `share` of the values lie.
+double Percentile(std::vector<double> values, double share) {  // a copy, reordered
   if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
+  const auto at = values.begin() +
+                  static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), at, values.end());
+  return *at;
 }
 
 void Report(benchmark::State& state, double wakeups, double updates,
             const std::vector<double>& latency) {
   state.counters["wakeups_per_update"] = wakeups / std::max(updates, 1.0);
-  state.counters["latency_us"] = Median(latency);
+  state.counters["latency_us"] = Percentile(latency, 0.5);
+  state.counters["latency_p99_us"] = Percentile(latency, 0.99);
 }
 
 void UpdateWatch(benchmark::State& state, int rate) {
@@ -146,10 +151,15 @@ void QuarterPeriodPoller(benchmark::State& state, int rate) {
   }
 }
 
-// One benchmark per reader and rate, so that each has a name of its own in the table.
+// One benchmark per reader and rate, so that each has a name of its own in the table;
+// ten repetitions each, the worst of which is held to the goals below.
 #define OZ_AT(reader, rate)                                                    \
   void BM_##reader##At##rate(benchmark::State& state) { reader(state, rate); } \
-  BENCHMARK(BM_##reader##At##rate)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)
+  BENCHMARK(BM_##reader##At##rate)                                             \
+      ->Iterations(1)                                                          \
+      ->Repetitions(10)                                                        \
+      ->Apply(ozbench::WorstOfRepetitions)                                     \
+      ->Unit(benchmark::kMillisecond)
 OZ_AT(UpdateWatch, 60);
 OZ_AT(UpdateWatch, 250);
 OZ_AT(ToldInAdvance, 60);
@@ -165,6 +175,17 @@ const ozbench::RatioRows kRows = {
     {"BM_UpdateWatchAt60", "BM_ToldInAdvanceAt60", 0, "latency_us"},
     {"BM_UpdateWatchAt250", "BM_ToldInAdvanceAt250", 0, "latency_us"},
     {"BM_QuarterPeriodPollerAt60", "BM_ToldInAdvanceAt60", 0, "latency_us"},
+};
+
+// The watch sees an update within a millisecond (99 in 100 within two) with about one
+// wake-up each, in every repetition.
+const ozbench::LimitRows kLimits = {
+    {"BM_UpdateWatchAt60", "latency_us", 1000},
+    {"BM_UpdateWatchAt60", "latency_p99_us", 2000},
+    {"BM_UpdateWatchAt60", "wakeups_per_update", 1.2},
+    {"BM_UpdateWatchAt250", "latency_us", 1000},
+    {"BM_UpdateWatchAt250", "latency_p99_us", 2000},
+    {"BM_UpdateWatchAt250", "wakeups_per_update", 1.2},
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@ std::vector<Ratio>& Rows() {
   return rows;
 }
 
+std::vector<Limit>& Limits() {
+  static std::vector<Limit> limits;
+  return limits;
+}
+
 // The console's report, and beside it each benchmark's figures: the time per iteration
 // in nanoseconds (measure "") and every counter, each as the median that the library
 // computed over the repetitions, or as the median of the repetitions passed one by one.
@@ -26,10 +33,13 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.error_occurred) continue;
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type == Run::RT_Aggregate && !median) continue;
-      Figures& figures =
-          median ? medians_[run.run_name.function_name] : samples_[run.run_name.function_name];
+      const bool aggregate = run.run_type == Run::RT_Aggregate;
+      const bool median = aggregate && run.aggregate_name == "median";
+      const bool worst = aggregate && run.aggregate_name == "max";
+      if (aggregate && !median && !worst) continue;
+      Figures& figures = worst    ? worsts_[run.run_name.function_name]
+                         : median ? medians_[run.run_name.function_name]
+                                  : samples_[run.run_name.function_name];
       figures[""].push_back(Nanoseconds(run));
       for (const auto& [name, counter] : run.counters) figures[name].push_back(counter.value);
     }
@@ -43,6 +53,18 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       auto values = figures->second.find(measure);
       if (values != figures->second.end() && !values->second.empty())
         return MedianOf(values->second);
+    }
+    return -1.0;
+  }
+
+  // The largest repetition of a benchmark's measure; negative when it did not run.
+  double Worst(const std::string& name, const std::string& measure) const {
+    for (const auto* source : {&worsts_, &samples_}) {
+      auto figures = source->find(name);
+      if (figures == source->end()) continue;
+      auto values = figures->second.find(measure);
+      if (values != figures->second.end() && !values->second.empty())
+        return *std::max_element(values->second.begin(), values->second.end());
     }
     return -1.0;
   }
@@ -62,9 +84,16 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, Figures> medians_;
   std::map<std::string, Figures> samples_;
+  std::map<std::string, Figures> worsts_;
 };
 
-void PrintRatios(const CollectingReporter& reporter) {
+// The file OZBENCH_RESULTS names, opened to append, or null.
+std::FILE* ResultsFile() {
+  const char* path = std::getenv("OZBENCH_RESULTS");
+  return path && *path ? std::fopen(path, "a") : nullptr;
+}
+
+void PrintRatios(const CollectingReporter& reporter, const char* program, std::FILE* results) {
   if (Rows().empty()) return;
   std::printf("\n%-30s %-30s %-12s %12s %12s %8s %7s\n", "figure", "floor", "measure", "figure",
               "floor", "ratio", "target");
@@ -79,6 +108,24 @@ void PrintRatios(const CollectingReporter& reporter) {
     if (floor > 0 && row.target > 0)
       std::printf(" %6.1fx %s", row.target, figure / floor <= row.target ? "met" : "MISSED");
     std::printf("\n");
+    if (results)
+      std::fprintf(results, "ratio\t%s\t%s\t%s\t%s\t%.6g\t%.6g\t%.6g\t%g\n", program, row.figure,
+                   row.floor, measure.empty() ? "ns" : measure.c_str(), figure, floor,
+                   floor > 0 ? figure / floor : 0.0, row.target);
+  }
+}
+
+void PrintLimits(const CollectingReporter& reporter, const char* program, std::FILE* results) {
+  if (Limits().empty()) return;
+  std::printf("\n%-30s %-20s %20s %12s\n", "figure", "measure", "worst repetition", "limit");
+  for (const Limit& row : Limits()) {
+    const double worst = reporter.Worst(row.figure, row.measure);
+    if (worst < 0) continue;
+    std::printf("%-30s %-20s %20.2f %12.2f %s\n", row.figure, row.measure, worst, row.most,
+                worst <= row.most ? "met" : "MISSED");
+    if (results)
+      std::fprintf(results, "limit\t%s\t%s\t-\t%s\t%.6g\t-\t-\t%g\n", program, row.figure,
+                   row.measure, worst, row.most);
   }
 }
 
@@ -86,6 +133,16 @@ void PrintRatios(const CollectingReporter& reporter) {
 
 RatioRows::RatioRows(std::initializer_list<Ratio> rows) {
   Rows().insert(Rows().end(), rows.begin(), rows.end());
+}
+
+LimitRows::LimitRows(std::initializer_list<Limit> rows) {
+  Limits().insert(Limits().end(), rows.begin(), rows.end());
+}
+
+void WorstOfRepetitions(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ComputeStatistics("max", [](const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+  });
 }
 
 }  // namespace ozbench
@@ -107,6 +164,10 @@ int main(int argc, char** argv) {
   ozbench::CollectingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  ozbench::PrintRatios(reporter);
+  const std::string program = std::filesystem::path(argv[0]).filename().string();
+  std::FILE* results = ozbench::ResultsFile();
+  ozbench::PrintRatios(reporter, program.c_str(), results);
+  ozbench::PrintLimits(reporter, program.c_str(), results);
+  if (results) std::fclose(results);
   return 0;
 }

@@ -9,8 +9,9 @@
 // of each update, and wakes once shortly after the next one is due, so that it sees an
 // update within about half a millisecond with one wake-up, two when the update comes
 // late. It sleeps until absolute moments of the steady clock (clock_nanosleep with
-// TIMER_ABSTIME on Linux, a waitable timer on Windows). While the driver is still or
-// gone it looks less often, at most every 50 ms.
+// TIMER_ABSTIME on Linux, a waitable timer on Windows), or of the clock it is given
+// (WatchTime). While the driver is still or gone it looks less often, at most every
+// 50 ms.
 #pragma once
 
 #include <algorithm>
@@ -18,7 +19,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "detail/sleep_until.hpp"
 #include "device.hpp"
@@ -49,15 +52,27 @@ struct WatchCounts {
   std::uint64_t updates = 0;  // updates seen, missed ones included
 };
 
+// The clock a watch reads and its sleep until a moment of that clock: the steady clock
+// and a real sleep, unless a caller (a test on a virtual clock) gives its own pair.
+// sleep_until returns false when a signal handler ran first.
+struct WatchTime {
+  std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+  std::function<bool(std::chrono::steady_clock::time_point)> sleep_until = detail::SleepUntil;
+};
+
 class UpdateWatch {
  public:
   using Clock = std::chrono::steady_clock;
 
   // The counters as they stand now are the starting point. The device must outlive the
   // watch and stay where it is.
-  explicit UpdateWatch(Device& device, std::chrono::milliseconds liveness = kLivenessWindow)
-      : device_(&device), liveness_(liveness), counters_(device.counters()) {
-    lastUpdate_ = lastPoll_ = lastBlockCheck_ = Clock::now();
+  explicit UpdateWatch(Device& device, std::chrono::milliseconds liveness = kLivenessWindow,
+                       WatchTime time = {})
+      : device_(&device),
+        time_(std::move(time)),
+        liveness_(liveness),
+        counters_(device.counters()) {
+    lastUpdate_ = lastPoll_ = lastBlockCheck_ = time_.now();
   }
 
   // The next update or change of the driver, waiting at most until `deadline`. Nothing
@@ -65,11 +80,11 @@ class UpdateWatch {
   // can look at what it set.
   std::optional<Update> next(Clock::time_point deadline) {
     for (;;) {
-      if (std::optional<Update> seen = poll(Clock::now())) return seen;
+      if (std::optional<Update> seen = poll(time_.now())) return seen;
       if (stop_ && *stop_) return std::nullopt;
-      const Clock::time_point wake = std::min(deadline, next_wake(Clock::now()));
-      if (Clock::now() >= deadline) return std::nullopt;
-      const bool slept = detail::SleepUntil(wake);
+      const Clock::time_point now = time_.now();
+      if (now >= deadline) return std::nullopt;
+      const bool slept = time_.sleep_until(std::min(deadline, next_wake(now)));
       ++counts_.wakeups;
       if (!slept) return std::nullopt;
     }
@@ -94,6 +109,8 @@ class UpdateWatch {
   // Updates seen every millisecond before the period is trusted: a driver's first
   // updates may come late, as it starts.
   static constexpr long long kLearning = 8;
+  // Updates in a row seen on the first look before the watch looks earlier for the next.
+  static constexpr int kSteadyLooks = 4;
 
   std::optional<Update> poll(Clock::time_point now) {
     if (now - lastBlockCheck_ >= kBlockCheck) {
@@ -154,6 +171,7 @@ class UpdateWatch {
     stopped_ = ended_ = false;
     period_ = Clock::duration::zero();
     anchored_ = false;
+    firstLooks_ = 0;
     lastUpdate_ = lastPoll_ = now;
   }
 
@@ -168,21 +186,29 @@ class UpdateWatch {
   // whose moment is known closely (a look shortly before found it not there yet), over
   // the updates between, so that the error of each sighting is divided by their number
   // and the delay of the sightings in between never enters. Looks every millisecond until
-  // kLearning updates are known so; then schedules. An update seen on the first look
-  // after it was due may have come any time before: the next is expected a little
-  // earlier each time, until one is not there yet when looked for; the looks after
-  // bracket it, and that is the moment to go on from.
+  // kLearning updates are known so; then schedules.
+  //
+  // The phase: an update that a look shortly before did not find came between the two
+  // looks, and the next is expected a period after the first of them. An update seen on
+  // the first look may have come any time since the look before, a whole period earlier:
+  // after a few such updates in a row the watch looks earlier each period by a step that
+  // doubles, so that a phase taken from late updates (a driver that started slowly, a
+  // run of late ones, a jitter draw) is left within a few periods, and the first look
+  // that misses brackets the update again.
   void learn(Clock::time_point seen, int updates) {
     const bool scheduled = period_ != Clock::duration::zero();
-    // Looked for and not found shortly before: it came after that look.
     const Clock::duration window = seen - lastPoll_;
-    const bool bracketed = scheduled ? misses_ > 0 : window <= 2 * kUnknownPoll;
+    const bool bracketed =
+        scheduled ? misses_ > 0 && window <= period_ / 2 : window <= 2 * kUnknownPoll;
     // A driver that paused (held up, or its device stopped) starts a new baseline.
     const bool paused = scheduled && seen - lastUpdate_ > 3 * period_;
     // Updates that keep coming well after they were due tell of another rate.
     lateRun_ = scheduled && misses_ > 2 ? lateRun_ + 1 : 0;
+    // An update found only after the looks had moved a few lags earlier: the
+    // driver's phase moved, and the baseline from before does not hold.
+    const bool moved = bracketed && firstLooks_ > kSteadyLooks + 5;
     sinceAnchor_ += updates;
-    if (!anchored_ || paused || lateRun_ >= 3) {
+    if (!anchored_ || paused || moved || lateRun_ >= 3) {
       anchored_ = bracketed;
       anchor_ = lastPoll_ + window / 2;
       sinceAnchor_ = 0;
@@ -194,11 +220,23 @@ class UpdateWatch {
     if (period_ == Clock::duration::zero()) return;
     if (bracketed || !scheduled) {
       expected_ = lastPoll_ + period_;
+      firstLooks_ = 0;
     } else {
-      const Clock::duration creep = lag() / 8 + 2 * lag() / std::max<long long>(sinceAnchor_, 1);
-      expected_ += period_ - creep;
+      // After a pause nothing tells the phase: the search begins at once.
+      firstLooks_ = paused ? kSteadyLooks + 1 : firstLooks_ + 1;
+      expected_ += period_ - earlier(firstLooks_);
     }
     if (expected_ + lag() <= seen) expected_ = seen + period_ - lag();
+  }
+
+  // How much less than a period ahead the next update is looked for after `firstLooks`
+  // updates in a row were there at the first look: nothing for the first few (a phase
+  // bracketed by a look that missed is good to a lag), then an eighth of a lag, doubling
+  // each period, at most half a period.
+  Clock::duration earlier(int firstLooks) const {
+    if (firstLooks <= kSteadyLooks) return Clock::duration::zero();
+    const int doublings = std::min(firstLooks - kSteadyLooks - 1, 30);
+    return std::min<Clock::duration>(lag() / 8 * (1LL << doublings), period_ / 2);
   }
 
   Clock::time_point next_wake(Clock::time_point now) {
@@ -219,6 +257,7 @@ class UpdateWatch {
   }
 
   Device* device_;
+  WatchTime time_;
   const volatile std::sig_atomic_t* stop_ = nullptr;
   std::chrono::milliseconds liveness_;
   std::array<int, kHandsetCount> counters_;
@@ -227,8 +266,9 @@ class UpdateWatch {
   Clock::duration period_{};
   long long sinceAnchor_ = 0;  // updates since the anchor
   bool anchored_ = false;
-  int misses_ = 0;   // looks that found no update since the last one
-  int lateRun_ = 0;  // updates in a row that came well after they were due
+  int misses_ = 0;      // looks that found no update since the last one
+  int lateRun_ = 0;     // updates in a row that came well after they were due
+  int firstLooks_ = 0;  // updates in a row that were there at the first look
   bool stopped_ = false, ended_ = false;
   WatchCounts counts_;
 };
