@@ -31,18 +31,30 @@ void StartServerOnce() {
   }();
 }
 
+// The probe's program: the one built beside this program, or OZBENCH_FIRST_PAINT_PROBE.
+const char* ProbeProgram() {
+  const char* chosen = std::getenv("OZBENCH_FIRST_PAINT_PROBE");
+  return chosen && *chosen ? chosen : OZBENCH_FIRST_PAINT_PROBE;
+}
+
+// A probe that fails ends the benchmark with its error, not the program: the server
+// then stops with the program, whatever the outcome.
 void RunFirstPaints(benchmark::State& state, const char* mode) {
-  StartServerOnce();
-  TheBlock();  // the block the calibration connects to, in this process's namespace
-  double sum = 0;
-  for (auto _ : state) {
-    const std::string line = RunProbe(OZBENCH_FIRST_PAINT_PROBE, {mode});
-    double microseconds = 0;
-    if (std::sscanf(line.c_str(), "after_wait_us=%lf", &microseconds) != 1)
-      throw std::runtime_error("the probe printed no figure");
-    sum += microseconds;
+  try {
+    StartServerOnce();
+    TheBlock();  // the block the calibration connects to, in this process's namespace
+    double sum = 0;
+    for (auto _ : state) {
+      const std::string line = RunProbe(ProbeProgram(), {mode});
+      double microseconds = 0;
+      if (std::sscanf(line.c_str(), "after_wait_us=%lf", &microseconds) != 1)
+        throw std::runtime_error("the probe printed no figure");
+      sum += microseconds;
+    }
+    state.counters["after_wait_us"] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+  } catch (const std::exception& error) {
+    state.SkipWithError(error.what());
   }
-  state.counters["after_wait_us"] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
 }
 
 void CalibrationFirstPaint(benchmark::State& state) { RunFirstPaints(state, "calibration"); }

@@ -32,7 +32,10 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (run.error_occurred) {
+        failed_ = true;
+        continue;
+      }
       const bool aggregate = run.run_type == Run::RT_Aggregate;
       const bool median = aggregate && run.aggregate_name == "median";
       const bool worst = aggregate && run.aggregate_name == "max";
@@ -44,6 +47,9 @@ class CollectingReporter : public benchmark::ConsoleReporter {
       for (const auto& [name, counter] : run.counters) figures[name].push_back(counter.value);
     }
   }
+
+  // Whether a benchmark ended with an error.
+  bool failed() const { return failed_; }
 
   // The median of a benchmark's measure; negative when it did not run.
   double Median(const std::string& name, const std::string& measure) const {
@@ -85,6 +91,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Figures> medians_;
   std::map<std::string, Figures> samples_;
   std::map<std::string, Figures> worsts_;
+  bool failed_ = false;
 };
 
 // The file OZBENCH_RESULTS names, opened to append, or null.
@@ -149,7 +156,7 @@ void WorstOfRepetitions(benchmark::internal::Benchmark* benchmark) {
 
 // Repetitions with medians, interleaved at random so that a slow spell of the machine
 // does not fall on one side of a ratio only. Arguments given on the command line come
-// after these and win.
+// after these and win. Exit status 1 when a benchmark ended with an error.
 int main(int argc, char** argv) {
   std::vector<char*> arguments{argv[0]};
   char repetitions[] = "--benchmark_repetitions=9";
@@ -169,5 +176,6 @@ int main(int argc, char** argv) {
   ozbench::PrintRatios(reporter, program.c_str(), results);
   ozbench::PrintLimits(reporter, program.c_str(), results);
   if (results) std::fclose(results);
-  return 0;
+  if (reporter.failed()) std::fprintf(stderr, "%s: a benchmark failed\n", program.c_str());
+  return reporter.failed() ? 1 : 0;
 }
