@@ -3,8 +3,9 @@
 // an X client of its own sees it. Each iteration is a fresh process
 // (probe/first_paint_probe.cpp), so every figure is a cold start: no display connection,
 // font or picture set up before. The floor is the least any first paint must do after
-// that wait, in a process of the same kind: a new window of the screen's size mapped
-// and one frame of that size put into it, on a connection opened during the wait.
+// that wait, in a process of the same kind that prepared during the wait what needs no
+// window (the connection, and the frame at the screen's size, filled once): a new window
+// of the screen's size mapped and that frame put into it.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -15,6 +15,15 @@ constexpr COLORREF kBackground = RGB(30, 30, 167);
 constexpr int kUpperLeftBitmap = resources::kUpperLeftArrowBitmap;
 constexpr int kLowerRightBitmap = resources::kLowerRightArrowBitmap;
 
+// The window's frame is as large as the screen: a bitmap of that size made and let go
+// while the pause runs leaves its memory to the platform, which the window's frame then
+// takes instead of memory that its first paint would touch for the first time.
+void PrepareFrameMemory() {
+  HBITMAP frame =
+      CreateBitmap(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 1, 32, nullptr);
+  if (frame) DeleteObject(frame);
+}
+
 void ReleaseLibraryReference() {
   if (!CalibrationState.LibraryReferenceHeld) return;
   CalibrationState.LibraryReferenceHeld = false;
@@ -96,6 +105,7 @@ void PrepareCalibrationWindow() {
   pictures.UpperLeftMask = MakeArrowMask(pictures.UpperLeftArrow);
   pictures.LowerRightMask = MakeArrowMask(pictures.LowerRightArrow);
   PrepareInstructionFont();
+  PrepareFrameMemory();
 }
 
 void ReleasePreparedWindow() {

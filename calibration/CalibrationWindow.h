@@ -11,7 +11,8 @@ inline constexpr UINT_PTR kCalibrationTimer = 202;
 // What the window needs before it opens, set up while the calibration's opening pause
 // runs, so that the window paints at once when it opens: a reference on the library's
 // own file (LibraryInstance, null when the file cannot be loaded), the window class,
-// the two arrows with their masks, and the instruction font made once.
+// the two arrows with their masks, the instruction font made once, and the memory of a
+// frame of the screen's size, made once and let go.
 void PrepareCalibrationWindow();
 
 // Releases what PrepareCalibrationWindow set up, for a calibration that ends before its

@@ -82,16 +82,20 @@ class OpeningPause {
                 QueryPerformanceCounter(&start_);
   }
 
-  // Sleeps what is left of the pause (all of it when the clock cannot be read).
+  // Sleeps what is left of the pause (all of it when the clock cannot be read): the whole
+  // milliseconds left, then the last fraction of one in sleeps of none, which give the
+  // processor up, so that the pause ends neither early nor a millisecond late.
   void WaitOut() const {
-    LARGE_INTEGER now{};
-    if (!counting_ || !QueryPerformanceCounter(&now)) {
+    if (!counting_) {
       Sleep(kMilliseconds);
       return;
     }
-    // Whole milliseconds passed, rounded down, so the pause is never cut short.
-    const LONGLONG passed = (now.QuadPart - start_.QuadPart) * 1000 / frequency_.QuadPart;
-    if (passed < kMilliseconds) Sleep(static_cast<DWORD>(kMilliseconds - passed));
+    for (LARGE_INTEGER now{}; QueryPerformanceCounter(&now);) {
+      const LONGLONG passed = (now.QuadPart - start_.QuadPart) * 1000000 / frequency_.QuadPart;
+      if (passed >= kMilliseconds * 1000LL) return;
+      Sleep(static_cast<DWORD>((kMilliseconds * 1000LL - passed) / 1000));
+    }
+    Sleep(kMilliseconds);  // the clock failed midway: the pause is never cut short
   }
 
  private:

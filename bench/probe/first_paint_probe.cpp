@@ -2,10 +2,11 @@
 // calibration is one, with nothing of the display or the fonts set up before.
 //
 //   first_paint_probe calibration   OZ_Calibration on a thread of its own
-//   first_paint_probe floor         the least a first paint must do: after the same
-//                                   300 ms wait (the connection opened before it), a new
-//                                   window of the screen's size mapped and one frame of
-//                                   its size put into it
+//   first_paint_probe floor         the least a first paint must do: the connection
+//                                   opened and a frame of the screen's size made and
+//                                   filled during the same 300 ms wait; after it, a new
+//                                   window of the screen's size mapped and that frame put
+//                                   into it
 //
 // Prints "after_wait_us=T": the time from the end of the 300 ms wait (the call plus
 // 300 ms) to the moment an X client of the probe's own first sees the whole painted
@@ -54,33 +55,37 @@ bool ReadPixel(Display* display, ::Window window, int x, int y, unsigned long& c
   return true;
 }
 
-// The whole calibration frame has reached the server once its last row is there (the
-// frame goes up from top to bottom) and so are the arrow in the upper-left corner and a
-// pixel of the instruction's light grey on the middle row.
-bool CalibrationFrameShown(Display* display, ::Window window, int width, int height) {
+// The whole frame has reached the server once its last row is there (the frame goes up
+// from top to bottom), and so are what the calibration draws: the arrow in the
+// upper-left corner and a pixel of the instruction's light grey on the middle row. The
+// floor's frame, all of the background, is looked at in the same places, so that both
+// looks cost the server alike.
+bool FrameShown(Display* display, ::Window window, int width, int height, bool drawn) {
   unsigned long corner = 0, arrow = 0;
   if (!ReadPixel(display, window, width - 1, height - 1, corner) || corner != kBlue) return false;
-  if (!ReadPixel(display, window, 20, 20, arrow) || arrow == kBlue || arrow == 0) return false;
+  if (!ReadPixel(display, window, 20, 20, arrow) || (arrow == kBlue || arrow == 0) == drawn)
+    return false;
   XImage* row = XGetImage(display, window, 0, height / 2, width, 1, AllPlanes, ZPixmap);
   if (!row) return false;
   bool text = false;
   for (int x = 0; x < width && !text; ++x) text = (XGetPixel(row, x, 0) & 0xFFFFFF) == 0xDCDCDC;
   XDestroyImage(row);
-  return text;
+  return text == drawn;
 }
 
-bool FloorFrameShown(Display* display, ::Window window, int width, int height) {
-  unsigned long corner = 0;
-  return ReadPixel(display, window, width - 1, height - 1, corner) && corner == kBlue;
-}
-
-// The floor's first paint: the display is open before the wait, as the calibration may
-// open its own; after it, the window and one frame of its size.
+// The floor's first paint: what does not need the window is done during the wait (the
+// display opened, as the calibration may open its own, and the frame made at the
+// screen's size and filled once); after it, the window, its mapping and one put.
 void FloorPaint(std::int64_t start) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   const int screen = DefaultScreen(display);
   const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  std::fill(pixels.begin(), pixels.end(), static_cast<std::uint32_t>(kBlue));
+  XImage* image =
+      XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0,
+                   reinterpret_cast<char*>(pixels.data()), width, height, 32, width * 4);
   std::this_thread::sleep_for(
       std::chrono::microseconds(start + kWaitMicroseconds - NowMicroseconds()));
   // As the calibration's: no background for the server to fill, the frame shows.
@@ -90,15 +95,10 @@ void FloorPaint(std::int64_t start) {
       XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixmap, &attributes);
   XMapWindow(display, window);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  std::fill(pixels.begin(), pixels.end(), static_cast<std::uint32_t>(kBlue));
-  XImage* image =
-      XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0,
-                   reinterpret_cast<char*>(pixels.data()), width, height, 32, width * 4);
   XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, width, height);
+  XFlush(display);
   image->data = nullptr;
   XDestroyImage(image);
-  XFlush(display);
   std::this_thread::sleep_for(std::chrono::seconds(60));  // the process ends first
 }
 
@@ -145,8 +145,7 @@ int main(int argc, char** argv) {
     if (!XGetWindowAttributes(observer, window, &attributes)) continue;
     width = attributes.width;
     height = attributes.height;
-    if (calibration ? CalibrationFrameShown(observer, window, width, height)
-                    : FloorFrameShown(observer, window, width, height)) {
+    if (FrameShown(observer, window, width, height, calibration)) {
       std::printf("after_wait_us=%lld\n",
                   static_cast<long long>(NowMicroseconds() - start - kWaitMicroseconds));
       std::fflush(stdout);

@@ -17,7 +17,9 @@ std::unique_ptr<Bitmap> MakeBitmap(int width, int height, bool monochrome) {
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->image.width = width;
     bitmap->image.height = height;
-    bitmap->image.pixels.assign(static_cast<std::size_t>(width) * height, kBlack);
+    static_assert(kBlack == 0, "new bitmaps are black");
+    const auto count = static_cast<std::size_t>(width) * height;
+    bitmap->image.pixels = ZeroPixels(count, count);
     bitmap->monochrome = monochrome;
     return bitmap;
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "platform/posix/gdi/objects.h"
 #include "platform/posix/gdi/surface.h"
@@ -17,6 +18,7 @@ inline constexpr long long kMaxBitmapPixels = 1LL << 26;
 struct Bitmap : Object {
   static constexpr Kind kKind = Kind::Bitmap;
   Bitmap() : Object(kKind) {}
+  ~Bitmap() override { KeepPixels(std::move(image.pixels)); }
 
   Surface image;
   bool monochrome = false;

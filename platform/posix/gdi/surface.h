@@ -19,6 +19,20 @@ struct Surface {
   bool drawnInto = false;
 };
 
+// Pixel memory that a process touches for the first time is slow to come by: at the
+// size of a screen it takes milliseconds, where filling memory already touched takes a
+// fraction of one. So the memory of the last large bitmap let go is kept, cleared, for
+// the next window or bitmap that fits in it: a program that makes a bitmap of its
+// frame's size while it waits (and lets it go) has that memory ready when its window
+// opens. At most one such block is kept.
+
+// `count` zero pixels with room for `room` (no less than `count`) without moving, from
+// the kept memory when it has that room; throws std::bad_alloc when memory runs out.
+std::vector<std::uint32_t> ZeroPixels(std::size_t count, std::size_t room);
+
+// Takes the pixels of a bitmap that goes; they are kept when they are large.
+void KeepPixels(std::vector<std::uint32_t>&& pixels);
+
 // Provided by the graphics engine for the window services:
 
 // A device context that draws into `surface` (a window's or the screen's), in colour,

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <map>
 
@@ -25,6 +26,9 @@ namespace {
 struct X11Window {
   ::Window id = 0;
   bool mapped = false;
+  // The number of the first request of the latest put of the whole window: an exposure
+  // the server made before it came to that request is already mended.
+  std::atomic<unsigned long> wholePut{0};
 };
 
 struct Atoms {
@@ -235,6 +239,9 @@ void PresentX11Window(Window& window, const Surface& pixels, const RECT& area) {
   if (!image) return;
   // The words are in this machine's byte order; the server converts as it needs.
   image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  if (shown.left == 0 && shown.top == 0 && shown.right == pixels.width &&
+      shown.bottom == pixels.height)
+    record->wholePut = NextRequest(x.display);
   x.xlib.XPutImage(x.display, record->id, DefaultGC(x.display, x.screen), image, shown.left,
                    shown.top, shown.left, shown.top,
                    static_cast<unsigned>(shown.right - shown.left),
@@ -299,6 +306,17 @@ void QueueButton(HWND handle, const XButtonEvent& event) {
   QueueInput(target->handle, message, 0, MAKELPARAM(local.x, local.y));
 }
 
+// Whether the whole window was put after the server made an exposure whose event
+// carries `serial` (the last request it had come to): the exposure after a window is
+// mapped or resized, when its first paint follows at once, needs no second put.
+bool MendedSince(HWND handle, unsigned long serial) {
+  std::shared_ptr<Window> window = WindowOf(handle);
+  const X11Window* record = window ? RecordOf(*window) : nullptr;
+  if (!record) return false;
+  const unsigned long put = record->wholePut;
+  return put != 0 && static_cast<long>(put - serial) > 0;
+}
+
 void Handle(XEvent& event) {
   Connection& x = X();
   HWND window;
@@ -310,7 +328,8 @@ void Handle(XEvent& event) {
   }
   switch (event.type) {
     case Expose:
-      if (event.xexpose.count == 0) QueueExposure(window);
+      if (event.xexpose.count == 0 && !MendedSince(window, event.xexpose.serial))
+        QueueExposure(window);
       break;
     case MapNotify:
       // A shown window is the active one and takes the keys.

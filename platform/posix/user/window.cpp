@@ -38,11 +38,11 @@ bool PlaceWindow(Window& window, int x, int y, int width, int height) {
   surface.width = std::max(0, Side(width) - window.frame.left - window.frame.right);
   surface.height = std::max(0, Side(height) - window.frame.top - window.frame.bottom);
   try {
-    // Room for the whole window, so that a frame taken away later needs no new memory;
-    // only the client area's pixels are touched.
-    if (!window.IsChild())
-      surface.pixels.reserve(static_cast<std::size_t>(Side(width)) * Side(height));
-    surface.pixels.assign(static_cast<std::size_t>(surface.width) * surface.height, 0);
+    // Room for the whole window, so that a frame taken away later needs no new memory
+    // (the memory of a bitmap of that size let go comes ready, see ZeroPixels).
+    const auto client = static_cast<std::size_t>(surface.width) * surface.height;
+    surface.pixels = ZeroPixels(
+        client, window.IsChild() ? client : static_cast<std::size_t>(Side(width)) * Side(height));
   } catch (const std::bad_alloc&) {
     return false;
   }
