@@ -4,7 +4,8 @@
 // empty C++ library built as ours is; or does nothing. Measured: the time of the
 // process, the time of its own dlopen (and dlsym and OZ_Initialize), and its memory at
 // the end, resident and its own. Apart from those, what the first calibration or key
-// stroke adds: the display and font libraries opened after the connection.
+// stroke adds: the display and font libraries opened after the connection; and the
+// first connection of a process on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -75,7 +76,19 @@ void ProcessOpeningTheFirstUseLibraries(benchmark::State& state) {
 }
 BENCHMARK(ProcessOpeningTheFirstUseLibraries)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The first connection of a fresh process, the library already loaded: OZ_Initialize
+// alone, against the least any first connection does in a process of the same kind
+// (shm_open of the block, fstat, mmap, close).
+void FirstConnectionOfAProcess(benchmark::State& state) {
+  RunProcesses(state, {"connect", OZBENCH_LIBRARY});
+}
+BENCHMARK(FirstConnectionOfAProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void MappingTheBlockInAFreshProcess(benchmark::State& state) { RunProcesses(state, {"map"}); }
+BENCHMARK(MappingTheBlockInAFreshProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 const RatioRows rows{
+    {"FirstConnectionOfAProcess", "MappingTheBlockInAFreshProcess", 1.5, "load_ns"},
     {"ProcessLoadingTheLibrary", "ProcessOpeningLibstdcxx", 1.3, "load_ns"},
     {"ProcessLoadingTheLibrary", "ProcessOpeningAnEmptyCxxLibrary", 0, "load_ns"},
     {"ProcessOpeningAnEmptyCxxLibrary", "ProcessOpeningLibstdcxx", 0, "load_ns"},

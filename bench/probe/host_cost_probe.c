@@ -7,18 +7,29 @@
  *   host_cost_probe firstuse LIBRARY EXTRA...   load as above, then dlopen each EXTRA
  *                                               (RTLD_NOW | RTLD_LOCAL, as the library
  *                                               opens its display and font libraries)
+ *   host_cost_probe connect LIBRARY             dlopen and dlsym, then the process's first
+ *                                               OZ_Initialize
+ *   host_cost_probe map                         the least a first connection does:
+ *                                               shm_open of the block ("/" +
+ *                                               $OZMIRA_NAMESPACE + "OZ_SharedData"), fstat,
+ *                                               mmap of its 11792 bytes, close
  *
  * Prints "resident_kB=R private_kB=P load_ns=T": the process's resident memory at the end,
  * the part of it that is the process's own (anonymous pages: relocated tables and data
  * written since loading, heap, stacks; the rest is file pages that every process using
  * the same libraries shares), both from /proc/self/smaps_rollup, and the time the timed
  * steps took: from before dlopen to after OZ_Initialize returned (after dlopen for
- * `open`; only the EXTRA dlopens for `firstuse`; 0 for the baseline). Exit status 0, or 1
- * when a step failed. */
+ * `open`; only the EXTRA dlopens for `firstuse`; only OZ_Initialize for `connect`; the
+ * four calls for `map`; 0 for the baseline). Exit status 0, or 1 when a step failed. */
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 static long long NowNs(void) {
   struct timespec now;
@@ -46,18 +57,45 @@ static void* Open(const char* file) {
   return library;
 }
 
-/* dlopen, dlsym and one OZ_Initialize; 0 when a step failed. */
-static int LoadAndConnect(const char* file) {
+typedef void* (*Initialize)(void);
+
+/* dlopen and dlsym("OZ_Initialize"); null when a step failed. */
+static Initialize LoadInitialize(const char* file) {
   void* library = Open(file);
-  if (!library) return 0;
-  void* (*initialize)(void);
+  if (!library) return NULL;
+  Initialize initialize;
   /* POSIX's way to turn dlsym's object pointer into a function pointer. */
   *(void**)&initialize = dlsym(library, "OZ_Initialize");
-  if (!initialize || !initialize()) {
-    fprintf(stderr, "host_cost_probe: OZ_Initialize is missing or failed\n");
+  if (!initialize) fprintf(stderr, "host_cost_probe: OZ_Initialize is missing\n");
+  return initialize;
+}
+
+static int Connect(Initialize initialize) {
+  if (initialize()) return 1;
+  fprintf(stderr, "host_cost_probe: OZ_Initialize failed\n");
+  return 0;
+}
+
+/* dlopen, dlsym and one OZ_Initialize; 0 when a step failed. */
+static int LoadAndConnect(const char* file) {
+  Initialize initialize = LoadInitialize(file);
+  return initialize && Connect(initialize);
+}
+
+/* shm_open, fstat, mmap and close of the block; 0 when a step failed. */
+static int MapBlock(void) {
+  char name[256];
+  const char* space = getenv("OZMIRA_NAMESPACE");
+  snprintf(name, sizeof name, "/%sOZ_SharedData", space ? space : "");
+  int fd = shm_open(name, O_RDWR, 0);
+  struct stat status;
+  if (fd < 0 || fstat(fd, &status) != 0 || status.st_size < 11792) {
+    fprintf(stderr, "host_cost_probe: no block %s\n", name);
     return 0;
   }
-  return 1;
+  void* view = mmap(NULL, 11792, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  return view != MAP_FAILED;
 }
 
 int main(int argc, char** argv) {
@@ -77,10 +115,20 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i)
       if (!Open(argv[i])) return 1;
     loadNs = NowNs() - start;
+  } else if (argc == 3 && strcmp(mode, "connect") == 0) {
+    Initialize initialize = LoadInitialize(argv[2]);
+    if (!initialize) return 1;
+    long long start = NowNs();
+    if (!Connect(initialize)) return 1;
+    loadNs = NowNs() - start;
+  } else if (argc == 2 && strcmp(mode, "map") == 0) {
+    long long start = NowNs();
+    if (!MapBlock()) return 1;
+    loadNs = NowNs() - start;
   } else if (argc != 2 || strcmp(mode, "baseline") != 0) {
     fprintf(stderr,
             "usage: host_cost_probe baseline | open LIBRARY | load LIBRARY | "
-            "firstuse LIBRARY EXTRA...\n");
+            "firstuse LIBRARY EXTRA... | connect LIBRARY | map\n");
     return 1;
   }
   printf("resident_kB=%ld private_kB=%ld load_ns=%lld\n", RollupKb("Rss"), RollupKb("Anonymous"),
