@@ -175,6 +175,8 @@ const ozbench::RatioRows kRows = {
     {"BM_UpdateWatchAt60", "BM_ToldInAdvanceAt60", 0, "latency_us"},
     {"BM_UpdateWatchAt250", "BM_ToldInAdvanceAt250", 0, "latency_us"},
     {"BM_QuarterPeriodPollerAt60", "BM_ToldInAdvanceAt60", 0, "latency_us"},
+    {"BM_UpdateWatchAt60", "BM_ToldInAdvanceAt60", 0, "latency_p99_us"},
+    {"BM_UpdateWatchAt250", "BM_ToldInAdvanceAt250", 0, "latency_p99_us"},
 };
 
 // The watch sees an update within a millisecond (99 in 100 within two) with about one

@@ -2,7 +2,9 @@
 """A reading through the Python package against the raw ctypes call of the same export,
 in the same run: `hand.x` against `library.OZ_GetX(0)`, `hand.buttons` against the raw
 OZ_GetButtons with its twelve outputs, and an empty lambda for the cost of the call
-itself. The median of 9 repetitions of 200000 calls each. Needs a driver's block:
+itself. The median of 9 repetitions of 200000 calls each, each less the empty call.
+With $OZBENCH_RESULTS set, the rows also go to that file (bench/results.py). Needs a
+driver's block:
 OZMIRA_BUILD_DIR=build build/tools/driver/ozmira-driver --background first.
 usage: python_getter_bench.py (with the package on PYTHONPATH or installed)"""
 import ctypes
@@ -11,6 +13,7 @@ import sys
 import timeit
 
 import ozmira
+import results
 
 CALLS = 200_000
 
@@ -47,6 +50,8 @@ def main() -> int:
         verdict = "met" if ratio <= target else "MISSED"
         print(f"{figure:<16} {figure_ns:8.0f}  {floor_name:<36} {floor_ns:8.0f} {ratio:6.2f}x  "
               f"{target:.0f}x {verdict}")
+        results.ratio("python_getter_bench.py", figure, floor_name, "ns less an empty call",
+                      figure_ns - floor, floor_ns - floor, target)
     print(f"(each less the {floor:.0f} ns of calling an empty lambda)")
     return 0
 

@@ -112,19 +112,24 @@ void SingleWriteOfTheFinalFile(benchmark::State& state) {
 }
 BENCHMARK(SingleWriteOfTheFinalFile)->Unit(benchmark::kMicrosecond);
 
-// Reference: the final file replaced once the crash-safe way.
+// Reference: the final file replaced once the crash-safe way, as the save does it: the
+// temporary written and flushed, renamed over the file, and the folder flushed so that
+// the rename itself survives a power cut.
 void DurableReplaceOfTheFinalFile(benchmark::State& state) {
   Stage& stage = TheStage();
   SaveAllSettings();
   const std::string text = stage.FileText();
   const std::string temp = (stage.folder / ".bench.tmp").string();
+  const int folder = open(stage.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (auto _ : state) {
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     benchmark::DoNotOptimize(write(fd, text.data(), text.size()));
     fsync(fd);
     close(fd);
     std::rename(temp.c_str(), stage.file.c_str());
+    fsync(folder);
   }
+  close(folder);
 }
 BENCHMARK(DurableReplaceOfTheFinalFile)->Unit(benchmark::kMicrosecond);
 

@@ -13,7 +13,8 @@
    it, both on this machine's clock. The floor is the browser's own frame period: no
    page can show a change before its next frame.
 
-Only 127.0.0.1 is used; every loop ends by itself.
+Only 127.0.0.1 is used; every loop ends by itself. With $OZBENCH_RESULTS set, the rows
+also go to that file (bench/results.py).
 """
 
 import os
@@ -25,6 +26,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "view"))
 from view_session import ViewSession  # noqa: E402
+
+import results  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -94,6 +97,9 @@ def server_cpu(cli, driver, seconds):
             per = (used - floor) / n * 100 if n else 0.0
             print(f"{n:>6} {used * 100:>16.2f} {used / floor if floor else float('nan'):>8.2f}"
                   f" {per:>12.3f} {statistics.median(rates[n]):>16.1f}")
+            if n:
+                results.ratio("view_bench.py", f"the view's CPU with {n} pages", "the view's CPU with no page",
+                              "% of a core", used * 100, floor * 100)
     finally:
         view.stop()
 
@@ -120,6 +126,9 @@ def latency(cli, driver, seconds):
         print(f"== counter change to the page's drawing, chromium headless ({len(latencies)} states)")
         print(f"   median {q(0.5):.1f} ms, 90% {q(0.9):.1f} ms, 99% {q(0.99):.1f} ms;"
               f" frame period (floor) {period:.1f} ms; median / floor {q(0.5) / period:.2f}")
+        for name, share in (("median", 0.5), ("99th percentile", 0.99)):
+            results.ratio("view_bench.py", f"a change to the page's drawing of it, {name}",
+                          "the browser's frame period", "ms", q(share), period)
     finally:
         if browser:
             browser.quit()
