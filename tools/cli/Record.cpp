@@ -11,7 +11,7 @@
 #include "tools/cli/Formats.h"
 #include "tools/cli/RecordUpdates.h"
 #include "tools/common/OutputFile.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/common/RecordingFile.h"
+#include "tools/recording/File.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
-#include "tools/common/Report.h"
+#include "tools/recording/Report.h"
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
 
-#include "tools/common/RecordingFile.h"
+#include "tools/recording/File.h"
 
 namespace ozmira::recording {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::recording {
 
