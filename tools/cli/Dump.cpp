@@ -223,12 +223,8 @@ const tools::OptionTable kDumpOptions = {
 };
 
 int RunDump(const Arguments& arguments) {
-  const tools::ParsedOptions parsed = tools::ParseOptions(kDumpOptions, arguments);
-  if (parsed.help) {
-    std::fputs(tools::HelpText(kDumpOptions).c_str(), stdout);
-    return 0;
-  }
-  if (!parsed.error.empty()) return ArgumentError("dump", parsed.error);
+  tools::ParsedOptions parsed;
+  if (auto status = ReadOptions("dump", kDumpOptions, arguments, parsed)) return *status;
   if (parsed.words.size() != 1)
     return ArgumentError("dump", parsed.words.empty() ? "which FILE to print?"
                                                       : "unknown argument '" +
