@@ -53,30 +53,31 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
   // The median of a benchmark's measure; negative when it did not run.
   double Median(const std::string& name, const std::string& measure) const {
-    for (const auto* source : {&medians_, &samples_}) {
-      auto figures = source->find(name);
-      if (figures == source->end()) continue;
-      auto values = figures->second.find(measure);
-      if (values != figures->second.end() && !values->second.empty())
-        return MedianOf(values->second);
-    }
-    return -1.0;
+    const std::vector<double>* values = Find(medians_, name, measure);
+    return values ? MedianOf(*values) : -1.0;
   }
 
   // The largest repetition of a benchmark's measure; negative when it did not run.
   double Worst(const std::string& name, const std::string& measure) const {
-    for (const auto* source : {&worsts_, &samples_}) {
-      auto figures = source->find(name);
-      if (figures == source->end()) continue;
-      auto values = figures->second.find(measure);
-      if (values != figures->second.end() && !values->second.empty())
-        return *std::max_element(values->second.begin(), values->second.end());
-    }
-    return -1.0;
+    const std::vector<double>* values = Find(worsts_, name, measure);
+    return values ? *std::max_element(values->begin(), values->end()) : -1.0;
   }
 
  private:
   using Figures = std::map<std::string, std::vector<double>>;
+
+  // A benchmark's values of a measure from the aggregates, else from the repetitions one
+  // by one; null when it did not run.
+  const std::vector<double>* Find(const std::map<std::string, Figures>& aggregates,
+                                  const std::string& name, const std::string& measure) const {
+    for (const auto* source : {&aggregates, &samples_}) {
+      auto figures = source->find(name);
+      if (figures == source->end()) continue;
+      auto values = figures->second.find(measure);
+      if (values != figures->second.end() && !values->second.empty()) return &values->second;
+    }
+    return nullptr;
+  }
 
   static double Nanoseconds(const Run& run) {
     return run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
