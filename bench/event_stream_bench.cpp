@@ -188,6 +188,11 @@ const ozbench::LimitRows kLimits = {
     {"BM_UpdateWatchAt250", "latency_us", 1000},
     {"BM_UpdateWatchAt250", "latency_p99_us", 2000},
     {"BM_UpdateWatchAt250", "wakeups_per_update", 1.2},
+    // The floor's worst beside them, with no limit: what the machine's own wake-ups gave.
+    {"BM_ToldInAdvanceAt60", "latency_p99_us", 0},
+    {"BM_ToldInAdvanceAt250", "latency_p99_us", 0},
+    {"BM_QuarterPeriodPollerAt60", "latency_p99_us", 0},
+    {"BM_QuarterPeriodPollerAt250", "latency_p99_us", 0},
 };
 
 }  // namespace

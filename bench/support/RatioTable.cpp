@@ -129,8 +129,9 @@ void PrintLimits(const CollectingReporter& reporter, const char* program, std::F
   for (const Limit& row : Limits()) {
     const double worst = reporter.Worst(row.figure, row.measure);
     if (worst < 0) continue;
-    std::printf("%-30s %-20s %20.2f %12.2f %s\n", row.figure, row.measure, worst, row.most,
-                worst <= row.most ? "met" : "MISSED");
+    std::printf("%-30s %-20s %20.2f", row.figure, row.measure, worst);
+    if (row.most > 0) std::printf(" %12.2f %s", row.most, worst <= row.most ? "met" : "MISSED");
+    std::printf("\n");
     if (results)
       std::fprintf(results, "limit\t%s\t%s\t-\t%s\t%.6g\t-\t-\t%g\n", program, row.figure,
                    row.measure, worst, row.most);

@@ -32,7 +32,7 @@ struct RatioRows {
 struct Limit {
   const char* figure;   // the benchmark measured
   const char* measure;  // a counter of it
-  double most;          // the most its worst repetition may give
+  double most;          // the most its worst repetition may give; 0 to show it alone
 };
 
 struct LimitRows {
