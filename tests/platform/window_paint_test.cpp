@@ -2,6 +2,8 @@
 // window, and the screen composed from the windows in their z-order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/WindowFixture.h"
@@ -90,6 +92,35 @@ TEST_F(PaintTest, AFrameChangeBeforeTheFirstPaintPutsOnlyPaintedPixelsOnTheScree
   EXPECT_GE(presents, 1);
   EXPECT_EQ(unpainted, 0);
   EXPECT_EQ(PixelOf(WindowPixels(window), 399, 299), Rgb(kContent)) << "the whole screen's size";
+}
+
+// The memory of a large bitmap let go is kept for the next bitmap or window that fits:
+// each starts as black as a new one, whatever the one before it held.
+TEST_F(PaintTest, MemoryKeptFromALargeBitmapComesBackClear) {
+  constexpr int kWidth = 800, kHeight = 600;  // large enough to be kept
+  auto paintWhiteAndLetGo = [](HBITMAP picture) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ before = SelectObject(dc, picture);
+    RECT all{0, 0, kWidth, kHeight};
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    DeleteObject(picture);
+  };
+  paintWhiteAndLetGo(CreateBitmap(kWidth, kHeight, 1, 32, nullptr));
+  HBITMAP again = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ before = SelectObject(dc, again);
+  EXPECT_EQ(GetPixel(dc, kWidth - 1, kHeight - 1), RGB(0, 0, 0));
+  SelectObject(dc, before);
+  DeleteDC(dc);
+  paintWhiteAndLetGo(again);
+  HWND window = MakeWindow(WS_POPUP, {0, 0, kWidth, kHeight});
+  const platform::Surface pixels = WindowPixels(window);
+  EXPECT_EQ(std::count(pixels.pixels.begin(), pixels.pixels.end(), 0u),
+            static_cast<long>(kWidth) * kHeight);
 }
 
 TEST_F(PaintTest, UpdateRegionsCollectAndClipThePaint) {

@@ -28,7 +28,8 @@ std::vector<std::uint32_t> ZeroPixels(std::size_t count, std::size_t room) {
   {
     KeptMemory& kept = Kept();
     std::lock_guard guard(kept.lock);
-    if (kept.pixels.size() >= room) pixels.swap(kept.pixels);
+    // A much smaller picture leaves the block for the frame it was kept for.
+    if (kept.pixels.size() >= room && room >= kept.pixels.size() / 2) pixels.swap(kept.pixels);
   }
   if (pixels.empty()) {
     pixels.reserve(room);

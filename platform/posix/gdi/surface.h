@@ -27,7 +27,8 @@ struct Surface {
 // opens. At most one such block is kept.
 
 // `count` zero pixels with room for `room` (no less than `count`) without moving, from
-// the kept memory when it has that room; throws std::bad_alloc when memory runs out.
+// the kept memory when it has that room and is no more than twice as large; throws
+// std::bad_alloc when memory runs out.
 std::vector<std::uint32_t> ZeroPixels(std::size_t count, std::size_t room);
 
 // Takes the pixels of a bitmap that goes; they are kept when they are large.
