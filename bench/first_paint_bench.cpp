@@ -59,13 +59,22 @@ void RunFirstPaints(benchmark::State& state, const char* mode) {
 }
 
 void CalibrationFirstPaint(benchmark::State& state) { RunFirstPaints(state, "calibration"); }
-BENCHMARK(CalibrationFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(CalibrationFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->Apply(WorstOfRepetitions);
 
 void FloorFirstPaint(benchmark::State& state) { RunFirstPaints(state, "floor"); }
 BENCHMARK(FloorFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 const RatioRows rows{
-    {"CalibrationFirstPaint", "FloorFirstPaint", 0, "after_wait_us"},
+    {"CalibrationFirstPaint", "FloorFirstPaint", 1.15, "after_wait_us"},
+};
+
+// Under 10 ms after the pause, in every repetition.
+const LimitRows limits{
+    {"CalibrationFirstPaint", "after_wait_us", 10000},
 };
 
 }  // namespace
