@@ -36,6 +36,9 @@ packages=(
   # browser its tests drive
   libboost1.81-dev
   chromium chromium-driver python3-selenium
+  # the Debian packages' check (scripts/package-test.sh; cpack calls dpkg-shlibdeps of
+  # dpkg-dev, which build-essential brings)
+  lintian
   # setpriv: the tests that run the tools as a second account
   util-linux
 )
