@@ -15,6 +15,7 @@
 #include "shared/SharedData.h"
 #include "tests/windows/support/Beside.h"
 #include "tests/windows/support/Dialogs.h"
+#include "tests/windows/support/Profile.h"
 #include "tests/windows/support/Programs.h"
 #include "tests/windows/support/ScriptedBlock.h"
 
@@ -32,12 +33,6 @@ std::string CornersThen(const std::string& answer) {
          "1.6 release 0 centre\n1.7 raw 0 900 800\n2.4 press 0 centre\n"
          "3.6 release 0 centre\n" +
          answer;
-}
-
-std::string ProfilePath() {
-  char folder[MAX_PATH] = "";
-  GetWindowsDirectoryA(folder, MAX_PATH);
-  return std::string(folder) + "\\Ozmira.ini";
 }
 
 // The value of `key` in the profile file, "" when missing.

@@ -15,6 +15,7 @@
 #include "tests/support/DriverRequests.h"
 #include "tests/support/GuardedBuffer.h"
 #include "tests/windows/support/BlockLayout.h"
+#include "tests/windows/support/Profile.h"
 #include "tests/windows/support/Programs.h"
 
 namespace ozmira::test {
@@ -34,12 +35,6 @@ class Widths : public ::testing::Test {
 
   std::string Other(const std::string& name) const { return other_ + "\\" + name; }
   std::string OtherDriver() const { return Other("ozmira-driver.exe"); }
-
-  static std::string ProfilePath() {
-    char folder[MAX_PATH] = "";
-    GetWindowsDirectoryA(folder, MAX_PATH);
-    return std::string(folder) + "\\Ozmira.ini";
-  }
 
   // A scenario file in the temporary folder, which both widths see alike.
   static std::string Scenario(const std::string& text) {
@@ -86,19 +81,7 @@ TEST_F(Widths, TheOtherWidthsDriverIsReadAsItWrites) {
 }
 
 TEST_F(Widths, WhatOneWidthSavesTheOtherWidthsDriverLoads) {
-  {
-    DriverProgram driver({}, DriverProgram::Profile::Ignore, OtherDriver());
-    ASSERT_NE(OZ_Initialize(), nullptr);
-    EXPECT_EQ(OZ_SetMx(1.24), 1);
-    EXPECT_EQ(OZ_SetClickStill(9), 1);
-  }
-  DriverProgram driver({}, DriverProgram::Profile::Load, OtherDriver());
-  EXPECT_NE(driver.Log().find("settings from " + ProfilePath() + ": 19 of 19 keys"),
-            std::string::npos)
-      << driver.Log();
-  ASSERT_NE(OZ_Initialize(), nullptr);
-  EXPECT_EQ(OZ_GetMx(), 1.24);
-  EXPECT_EQ(OZ_GetClickStill(), 9);
+  ExpectARestartedDriverLoadsWhatWasSaved(OtherDriver());
 }
 
 TEST_F(Widths, TheOtherWidthsDriverServesRequestsAndQueries) {
