@@ -170,7 +170,7 @@ for i in "${!architectures[@]}"; do
     "infrared and camera transfers with hostile lengths:Transfers"
     "key strokes:KeyEvents"
     "the driver following the cursor:FollowMouse"
-    "calibration keep, discard, countdown, close and quit:Calibration CalibrationByTheTools"
+    "calibration keep, discard, countdown, close and quit:Calibration CalibrationByTheTools CalibrationByTheCppApi"
     "same bits as Linux:SameBits"
   )
   [[ $architecture == "$browser_architecture" ]] &&
