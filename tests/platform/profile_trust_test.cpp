@@ -194,6 +194,7 @@ TEST_F(ProfileTrustTest, AFolderFileOrLinkThatOthersControlIsRefusedAndLeftUntou
        },
        "writable by others"},
   };
+  Connect();
   int index = 0;
   for (const Row& row : rows) {
     const fs::path scene = root_ / ("scene" + std::to_string(index++));
@@ -212,6 +213,12 @@ TEST_F(ProfileTrustTest, AFolderFileOrLinkThatOthersControlIsRefusedAndLeftUntou
     const std::vector<std::string> texts = ozmira::testing::TakeDebugTexts();
     ASSERT_EQ(texts.size(), 1u) << row.what;
     EXPECT_NE(texts[0].find(row.reason), std::string::npos) << row.what << ": " << texts[0];
+    // A whole save of nineteen keys, refused, says so once.
+    EXPECT_EQ(OZ_SetD0(1), 1);
+    const std::vector<std::string> saveTexts = ozmira::testing::TakeDebugTexts();
+    ASSERT_EQ(saveTexts.size(), 1u) << row.what;
+    EXPECT_NE(saveTexts[0].find(row.reason), std::string::npos) << row.what << ": " << saveTexts[0];
+    EXPECT_EQ(Snapshot(scene), before) << row.what;
   }
 }
 
