@@ -57,8 +57,8 @@ TEST(ViewRequestRules, ListenAddressesAreLiterals) {
   EXPECT_FALSE(ParseListenAddress("example.org", 1));
   EXPECT_FALSE(ParseListenAddress("256.0.0.1", 1));
   EXPECT_FALSE(ParseListenAddress("1.2.3", 1));
-  for (const char* wrong : {"127.0.0.1:80", "::1::", "1:2:3:4:5:6:7:8:9", "12345::", ":::", "1:",
-                            "fe80::1%eth0", "::ffff:1.2.3"})
+  for (const char* wrong : {"127.0.0.1:80", "::1::", "1:2:3:4:5:6:7:8:9",
+                            "12345::", ":::", "1:", "fe80::1%eth0", "::ffff:1.2.3"})
     EXPECT_FALSE(ParseListenAddress(wrong, 1)) << wrong;
   for (const char* right : {"::", "::1", "fe80::1", "1:2:3:4:5:6:7:8", "::ffff:127.0.0.1", "1::"})
     EXPECT_TRUE(ParseListenAddress(right, 1)) << right;

@@ -1,5 +1,6 @@
 #include "tools/view/Server.h"
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
@@ -7,7 +8,6 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
 #include <cstdint>
 #include <list>
 #include <optional>
@@ -188,8 +188,8 @@ void Connection::ReadRequest() {
 void Connection::OnRequest(beast::error_code error, std::size_t bytes) {
   // The parser's own count leaves some of the head out: the limit holds for all of it,
   // from the request line to the blank line, exactly (a chunked body's framing counts).
-  if (!error && bytes - std::min(bytes, parser_->get().body().size()) >
-                    server_.options.maxHeaderBytes)
+  if (!error &&
+      bytes - std::min(bytes, parser_->get().body().size()) > server_.options.maxHeaderBytes)
     error = http::error::header_limit;
   cut_ = error == http::error::header_limit || error == http::error::body_limit;
   if (error == http::error::header_limit)
@@ -384,7 +384,7 @@ void Server::Impl::Accept() {
 
 void Server::Impl::Admit(tcp::socket socket) {
   std::size_t open = 0;
-  Connection* stranger = nullptr;  // the oldest that has not shown the token
+  Connection* stranger = nullptr;   // the oldest that has not shown the token
   Connection* notStream = nullptr;  // the oldest that is not an event stream
   for (Connection* c : connections) {
     if (c->Closed()) continue;
