@@ -39,8 +39,9 @@ packages=(
   # the Debian packages' check (scripts/package-test.sh; cpack calls dpkg-shlibdeps of
   # dpkg-dev, which build-essential brings)
   lintian
-  # setpriv: the tests that run the tools as a second account
-  util-linux
+  # setpriv: the tests that run the tools as a second account; setfacl: the trust
+  # rule's tests of folders that an access list lets others write
+  util-linux acl
 )
 
 missing=()

@@ -7,7 +7,7 @@
 # the same time, each in its own prefix and on its own display; their logs follow one
 # another at the end. Then, in the 64-bit prefix, the two widths share one device: each
 # width's test program against the other width's driver (windows_widths_test.exe).
-# `ozmira.exe view` is driven by the browser once, on the first architecture.
+# `ozmira.exe view` is driven by the browser (and flooded) once, on the first architecture.
 #
 #   scripts/windows-test.sh [x86] [x64]      (both when none is named)
 #
@@ -103,6 +103,15 @@ run_architecture() (
       echo "[  FAILED  ] ViewBrowser.UnderWine (the test above)" | tee -a "$log"
       failed+=("ozmira.exe view in chromium")
     fi
+    # `ozmira.exe view` flooded by refused-and-held connections: its page still answered.
+    echo "== ozmira.exe view ($architecture) under a flood"
+    if (cd "$root/tests/view" && timeout -k 5 300 /usr/bin/python3 flood_test.py \
+      "$build/ozmira.exe" "$build/ozmira-driver.exe" --wine) 2>&1 | tee -a "$log"; then
+      echo "[       OK ] ViewFlood.UnderWine" | tee -a "$log"
+    else
+      echo "[  FAILED  ] ViewFlood.UnderWine (the test above)" | tee -a "$log"
+      failed+=("ozmira.exe view under a flood")
+    fi
   fi
 
   if ((${#failed[@]})); then
@@ -174,7 +183,8 @@ for i in "${!architectures[@]}"; do
     "same bits as Linux:SameBits"
   )
   [[ $architecture == "$browser_architecture" ]] &&
-    behaviours+=("ozmira.exe view in chromium:ViewBrowser")
+    behaviours+=("ozmira.exe view in chromium:ViewBrowser"
+      "ozmira.exe view under a flood:ViewFlood")
   [[ $architecture == x64 && -n $widths ]] &&
     behaviours+=("both widths on one device:Widths")
   summary=()
