@@ -284,6 +284,12 @@ TEST_F(CliRequestsTest, WrongArgumentsGetOneLineAndExitStatusTwo) {
     EXPECT_EQ(help.out.rfind("usage: ozmira ", 0), 0u) << command;
   }
   EXPECT_EQ(Cli({"request", "motor", "--help"}).out.rfind("usage: ozmira request motor", 0), 0u);
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"help"}, {"help", "--help"}, {"help", "help"}, {"help", "ir"}}) {
+    RunResult shown = Cli(help);
+    EXPECT_EQ(shown.status, 0) << help.back() << ": " << shown.err;
+    EXPECT_EQ(shown.out.rfind("usage: ozmira ", 0), 0u) << help.back();
+  }
 }
 
 TEST_F(CliRequestsTest, WithoutADriverRequestsFailWithOneLine) {
