@@ -10,7 +10,8 @@ install(TARGETS OzmiraDev OzmiraDevStatic EXPORT OzmiraDevTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES include/OzmiraDev.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The C header and the look before the connect beside it.
+install(FILES include/OzmiraDev.h include/OzmiraDevProbe.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # The header-only C++20 API over the exports.
 install(DIRECTORY include/ozmira DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT OzmiraDevTargets NAMESPACE OzmiraDev::
