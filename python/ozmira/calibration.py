@@ -79,10 +79,6 @@ class CalibrationWatch:
         self._discard_seen = False
         self._dialog_since = now
 
-    def dialog_closed(self) -> None:
-        """The corners gave no mapping, or are being taken again: no dialog is open."""
-        self.dialog_open = False
-
     def discard(self, pressed: bool) -> None:
         """The discard button's state, looked at while the dialog may be open."""
         self._discard_seen = self._discard_seen or (self.dialog_open and pressed)
@@ -111,11 +107,11 @@ def calibrate(library: Library) -> CalibrationResult:
 
     def look() -> None:
         while not done.is_set():
-            changed = not mapping(library).same_as(before)
-            if changed and not watch.dialog_open:
+            # A new mapping in force: the keep dialog counts down. The mapping of before
+            # back again is the dialog's end (discarded, or timed out) and the window's,
+            # which may take longer than a look: the dialog stays as seen.
+            if not watch.dialog_open and not mapping(library).same_as(before):
                 watch.dialog_opened(time.monotonic())
-            if not changed and watch.dialog_open:
-                watch.dialog_closed()
             user = library.OZ_GetCurrentUser()
             if 0 <= user < USER_COUNT:
                 watch.discard(read_buttons(library, user).discard)

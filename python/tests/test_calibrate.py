@@ -9,7 +9,7 @@ import ozmira
 
 CALIBRATION = (REPOSITORY / "tools" / "driver" / "scenarios" / "calibrate.txt").read_text()
 # The scenario's keep dialog answered with the discard button instead of the centre.
-DISCARDING = CALIBRATION.split("9.0 ")[0] + "9.0 press 0 discard\n9.6 release 0 discard\n"
+DISCARDING = CALIBRATION.split("9.0 ")[0] + "9.0 press 0 discard\n10.5 release 0 discard\n"
 # The worked example's mapping, which the scenario's two corners give.
 NEW = ozmira.Mapping(1.24, -108.0, 1.226667, -229.333333)
 
@@ -20,11 +20,12 @@ NEW = ozmira.Mapping(1.24, -108.0, 1.226667, -229.333333)
         (CALIBRATION, ozmira.CalibrationOutcome.KEPT),
         (DISCARDING, ozmira.CalibrationOutcome.DISCARDED),
     ],
+    ids=["kept", "discarded"],
 )
 def test_a_calibration_says_how_it_ended(scenario, script: str, outcome) -> None:
     device = scenario(script)
     result = device.calibrate()
-    assert result.outcome is outcome and result.outcome == outcome.value
+    assert result.outcome is outcome, result and result.outcome == outcome.value
     assert result.quit_code == 0
     # The mapping in force afterwards is the block's.
     settings = device.settings

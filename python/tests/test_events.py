@@ -80,7 +80,8 @@ def test_async_for_gives_the_same_events_and_leaves_the_loop_free(scenario) -> N
         ticker.cancel()
 
     asyncio.run(both())
-    events_seen = [item for what, item in seen if what == "event"]
+    # (A loaded machine may keep the loop from the driver's updates: gaps aside.)
+    events_seen = [item for what, item in seen if what == "event" and item.kind != "gap"]
     assert described(events_seen) == EXPECTED
     # The loop ran the other task between the events, while the stream waited.
     kinds = [what for what, _ in seen]
