@@ -91,14 +91,21 @@ class UpdateWatch:
     def next(self, deadline: Optional[float] = None) -> Optional[Update]:
         """The next update or change of the driver, waiting at most until ``deadline`` (a
         time.monotonic(); None: as long as it takes); None at the deadline."""
+        # step() and sleep_until(), written out: this loop runs at every wake-up.
+        monotonic, sleep = time.monotonic, time.sleep
         while True:
-            now = time.monotonic()
-            seen = self.step(now)
-            if isinstance(seen, Update):
+            now = monotonic()
+            seen = self._poll(now)
+            if seen is not None:
                 return seen
             if deadline is not None and now >= deadline:
                 return None
-            sleep_until(seen if deadline is None else min(seen, deadline))
+            wake = self._next_wake(now)
+            if deadline is not None and wake > deadline:
+                wake = deadline
+            wait = wake - monotonic()
+            if wait > 0:
+                sleep(wait)
             self.wakeups += 1
 
     def _poll(self, now: float) -> Optional[Update]:
