@@ -9,8 +9,12 @@ name of a new driver, which the watch then follows.
 
 The watch sleeps in step with the driver: it learns the update period and the moment of
 each update, and wakes once shortly after the next one is due. Its sleeps end at
-absolute moments of the monotonic clock (``sleep_until``, or the event loop's
-``call_at``), so the time the watch itself takes never adds to them. While the driver is still or gone it looks less often, at most every 50 ms."""
+absolute moments of the monotonic clock, so the time the watch itself takes never adds
+to them: the event loop's ``call_at``, or time.sleep, which in CPython sleeps with
+clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME) to the deadline it takes at once from
+the same clock (the sleep ends at the moment given, but for the few hundred nanoseconds
+between the two readings of the clock). While the driver is still or gone it looks less
+often, at most every 50 ms."""
 from __future__ import annotations
 
 import enum
@@ -48,18 +52,6 @@ class Update(NamedTuple):
     missed: int = 0  # for an update: updates that came and went before this one
 
 
-def sleep_until(moment: float) -> None:
-    """Sleeps until ``moment`` of time.monotonic(), an absolute moment: CPython's
-    time.sleep sleeps with clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME) until the
-    deadline it takes at once from the same clock, so the sleep ends at ``moment`` give
-    or take the few hundred nanoseconds between the two readings of the clock, whatever
-    the watch's own work took before it. A signal's Python handler runs at once (Ctrl-C
-    raises there)."""
-    wait = moment - time.monotonic()
-    if wait > 0:
-        time.sleep(wait)
-
-
 class UpdateWatch:
     """The updates of the driver whose block ``device`` is connected to. The counters as
     they stand now are the starting point."""
@@ -91,7 +83,7 @@ class UpdateWatch:
     def next(self, deadline: Optional[float] = None) -> Optional[Update]:
         """The next update or change of the driver, waiting at most until ``deadline`` (a
         time.monotonic(); None: as long as it takes); None at the deadline."""
-        # step() and sleep_until(), written out: this loop runs at every wake-up.
+        # step() written out, as this loop runs at every wake-up.
         monotonic, sleep = time.monotonic, time.sleep
         while True:
             now = monotonic()
