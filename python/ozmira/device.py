@@ -39,7 +39,7 @@ def _request(export: str, summary: str) -> Callable[[Device], None]:
 
 def _query(export: str, summary: str) -> Callable[[Device], Optional[bytes]]:
     def query(device: Device) -> Optional[bytes]:
-        return device.query(getattr(device.current_library(), export))
+        return device._reply(getattr(device.current_library(), export))
 
     query.__doc__ = header_doc(
         f"""{summary}
@@ -283,10 +283,10 @@ class Device:
         the reply's exact bytes or None (see handheld_version)."""
         library = self.current_library()
         return OzmiraInfo(
-            *(self.query(getattr(library, f"OZ_{name}")) for name in transfers.OZMIRA_INFO_EXPORTS)
+            *(self._reply(getattr(library, f"OZ_{name}")) for name in transfers.OZMIRA_INFO_EXPORTS)
         )
 
-    def query(self, export: Callable[..., int]) -> Optional[bytes]:
+    def _reply(self, export: Callable[..., int]) -> Optional[bytes]:
         """Runs the information query ``export`` (one of the library's ten) and gives
         the reply's exact bytes, or None when the driver did not answer within the
         library's wait."""

@@ -20,7 +20,7 @@ class Image(NamedTuple):
 
 class OzmiraInfo(NamedTuple):
     """The seven replies of OZ_OzmiraInfo's queries, each its exact bytes or None when
-    the driver did not answer (see Device.query)."""
+    the driver did not answer (see Device.handheld_version)."""
 
     handheld_copyright: Optional[bytes]
     handheld_version: Optional[bytes]
