@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every benchmark program (bench/*_bench.cpp, see bench/CMakeLists.txt)
 # and the Python benchmarks (bench/python_getter_bench.py against a driver of its own,
-# bench/view_bench.py), three times over ($OZMIRA_BENCH_RUNS), then writes
+# bench/view_bench.py, bench/python_events_cpu.py), three times over ($OZMIRA_BENCH_RUNS), then writes
 # docs/performance.md from those runs (scripts/performance_page.py, with the prose of
 # bench/performance.md.in): each ratio beside its floor, the median of the runs with
 # their lowest and highest, the machine and the date. Each program ends with a table of
@@ -61,6 +61,9 @@ for ((run = 1; run <= runs; ++run)); do
   # `ozmira view`: its CPU per page and its page's delay, against the floors of the same run.
   echo "== run $run of $runs: view_bench.py"
   /usr/bin/python3 "$root/bench/view_bench.py" "$build" --seconds 10 || status=1
+  # Python's events(): its CPU over a minute at 60 Hz, against `ozmira events` beside it.
+  echo "== run $run of $runs: python_events_cpu.py"
+  PYTHONPATH=$root/python /usr/bin/python3 "$root/bench/python_events_cpu.py" "$build" || status=1
 done
 unset OZBENCH_RESULTS
 
