@@ -118,6 +118,10 @@ void DrawPixel(HDC dc, int x, int y, COLORREF colour);
 // harness making one per input does not keep them all.
 void ReleaseIcon(HICON icon);
 
+// The full name of the face that fontconfig chose for the font selected in `dc`, as its
+// file names it ("DejaVu Sans Bold"); empty when no font can be made.
+std::string SelectedFaceName(HDC dc);
+
 // Message numbers free for a test's own messages.
 constexpr UINT kTestMessage = 0x0400;
 

@@ -21,8 +21,9 @@ packages=(
   clang libclang-rt-dev
   # the 32-bit Windows build and its check
   g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
-  # the host that runs the Windows programs and their tests: 32-bit Wine
-  wine wine32:i386
+  # the host that runs the Windows programs and their tests: 32-bit Wine, with the fonts
+  # that `apt-get install wine` recommends, so that the tests meet what desktops have
+  wine wine32:i386 fonts-wine fonts-liberation
   # the Python package: installed into a virtual environment by pip, checked by pyflakes
   # and mypy, tested with pytest
   python3-venv python3-pip python3-pytest python3-pyflakes python3-mypy
