@@ -32,12 +32,8 @@ class PlantedLinksTest : public ToolSessionTest {
   }
 
   // The command as `user`: root as it is, nobody through setpriv.
-  static std::vector<std::string> As(uid_t user, std::vector<std::string> argv) {
-    if (user == 0) return argv;
-    std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                       "--clear-groups"};
-    argv.insert(argv.begin(), prefix.begin(), prefix.end());
-    return argv;
+  std::vector<std::string> As(uid_t user, std::vector<std::string> argv) const {
+    return user == 0 ? argv : AsNobody(std::move(argv));
   }
 
   fs::path shared_;

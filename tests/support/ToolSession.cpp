@@ -48,6 +48,34 @@ std::unique_ptr<ChildProcess> ToolSessionTest::StartCalibrationScenario() {
       {"--rate", "200", "--scenario", OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"});
 }
 
+std::vector<std::string> ToolSessionTest::AsNobody(std::vector<std::string> argv) const {
+  namespace fs = std::filesystem;
+  const fs::path staged = fs::path(profileDir_) / "staged";
+  fs::create_directories(staged);
+  const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  for (const fs::path& folder : {fs::path(profileDir_), staged}) fs::permissions(folder, readable);
+  auto stage = [&](const fs::path& file, const std::string& name) {
+    const fs::path copy = staged / name;
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    fs::permissions(copy, readable);
+    return copy.string();
+  };
+  stage(OZMIRA_LIBRARY, OZMIRA_LIBRARY_SONAME);
+  const std::string rules =
+      stage(OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp", "fontconfig.supp");
+  argv[0] = stage(argv[0], fs::path(argv[0]).filename());
+  const std::vector<std::string> prefix = {"/usr/bin/setpriv",
+                                           "--reuid=65534",
+                                           "--regid=65534",
+                                           "--clear-groups",
+                                           "/usr/bin/env",
+                                           "LD_LIBRARY_PATH=" + staged.string(),
+                                           "LSAN_OPTIONS=suppressions=" + rules};
+  argv.insert(argv.begin(), prefix.begin(), prefix.end());
+  return argv;
+}
+
 bool ToolSessionTest::DriverLogged(const std::string& text) const {
   return WaitForText(LogPath(), text, 2000) != std::string::npos;
 }

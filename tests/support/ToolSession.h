@@ -35,6 +35,12 @@ class ToolSessionTest : public ::testing::Test {
   // Waits up to two seconds for the driver to log a line holding `text`.
   bool DriverLogged(const std::string& text) const;
 
+  // `argv` as the second account (nobody, through setpriv) runs it: from copies of its
+  // program, of the shared library and of the tools' leak rules in a folder of the
+  // session's own that anyone may read, since the build's folders need not be reachable
+  // by another account (a clone inside a 0700 home folder).
+  std::vector<std::string> AsNobody(std::vector<std::string> argv) const;
+
   std::string BlockName() const { return SharedMemoryName(space_); }
   std::string ProfilePath() const { return profileDir_ + "/Ozmira.ini"; }
   std::string LogPath() const { return profileDir_ + "/driver.log"; }
