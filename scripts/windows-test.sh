@@ -74,7 +74,7 @@ echo "== ozmira.exe view in chromium"
 if (cd "$root/tests/view" && timeout -k 5 300 /usr/bin/python3 browser_test.py \
   "$build/ozmira.exe" "$build/ozmira-driver.exe" "$build/view/screenshot.png" --wine) 2>&1 |
   tee -a "$log"; then
-  echo "[       OK ] ViewBrowser.UnderWine" | tee -a "$log"
+  echo "[       OK ] ViewBrowser.UnderWine (the test above)" | tee -a "$log"
 else
   echo "[  FAILED  ] ViewBrowser.UnderWine (the test above)" | tee -a "$log"
   failed+=("ozmira.exe view in chromium")
@@ -83,9 +83,14 @@ fi
 # The prefix's Wine server goes with the display.
 WINEPREFIX=$OZMIRA_WINE_PREFIX timeout 10 wineserver --kill >/dev/null 2>&1 || true
 
-# The count in ctest's words, so that CI adds it to the Linux tests'.
-passes=$(grep -c '^\[       OK \]' "$log" || true)
-failures=$(grep -c '^\[  FAILED  \] .*(' "$log" || true)
+# The count in ctest's words, so that CI adds it to the Linux tests'. A test's own result
+# line ends in its time, "(12 ms)"; gtest's closing list names the failed tests again
+# without it (a parameterised one with "GetParam() = ..."), and is not counted.
+# The programs under Wine end their lines in CR LF.
+sed -i 's/\r$//' "$log"
+result='.* \(([0-9]+ ms|the test above)\)$'
+passes=$(grep -cE "^\[       OK \] $result" "$log" || true)
+failures=$(grep -cE "^\[  FAILED  \] $result" "$log" || true)
 total=$((passes + failures))
 echo "Windows test programs under Wine:"
 echo "$((total ? 100 * passes / total : 0))% tests passed, $failures tests failed out of $total"
@@ -111,9 +116,9 @@ for entry in "${behaviours[@]}"; do
   name=${entry%%:*}
   verdict=passed
   for suite in ${entry#*:}; do
-    if grep -q "^\[  FAILED  \] $suite\..*(" "$log"; then
+    if grep -qE "^\[  FAILED  \] $suite\.$result" "$log"; then
       verdict=FAILED
-    elif ! grep -q "^\[       OK \] $suite\." "$log" && [[ $verdict == passed ]]; then
+    elif ! grep -qE "^\[       OK \] $suite\.$result" "$log" && [[ $verdict == passed ]]; then
       verdict="did not run"
     fi
   done
