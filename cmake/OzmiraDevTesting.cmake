@@ -14,6 +14,12 @@ function(ozmira_add_driver_test)
   if(arg_SCENARIO AND arg_RECORDING)
     message(FATAL_ERROR "ozmira_add_driver_test: SCENARIO or RECORDING, not both")
   endif()
+  # add_test() registers nothing while testing is off: say so rather than leave ctest
+  # with "No tests were found".
+  if(NOT CMAKE_TESTING_ENABLED)
+    message(WARNING "ozmira_add_driver_test: ${arg_NAME} is not registered: testing is off "
+      "in this project (call enable_testing() or include(CTest) before it)")
+  endif()
   set(driver ${arg_DRIVER})
   if(NOT driver)
     if(TARGET ozmira-driver)
