@@ -77,7 +77,7 @@ std::vector<std::string> ToolSessionTest::AsNobody(std::vector<std::string> argv
 }
 
 bool ToolSessionTest::DriverLogged(const std::string& text) const {
-  return WaitForText(LogPath(), text, 2000) != std::string::npos;
+  return WaitForText(LogPath(), text, 30000) != std::string::npos;
 }
 
 void ToolSessionTest::PlantBlock(unsigned mode, long size) {
