@@ -47,6 +47,11 @@ std::vector<InputEventSent> TakeInputEvents();
 // negative count lifts the refusal; it is off at the start.
 void RefuseInputAfter(int accepted);
 
+// The profile's writers wait `milliseconds` for its lock instead of the second they
+// wait otherwise, before they write without it; negative gives the second back. For
+// tests of writers at once, whose waits a loaded machine may stretch past the second.
+void SetProfileLockWait(int milliseconds);
+
 // Modules. A module of hand-made resources, for tests that need templates or pictures of
 // their own: the handle works with FindResourceA, LoadResource, LockResource and
 // SizeofResource (and anything built on them, such as DialogBoxParamA) until

@@ -27,7 +27,7 @@ Refusal WriteProfileString(const char* section, const char* key, const char* val
   if (lock.refusal()) return lock.refusal();
   // A lock held past the wait delays the write; it never drops it. Within a save whose
   // wait ran out already, the writes do not wait again.
-  const bool held = lock.Acquire(lock.TimedOutLately() ? 0 : kProfileLockWaitMilliseconds);
+  const bool held = lock.Acquire(lock.TimedOutLately() ? 0 : ProfileLockWaitMilliseconds());
   if (!held && lock.refusal().error != ETIMEDOUT) return lock.refusal();
   return RewriteFile(
       path, [&](std::string_view text) { return EditProfileText(text, section, key, value); },

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 #include <utility>
+
+#include "platform/testing.h"
 
 namespace ozmira::platform {
 namespace {
@@ -18,6 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds kWaitingPause(1);
 // The longest a holder that let go steps aside for the writers waiting.
 constexpr std::chrono::milliseconds kMostStepAside(50);
+
+std::atomic<int> lockWait{kProfileLockWaitMilliseconds};
 
 // The mark of the writers waiting: a read lock of the folder's byte 0, a record lock of
 // the open descriptor, independent of the flock that is the lock itself.
@@ -92,6 +97,8 @@ bool ProfileLock::Acquire(int milliseconds) {
   return held_;
 }
 
+int ProfileLockWaitMilliseconds() { return lockWait; }
+
 bool ProfileLock::TimedOutLately() const { return !path_.empty() && timedOutFolder == path_; }
 
 void ProfileLock::ForgetTimeout() const {
@@ -111,3 +118,8 @@ void ProfileLock::Release() {
 }
 
 }  // namespace ozmira::platform
+
+void ozmira::testing::SetProfileLockWait(int milliseconds) {
+  ozmira::platform::lockWait =
+      milliseconds < 0 ? ozmira::platform::kProfileLockWaitMilliseconds : milliseconds;
+}
