@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""docs/internal.md names no path that does not exist: a path in backticks (with a '/')
+"""docs/internal.md and docs/testing.md name no path that does not exist: a path in backticks (with a '/')
 exists from the repository's root, a bare file or folder name in backticks ("Options.h",
 "posix/") somewhere in the tree, and a link goes to a file beside the page."""
 import pathlib
@@ -8,7 +8,7 @@ import tempfile
 import unittest
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
-PAGE = ROOT / "docs/internal.md"
+PAGES = [ROOT / "docs/internal.md", ROOT / "docs/testing.md"]
 FILE_NAME = re.compile(r"[\w.-]+\.(?:h|hpp|cpp|py|sh|md|calls|exports|txt|cmake)")
 PATH = re.compile(r"[\w.-]+(?:/[\w.-]+)*/?")
 
@@ -35,7 +35,9 @@ def missing(page, root):
 
 class InternalGuideTest(unittest.TestCase):
     def test_every_path_it_names_exists(self):
-        self.assertEqual(missing(PAGE, ROOT), [])
+        for page in PAGES:
+            with self.subTest(page=page.name):
+                self.assertEqual(missing(page, ROOT), [])
 
     def test_a_path_that_moved_is_named(self):
         with tempfile.TemporaryDirectory() as folder:
