@@ -42,7 +42,7 @@ class Face {
   int maxWidth = 0;
   int underlinePosition = 0;  // from the baseline down to the underline's top row
   int underlineThickness = 1;
-  std::string family;  // the family actually used
+  std::string family;    // the family actually used
   std::string fullName;  // the font file's own name of the face ("DejaVu Sans Bold")
   bool monospaced = false;
 
