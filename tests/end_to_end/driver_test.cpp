@@ -106,7 +106,8 @@ TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot)
 TEST_F(DriverEndToEndTest, ABlockNameTakenByAnotherUserIsRefusedNamingTheOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to start the driver as a second account";
   PlantBlock(0600, 11792);  // root's
-  const RunResult run = RunProgram(AsNobody({OZMIRA_DRIVER}), environment_);
+  const StagedTools tools = StageTools(profileDir_ + "/tools");
+  const RunResult run = RunProgram(AsUser(65534, {tools.driver}), tools.environment);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "ozmira-driver: the block " + BlockName() +
                          " is taken by user 0 (root): only its owner can remove it, or choose "

@@ -48,34 +48,6 @@ std::unique_ptr<ChildProcess> ToolSessionTest::StartCalibrationScenario() {
       {"--rate", "200", "--scenario", OZMIRA_SOURCE_DIR "/tools/driver/scenarios/calibrate.txt"});
 }
 
-std::vector<std::string> ToolSessionTest::AsNobody(std::vector<std::string> argv) const {
-  namespace fs = std::filesystem;
-  const fs::path staged = fs::path(profileDir_) / "staged";
-  fs::create_directories(staged);
-  const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                        fs::perms::others_read | fs::perms::others_exec;
-  for (const fs::path& folder : {fs::path(profileDir_), staged}) fs::permissions(folder, readable);
-  auto stage = [&](const fs::path& file, const std::string& name) {
-    const fs::path copy = staged / name;
-    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-    fs::permissions(copy, readable);
-    return copy.string();
-  };
-  stage(OZMIRA_LIBRARY, OZMIRA_LIBRARY_SONAME);
-  const std::string rules =
-      stage(OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp", "fontconfig.supp");
-  argv[0] = stage(argv[0], fs::path(argv[0]).filename());
-  const std::vector<std::string> prefix = {"/usr/bin/setpriv",
-                                           "--reuid=65534",
-                                           "--regid=65534",
-                                           "--clear-groups",
-                                           "/usr/bin/env",
-                                           "LD_LIBRARY_PATH=" + staged.string(),
-                                           "LSAN_OPTIONS=suppressions=" + rules};
-  argv.insert(argv.begin(), prefix.begin(), prefix.end());
-  return argv;
-}
-
 bool ToolSessionTest::DriverLogged(const std::string& text) const {
   return WaitForText(LogPath(), text, 30000) != std::string::npos;
 }
@@ -86,6 +58,35 @@ void ToolSessionTest::PlantBlock(unsigned mode, long size) {
   EXPECT_EQ(fchmod(fd, static_cast<mode_t>(mode)), 0);
   EXPECT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
   close(fd);
+}
+
+std::vector<std::string> ToolSessionTest::AsUser(uid_t user, std::vector<std::string> argv) {
+  if (user == 0) return argv;
+  const std::string id = std::to_string(user);
+  std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
+                                     "--clear-groups"};
+  argv.insert(argv.begin(), prefix.begin(), prefix.end());
+  return argv;
+}
+
+ToolSessionTest::StagedTools ToolSessionTest::StageTools(const std::string& folder) const {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms(0755));
+  const fs::path library = OZMIRA_LIBRARY;
+  const fs::path leakRules = OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
+  for (const fs::path& file : {fs::path(OZMIRA_DRIVER), fs::path(OZMIRA_CLI), leakRules})
+    fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+  // Under the name the tool asks for.
+  fs::copy_file(library, fs::path(folder) / OZMIRA_LIBRARY_SONAME,
+                fs::copy_options::overwrite_existing);
+  StagedTools staged{(fs::path(folder) / fs::path(OZMIRA_DRIVER).filename()).string(),
+                     (fs::path(folder) / fs::path(OZMIRA_CLI).filename()).string(),
+                     {"LD_LIBRARY_PATH=" + folder,
+                      "LSAN_OPTIONS=suppressions=" + (folder / leakRules.filename()).string()}};
+  for (const std::string& entry : environment_)
+    if (!entry.starts_with("LSAN_OPTIONS=")) staged.environment.push_back(entry);
+  return staged;
 }
 
 RunResult ToolSessionTest::Cli(const std::vector<std::string>& arguments) const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <memory>
 #include <optional>
@@ -35,11 +36,16 @@ class ToolSessionTest : public ::testing::Test {
   // Waits for the driver to log a line holding `text`, up to 30 s: only a hung run.
   bool DriverLogged(const std::string& text) const;
 
-  // `argv` as the second account (nobody, through setpriv) runs it: from copies of its
-  // program, of the shared library and of the tools' leak rules in a folder of the
-  // session's own that anyone may read, since the build's folders need not be reachable
-  // by another account (a clone inside a 0700 home folder).
-  std::vector<std::string> AsNobody(std::vector<std::string> argv) const;
+  // The command as `user`: root's as it is, another account's through setpriv.
+  static std::vector<std::string> AsUser(uid_t user, std::vector<std::string> argv);
+  // The driver, the tool, their library and the leak rules copied into `folder` (made
+  // 0755), so that another account may run them wherever the build lies (a clone in a
+  // 0700 folder); `environment` is the session's, pointed at the copies.
+  struct StagedTools {
+    std::string driver, cli;
+    std::vector<std::string> environment;
+  };
+  StagedTools StageTools(const std::string& folder) const;
 
   std::string BlockName() const { return SharedMemoryName(space_); }
   std::string ProfilePath() const { return profileDir_ + "/Ozmira.ini"; }
