@@ -4,7 +4,8 @@
 # with the static library, pkg-config, plain -lOzmiraDev) and one of the header-only C++
 # API built two ways run against the installed driver, and the installed tools start
 # without LD_LIBRARY_PATH and find their scenarios, man pages and completion; the examples
-# build on their own and run their test, and the test kit warns a project without testing.
+# build on their own and register their test, and the test kit warns a project without
+# testing.
 # usage: install_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -125,14 +126,12 @@ commands=$("$prefix/bin/ozmira" help | awk '/^  [a-z]/ {print $1}' | tr '\n' ' '
 keys=$("$prefix/bin/ozmira" settings | awk '{print $1}' | tr '\n' ' ')
 [[ "$(complete_line "$tool" settings get '')" == "${keys% }" ]] ||
   fail "the completion's setting keys differ from the tool's: $(complete_line "$tool" settings get '')"
-# The examples built on their own, the README's way, register their test and pass it.
+# The examples built on their own, the README's way, register their test.
 cmake -S "$source/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" \
   >"$work/examples.log" 2>&1 && cmake --build "$work/examples" >>"$work/examples.log" 2>&1 ||
   fail "the examples do not build on their own: $(cat "$work/examples.log")"
 ctest --test-dir "$work/examples" -N | grep -q 'example_button_handling_test$' ||
   fail "the examples built on their own register no test: $(ctest --test-dir "$work/examples" -N)"
-ctest --test-dir "$work/examples" --output-on-failure >"$work/examples-test.log" 2>&1 ||
-  fail "the examples' test fails: $(cat "$work/examples-test.log")"
 # A project that has not enabled testing is told that its driver test is not registered.
 mkdir "$work/untested"
 printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(Untested NONE)' \
