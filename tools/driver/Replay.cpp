@@ -6,11 +6,15 @@
 #include <cstring>
 #include <span>
 
+#include "tools/driver/StopRequest.h"
+
 namespace ozmira::driver {
 namespace {
 
 using recording::Block;
 using recording::kBlockSize;
+
+constexpr std::uint64_t kFramesBetweenStopChecks = 4096;
 
 struct FieldRange {
   std::size_t offset, size;
@@ -141,11 +145,10 @@ std::uint64_t Replay::DueAt(std::uint64_t micros, std::uint64_t pass) const {
   const double since = static_cast<double>(pass) * static_cast<double>(passMicros_) +
                        static_cast<double>(micros - firstMicros_);
   // Far beyond any session: a hostile time waits for ever, it never wraps round.
-  return start_ + static_cast<std::uint64_t>(std::min(since / speed_, 0x1p60));
+  return static_cast<std::uint64_t>(std::min(since / speed_, 0x1p60));
 }
 
-void Replay::Start(SharedData& block, std::uint64_t now) {
-  start_ = now;
+void Replay::Start(SharedData& block) {
   state_ = reader_.state();
   ReadAhead();
   Write(block, true);
@@ -179,10 +182,13 @@ std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) 
   // wake-ups, looped, cannot hold it up.
   const std::uint64_t pass = pass_;
   bool played = false;
-  while (pending_ && pass_ <= pass + 1 && DueAt(*pending_, pass_) <= now) {
+  for (std::uint64_t frames = 1; pending_ && pass_ <= pass + 1 && DueAt(*pending_, pass_) <= now;
+       ++frames) {
     state_ = reader_.state();
     played = true;
     ReadAhead();
+    // Millions of frames may fall due at once; looking now and then costs nothing.
+    if (frames % kFramesBetweenStopChecks == 0 && StopRequested()) break;
   }
   if (played) Write(block, false);
   if (!pending_) return std::nullopt;

@@ -1,0 +1,66 @@
+#include "tools/driver/ReplayLoop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tools/common/LineText.h"
+#include "tools/driver/Log.h"
+#include "tools/driver/Timeline.h"
+
+namespace ozmira::driver {
+namespace {
+
+std::string Take(const ControlCommand& command, double now, Timeline& time) {
+  using Kind = ControlCommand::Kind;
+  switch (command.kind) {
+    case Kind::Pause:
+      time.Pause(now);
+      break;
+    case Kind::Resume:
+      time.Resume(now);
+      break;
+    case Kind::Step:
+      time.Step(command.seconds * 1e6);
+      break;
+    case Kind::Action:
+      return "a replay plays the recording's handsets; actions need --scenario";
+  }
+  return "";
+}
+
+}  // namespace
+
+int RunReplay(DriverLoop& loop, Replay& replay) {
+  if (!loop.AwaitFirstClient()) return 0;
+  DriverClock& clock = loop.clock();
+  const Schedule schedule(clock.Now(), loop.options().rate);
+  Timeline time;  // the replay's microseconds
+  time.Begin(static_cast<double>(clock.Now()));
+  int status = 0;
+  bool saidEnd = false;
+  for (;;) {
+    const std::uint64_t now = clock.Now();
+    const auto at = static_cast<double>(now);
+    loop.TakeCommands([&](const ControlCommand& command) { return Take(command, at, time); });
+    const auto played = static_cast<std::uint64_t>(time.At(at));
+    std::uint64_t wake = schedule.DueAt(schedule.NextAfter(now));
+    if (!loop.state().stopped)
+      if (auto due = replay.Play(loop.data(), played); due && time.running())
+        wake = std::min(wake, *due > played ? now + (*due - played) : now);
+    loop.ReportCommands();
+    if (replay.ended() && !saidEnd) {
+      saidEnd = true;
+      if (!replay.failure().empty()) {
+        // The rest of the recording cannot be read: the block keeps its last whole
+        // frame, and the driver's end says that not all was played.
+        Log("%s; the replay stopped there", EscapedForLine(replay.failure()).c_str());
+        status = 1;
+      }
+      Log("replay ended");
+    }
+    loop.ServeRequests(now, static_cast<double>(played) / 1e6);
+    if (!clock.WaitUntil(wake)) return status;
+  }
+}
+
+}  // namespace ozmira::driver
