@@ -66,7 +66,8 @@ const tools::OptionTable kOptions = {
         "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
         "Exit status: 0 stopped by Ctrl-C, SIGTERM, SIGHUP or --stop (with --background: the\n"
         "block is ready); 1 the block could not be made (another driver runs), the recording\n"
-        "or the display failed, or --stop found no driver or it did not stop within 10 s;\n"
+        "or the display failed, or --stop found no driver, it did not stop within 10 s or it\n"
+        "ended without removing its block (which --stop then removed);\n"
         "2 a wrong argument or a mistake in the scenario.\n",
 };
 
