@@ -185,7 +185,10 @@ def watch(
         now = time.monotonic()
         if deadline is not None and now >= deadline:
             return
-        if now - last_block_check >= BLOCK_CHECK_SECONDS:
+        moved = _counters(device)
+        # Moved counters may be another block's: the library of this process follows a
+        # new connection (another Device's), and a restart is told before its values.
+        if moved != counters or now - last_block_check >= BLOCK_CHECK_SECONDS:
             last_block_check = now
             identity = current_block()
             if identity is not None and identity != block:
@@ -203,7 +206,6 @@ def watch(
                 ended = True
                 yield Event(now, EventKind.DRIVER_ENDED)
                 continue
-        moved = _counters(device)
         if moved != counters:
             missed = _updates_between(counters, moved) - 1
             counters, last_update = moved, now
