@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/DriverNote.h"
 #include "shared/SharedData.h"
 #include "tools/driver/ControlChannel.h"
 #include "tools/driver/DriverLoop.h"
@@ -23,11 +24,13 @@ namespace {
 
 constexpr std::uint64_t kStart = 1'000'000;  // the clock's time when the replay begins
 
-// Frame k holds k in the first handset's counter.
-std::vector<std::uint8_t> Recording(const std::vector<std::uint64_t>& times) {
+// Frame k holds k in the first handset's counter; with `ended`, each frame also holds
+// the driver's note that a replay ended, as a recording of an ended replay would.
+std::vector<std::uint8_t> Recording(const std::vector<std::uint64_t>& times, bool ended = false) {
   std::vector<std::uint8_t> bytes = recording::EncodeHeader(0);
   recording::FrameEncoder encoder;
   recording::Block block{};
+  block[kDriverNoteOffset] = ended ? 1 : 0;
   for (std::size_t k = 0; k < times.size(); ++k) {
     const auto counter = static_cast<std::int32_t>(k);
     std::memcpy(block.data() + offsetof(SharedData, XYCounter), &counter, sizeof counter);
@@ -42,6 +45,7 @@ std::vector<std::uint8_t> Recording(const std::vector<std::uint64_t>& times) {
 class SetClock final : public DriverClock {
  public:
   SetClock(const SharedData& block, std::uint64_t until) : block_(block), until_(until) {}
+  // Called at each wait with the microseconds since the replay began.
   std::uint64_t Now() override { return now_; }
   bool WaitUntil(std::uint64_t deadline) override {
     const std::int32_t counter = block_.XYCounter[0];
@@ -68,12 +72,12 @@ using Changes = std::vector<std::pair<std::uint64_t, std::int32_t>>;
 const std::vector<std::uint64_t> kTimes = {0, 10'000, 25'000, 26'000, 60'000};
 
 Changes Play(double speed, bool loop, std::uint64_t until,
-             const std::function<void(SetClock&, std::uint64_t)>& during = {},
-             const std::string& control = "") {
+             const std::function<void(const SharedData&, std::uint64_t)>& during = {},
+             const std::string& control = "", bool ended = false) {
   SharedData block{};
   SetClock clock(block, kStart + until);
-  if (during) clock.onWait = [&](std::uint64_t now) { during(clock, now - kStart); };
-  Replay replay(recording::RecordingReader::FromBytes(Recording(kTimes)), speed, loop);
+  if (during) clock.onWait = [&](std::uint64_t now) { during(block, now - kStart); };
+  Replay replay(recording::RecordingReader::FromBytes(Recording(kTimes, ended)), speed, loop);
   replay.Start(block);
   DriverOptions options;
   ControlChannel channel(control);
@@ -139,7 +143,7 @@ TEST(DriverReplayTest, APauseHoldsTheFramesAndAStepMovesThemOn) {
   int waits = 0;
   const Changes changes = Play(
       1, false, 100'000,
-      [&](SetClock&, std::uint64_t) {
+      [&](const SharedData&, std::uint64_t) {
         const char* commands[] = {"pause", "step 0.0155", "resume"};
         if (waits < 3) std::ofstream(control) << commands[waits] << "\n";
         ++waits;
@@ -148,6 +152,24 @@ TEST(DriverReplayTest, APauseHoldsTheFramesAndAStepMovesThemOn) {
   const Changes expected = {{0, 0}, {10'000, 1}, {33'333, 2}, {50'500, 3}, {84'500, 4}};
   EXPECT_EQ(changes, expected);
   std::filesystem::remove_all(folder);
+}
+
+TEST(DriverReplayTest, TheBlockSaysTheReplayEndedOnceItsLastFrameIsIn) {
+  // Recorded as ended, which is the recording driver's word, never replayed.
+  for (const bool loop : {false, true}) {
+    std::vector<std::pair<std::uint64_t, DriverNote>> notes;
+    Play(
+        1, loop, 100'000,
+        [&](const SharedData& block, std::uint64_t since) {
+          if (notes.empty() || notes.back().second != LoadDriverNote(block))
+            notes.emplace_back(since, LoadDriverNote(block));
+        },
+        "", true);
+    const std::vector<std::pair<std::uint64_t, DriverNote>> expected =
+        loop ? decltype(notes){{0, DriverNote::none}}
+             : decltype(notes){{0, DriverNote::none}, {60'000, DriverNote::replayEnded}};
+    EXPECT_EQ(notes, expected) << loop;
+  }
 }
 
 }  // namespace

@@ -297,6 +297,54 @@ TEST(RecordReplaySettingsTest, AreTheRecordingsAtTheStartAndTheApplicationsAfter
   std::filesystem::remove_all(folder);
 }
 
+// A replay that has played its last frame is the end of the recording, which the driver
+// says and the tools tell as such, not as a driver that died.
+TEST(RecordReplayEndTest, TheDriverAndTheToolsSayTheRecordingEnded) {
+  const std::string space = "ozreplayend" + std::to_string(getpid()) + "_";
+  const std::string folder = (std::filesystem::temp_directory_path() / space).string();
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> environment = {
+      "OZMIRA_NAMESPACE=" + space, "OZMIRA_PROFILE_DIR=" + folder, "DISPLAY=", ToolLeakRules()};
+  const std::string file = folder + "/short.ozrec", log = folder + "/driver.log";
+  {
+    Bytes bytes = recording::EncodeHeader(0);
+    recording::FrameEncoder encoder;
+    recording::Block block{};
+    for (std::uint64_t micros : {0, 100'000}) {
+      block[offsetof(SharedData, XYCounter)] = static_cast<std::uint8_t>(micros / 1000 + 1);
+      const auto& frame = encoder.Encode(micros, block);
+      bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  ChildProcess driver({OZMIRA_DRIVER, "--replay", file}, environment, log);
+  ASSERT_NE(WaitForText(log, "ozmira-driver: replay ended\n", 10000), std::string::npos)
+      << ReadWholeFile(log);
+  struct Row {
+    std::vector<std::string> words;
+    std::string says;  // the output's last line
+  };
+  const Row rows[] = {
+      {{"status"},
+       "driver         replay ended: the block keeps the recording's last update, and requests "
+       "are served"},
+      {{"events"}, "recording ended: the replay played its last update"},
+      {{"events", "--json"}, "\"kind\":\"recording-ended\"}"},
+      {{"monitor", "--json"}, "\"driver\":\"recording-ended\""},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> argv = {OZMIRA_CLI};
+    argv.insert(argv.end(), row.words.begin(), row.words.end());
+    const RunResult run = RunProgram(argv, environment);
+    EXPECT_EQ(run.status, 0) << row.words[0] << run.err;
+    EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
+  }
+  driver.Stop(SIGTERM);
+  std::filesystem::remove_all(folder);
+}
+
 // Without a recording of the scenario: the mistakes need none.
 TEST(RecordReplayMistakesTest, AreOneLineEach) {
   const std::string space = "ozreplaymistakes" + std::to_string(getpid()) + "_";

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "shared/DriverNote.h"
 #include "tools/driver/StopRequest.h"
 
 namespace ozmira::driver {
@@ -29,6 +30,10 @@ constexpr FieldRange kRequestFlags[] = {
     OZ_FIELD(IRCodeRequest),    OZ_FIELD(MotorRequest),   OZ_FIELD(SendIRCodeRequest),
     OZ_FIELD(ThresholdRequest), OZ_FIELD(GainRequest),    OZ_FIELD(ExposureRequest),
     OZ_FIELD(InfoRequest),      OZ_FIELD(DebugRequest),   OZ_FIELD(PODChannelRequest)};
+
+// The driver's own word to the tools, which a recording of a replay may hold: never
+// replayed, or a replay would start as ended.
+constexpr FieldRange kDriverOwn[] = {{kDriverNoteOffset, 1}};
 
 // After the first frame these belong to whoever uses the replay: what the library
 // writes (request parameters, switches, settings) and the reply areas, which the
@@ -81,11 +86,11 @@ ByteMask Without(std::initializer_list<std::span<const FieldRange>> lists) {
 }
 
 const ByteMask& StartBytes() {
-  static const ByteMask mask = Without({kRequestFlags});
+  static const ByteMask mask = Without({kRequestFlags, kDriverOwn});
   return mask;
 }
 const ByteMask& PlayedBytes() {
-  static const ByteMask mask = Without({kRequestFlags, kLeftToTheLibrary});
+  static const ByteMask mask = Without({kRequestFlags, kDriverOwn, kLeftToTheLibrary});
   return mask;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "shared/DriverNote.h"
 #include "tools/common/LineText.h"
 #include "tools/driver/Log.h"
 #include "tools/driver/Timeline.h"
@@ -56,6 +57,8 @@ int RunReplay(DriverLoop& loop, Replay& replay) {
         Log("%s; the replay stopped there", EscapedForLine(replay.failure()).c_str());
         status = 1;
       }
+      // Before the line, so that whoever reads it finds the block saying so.
+      StoreDriverNote(loop.data(), DriverNote::replayEnded);
       Log("replay ended");
     }
     loop.ServeRequests(now, static_cast<double>(played) / 1e6);
