@@ -261,15 +261,28 @@ TEST_F(RecordReplayTest, TwiceAsFastItLoopsOverTheSameUpdates) {
   ASSERT_TRUE(secondPassDone(seen)) << seen.size() << " updates seen";
 }
 
+// A namespace and a folder of a test's own (its profile folder too), the environment
+// that hands both to the programs, and the folder gone at the end.
+struct PrivateRun {
+  explicit PrivateRun(const std::string& name)
+      : space(name + std::to_string(getpid()) + "_"),
+        folder((std::filesystem::temp_directory_path() / space).string()),
+        environment({"OZMIRA_NAMESPACE=" + space, "OZMIRA_PROFILE_DIR=" + folder,
+                     "DISPLAY=", ToolLeakRules()}) {
+    std::filesystem::create_directories(folder);
+  }
+  ~PrivateRun() { std::filesystem::remove_all(folder); }
+  std::string space, folder;
+  std::vector<std::string> environment;
+};
+
 // A setting changed while recording is the recorded application's doing: a replay
 // starts with the settings of the recording's start, and then leaves them to the
 // application that uses it.
 TEST(RecordReplaySettingsTest, AreTheRecordingsAtTheStartAndTheApplicationsAfter) {
-  const std::string space = "ozreplaysettings" + std::to_string(getpid()) + "_";
-  const std::string folder = (std::filesystem::temp_directory_path() / space).string();
-  std::filesystem::create_directories(folder);
-  const std::vector<std::string> environment = {
-      "OZMIRA_NAMESPACE=" + space, "OZMIRA_PROFILE_DIR=" + folder, "DISPLAY=", ToolLeakRules()};
+  const PrivateRun run("ozreplaysettings");
+  const std::string &space = run.space, &folder = run.folder;
+  const std::vector<std::string>& environment = run.environment;
   const std::string file = folder + "/session.ozrec";
   auto setting = [&](const std::vector<std::string>& words) {
     std::vector<std::string> argv = {OZMIRA_CLI, "settings"};
@@ -294,17 +307,14 @@ TEST(RecordReplaySettingsTest, AreTheRecordingsAtTheStartAndTheApplicationsAfter
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the recorded change
   EXPECT_EQ(setting({"get", "D0"}), "9\n");
   replay.Stop(SIGTERM);
-  std::filesystem::remove_all(folder);
 }
 
 // A replay that has played its last frame is the end of the recording, which the driver
 // says and the tools tell as such, not as a driver that died.
 TEST(RecordReplayEndTest, TheDriverAndTheToolsSayTheRecordingEnded) {
-  const std::string space = "ozreplayend" + std::to_string(getpid()) + "_";
-  const std::string folder = (std::filesystem::temp_directory_path() / space).string();
-  std::filesystem::create_directories(folder);
-  const std::vector<std::string> environment = {
-      "OZMIRA_NAMESPACE=" + space, "OZMIRA_PROFILE_DIR=" + folder, "DISPLAY=", ToolLeakRules()};
+  const PrivateRun own("ozreplayend");
+  const std::string& folder = own.folder;
+  const std::vector<std::string>& environment = own.environment;
   const std::string file = folder + "/short.ozrec", log = folder + "/driver.log";
   {
     Bytes bytes = recording::EncodeHeader(0);
@@ -342,7 +352,6 @@ TEST(RecordReplayEndTest, TheDriverAndTheToolsSayTheRecordingEnded) {
     EXPECT_NE(run.out.find(row.says), std::string::npos) << run.out;
   }
   driver.Stop(SIGTERM);
-  std::filesystem::remove_all(folder);
 }
 
 // Without a recording of the scenario: the mistakes need none.

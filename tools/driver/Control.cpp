@@ -8,6 +8,24 @@
 
 namespace ozmira::driver {
 
+bool SteerTimeline(const ControlCommand& command, Timeline& time, double now, double perSecond) {
+  using Kind = ControlCommand::Kind;
+  switch (command.kind) {
+    case Kind::Pause:
+      time.Pause(now);
+      return true;
+    case Kind::Resume:
+      time.Resume(now);
+      return true;
+    case Kind::Step:
+      time.Step(command.seconds * perSecond);
+      return true;
+    case Kind::Action:
+      break;
+  }
+  return false;
+}
+
 ControlCommand ParseControlCommand(const std::string& line) {
   const std::string text = line.substr(0, line.find('#'));
   std::istringstream words(text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/driver/Scenario.h"
+#include "tools/driver/Timeline.h"
 
 namespace ozmira::driver {
 
@@ -14,6 +15,10 @@ struct ControlCommand {
   ScenarioStep action{};  // Action
   double seconds = 0;     // Step: how far the paused play moves on
 };
+
+// Carries out a pause, resume or step on `time` at `now` of its clock, which counts
+// `perSecond` of its units in a second; false for an action, which is the caller's.
+bool SteerTimeline(const ControlCommand& command, Timeline& time, double now, double perSecond);
 
 // The command of one line (its words, a '#' comment aside); throws ScenarioError
 // saying what is wrong. A blank line is a Step of 0.

@@ -9,28 +9,6 @@
 #include "tools/driver/Timeline.h"
 
 namespace ozmira::driver {
-namespace {
-
-std::string Take(const ControlCommand& command, double now, Timeline& time) {
-  using Kind = ControlCommand::Kind;
-  switch (command.kind) {
-    case Kind::Pause:
-      time.Pause(now);
-      break;
-    case Kind::Resume:
-      time.Resume(now);
-      break;
-    case Kind::Step:
-      time.Step(command.seconds * 1e6);
-      break;
-    case Kind::Action:
-      return "a replay plays the recording's handsets; actions need --scenario";
-  }
-  return "";
-}
-
-}  // namespace
-
 int RunReplay(DriverLoop& loop, Replay& replay) {
   if (!loop.AwaitFirstClient()) return 0;
   DriverClock& clock = loop.clock();
@@ -42,7 +20,11 @@ int RunReplay(DriverLoop& loop, Replay& replay) {
   for (;;) {
     const std::uint64_t now = clock.Now();
     const auto at = static_cast<double>(now);
-    loop.TakeCommands([&](const ControlCommand& command) { return Take(command, at, time); });
+    loop.TakeCommands([&](const ControlCommand& command) {
+      return SteerTimeline(command, time, at, 1e6)
+                 ? ""
+                 : "a replay plays the recording's handsets; actions need --scenario";
+    });
     const auto played = static_cast<std::uint64_t>(time.At(at));
     std::uint64_t wake = schedule.DueAt(schedule.NextAfter(now));
     if (!loop.state().stopped)

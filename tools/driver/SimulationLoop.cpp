@@ -37,24 +37,11 @@ class Simulation {
 
   // Carries out a test's command at schedule step `step`; "" or why not.
   std::string Take(const ControlCommand& command, double step, Timeline& time) {
-    using Kind = ControlCommand::Kind;
-    switch (command.kind) {
-      case Kind::Pause:
-        time.Pause(step);
-        break;
-      case Kind::Resume:
-        time.Resume(step);
-        break;
-      case Kind::Step:
-        time.Step(command.seconds * loop_.options().rate);
-        break;
-      case Kind::Action:
-        // The animation and the mouse would undo it at the next update.
-        if (!handsets_.scenario)
-          return "the handsets follow the animation or the mouse; actions need --scenario";
-        ApplyStep(loop_.data(), command.action);
-        break;
-    }
+    if (SteerTimeline(command, time, step, loop_.options().rate)) return "";
+    // The animation and the mouse would undo an action at the next update.
+    if (!handsets_.scenario)
+      return "the handsets follow the animation or the mouse; actions need --scenario";
+    ApplyStep(loop_.data(), command.action);
     return "";
   }
 

@@ -93,7 +93,8 @@ void LeaveTerminal() {
 // Whether the shared-memory object open as `fd` is still the one of that name (POSIX
 // shared-memory objects live as files in /dev/shm).
 bool StillNamed(const std::string& name, int fd) {
-  struct stat open {}, named {};
+  struct stat open {};
+  struct stat named {};
   return fstat(fd, &open) == 0 && stat(("/dev/shm" + name).c_str(), &named) == 0 &&
          open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }

@@ -5,22 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <stdexcept>
 
 #include "platform/posix/base/trusted_path.h"
 #include "tools/common/LineText.h"
 #include "tools/driver/Log.h"
+#include "tools/driver/posix/AbsolutePath.h"
 
 namespace ozmira::driver {
 namespace {
-
-std::string Absolute(const std::string& path) {
-  if (path.starts_with('/')) return path;
-  char here[PATH_MAX];
-  return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
-}
 
 std::runtime_error Refused(const std::string& path, const std::string& why) {
   return std::runtime_error("control channel " + ShortenedForLine(path) + ": " + why);
@@ -51,11 +45,11 @@ struct ControlChannel::Handles {
 ControlChannel::ControlChannel(const std::string& path) {
   if (path.empty()) return;
   auto handles = std::make_unique<Handles>();
-  std::string folderPath = platform::FolderOf(Absolute(path));
+  std::string folderPath = platform::FolderOf(AbsolutePath(path));
   platform::Refusal refusal;
   handles->folder = platform::OpenTrustedFolder(folderPath, /*create=*/false, refusal);
   if (handles->folder < 0) throw Refused(path, refusal.why);
-  handles->name = platform::NameOf(Absolute(path));
+  handles->name = platform::NameOf(AbsolutePath(path));
   if (mkfifoat(handles->folder, handles->name.c_str(), S_IRUSR | S_IWUSR) != 0)
     throw Refused(path, errno == EEXIST ? "something of that name is there already (a channel "
                                           "is made new, never taken over)"

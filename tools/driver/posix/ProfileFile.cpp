@@ -5,23 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/posix/base/profile_check.h"
+#include "platform/posix/base/profile_folder.h"
 #include "platform/posix/base/profile_text.h"
 #include "platform/posix/base/trusted_path.h"
-#include "platform/posix/base/profile_folder.h"
+#include "tools/driver/posix/AbsolutePath.h"
 
 namespace ozmira::driver {
 namespace {
-
-std::string Absolute(const std::string& path) {
-  if (path.starts_with('/')) return path;
-  char here[PATH_MAX];
-  return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
-}
 
 // The text of the file by the trust rule; `missing` when there is none. "" or why not.
 std::string ReadTrusted(std::string path, std::string& text, bool& missing) {
@@ -67,7 +61,7 @@ std::string ReadTrusted(std::string path, std::string& text, bool& missing) {
 
 ProfileFile::ProfileFile(const std::string& path) {
   const std::string folder = platform::ProfileFolder();
-  path_ = !path.empty() ? Absolute(path) : folder.empty() ? "" : folder + "/Ozmira.ini";
+  path_ = !path.empty() ? AbsolutePath(path) : folder.empty() ? "" : folder + "/Ozmira.ini";
   if (path_.empty())
     problem_ = "no profile folder: set OZMIRA_PROFILE_DIR or HOME to an absolute path";
   else
