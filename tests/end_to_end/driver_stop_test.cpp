@@ -20,7 +20,7 @@
 
 #include "shared/SharedData.h"
 #include "tests/support/ToolSession.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::test {
 namespace {

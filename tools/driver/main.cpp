@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "tools/common/LineText.h"
-#include "tools/common/Report.h"
 #include "tools/driver/Background.h"
 #include "tools/driver/ControlChannel.h"
 #include "tools/driver/DriverBlock.h"
@@ -21,6 +20,7 @@
 #include "tools/driver/Simulation.h"
 #include "tools/driver/SimulationLoop.h"
 #include "tools/driver/StopRequest.h"
+#include "tools/recording/Report.h"
 
 namespace ozmira::driver {
 namespace {
