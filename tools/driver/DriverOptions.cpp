@@ -52,9 +52,9 @@ const tools::OptionTable kOptions = {
              "the scenario, animation or replay stands at its start until the\n"
              "first client opens the block, and begins then"},
             {"--control", "FIFO",
-             "make FIFO (new, in a folder of your own) and take a test's commands\n"
-             "from it, one line each: press, release, raw, power, user as in a\n"
-             "scenario without its time; pause, resume, step SECONDS"},
+             "make FIFO (new, in a folder of yours) and take a test's commands\n"
+             "from it, one a line: press, release, raw, power, user as a\n"
+             "scenario's steps without their time; pause, resume, step SECONDS"},
             {"--background", "",
              "return once the block exists, printing the driver's PID; the\n"
              "driver goes on detached from the terminal (standard error kept)"},
