@@ -99,7 +99,7 @@ TEST_F(DriverControlTest, TheFifoIsMadeNewInAFolderNoOneElseMayWrite) {
   struct Row {
     std::string path, why;
   };
-  const std::vector<Row> rows = {
+  std::vector<Row> rows = {
       {planted,
        "something of that name is there already (a channel is made new, never taken "
        "over)"},
@@ -108,6 +108,11 @@ TEST_F(DriverControlTest, TheFifoIsMadeNewInAFolderNoOneElseMayWrite) {
       {open + "/control", open + " is writable by others"},
       {profileDir_ + "/none/control", "No such file or directory"},
   };
+  // A folder another account made, where it could replace the FIFO.
+  const std::string theirs = profileDir_ + "/theirs";
+  std::filesystem::create_directories(theirs);
+  if (geteuid() == 0 && chown(theirs.c_str(), 65534, 65534) == 0)
+    rows.push_back({theirs + "/control", "owned by user 65534"});
   for (const Row& row : rows) {
     const RunResult run =
         RunProgram({OZMIRA_DRIVER, "--no-profile", "--control", row.path}, environment_);
