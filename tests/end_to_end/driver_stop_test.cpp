@@ -171,6 +171,16 @@ TEST_F(DriverStopTest, EndsSoonInEveryStateWhicheverWayItIsAsked) {
   }
 }
 
+TEST_F(DriverStopTest, ACatchUpOfMillionsOfFramesStillServesRequests) {
+  ChildProcess driver({OZMIRA_DRIVER, "--replay", folder_ + "/due.ozrec"}, environment_, LogPath());
+  ASSERT_NE(WaitForText(LogPath(), "ready", 10000), std::string::npos) << ReadWholeFile(LogPath());
+  // Ten queries, each answered within its 200 ms while the frames are decoded.
+  const RunResult info = Cli({"info"});
+  EXPECT_EQ(info.status, 0) << info.out << info.err;
+  EXPECT_EQ(ReadWholeFile(LogPath()).find("replay ended"), std::string::npos);  // still at it
+  driver.Stop(SIGTERM);
+}
+
 TEST_F(DriverStopTest, AReaderOfItsMessagesThatHasGoneDoesNotKillIt) {
   int ends[2];
   // Opened anew as the driver's standard error before it starts; neither end stays open

@@ -7,7 +7,6 @@
 #include <span>
 
 #include "shared/DriverNote.h"
-#include "tools/driver/StopRequest.h"
 
 namespace ozmira::driver {
 namespace {
@@ -15,7 +14,7 @@ namespace {
 using recording::Block;
 using recording::kBlockSize;
 
-constexpr std::uint64_t kFramesBetweenStopChecks = 4096;
+constexpr std::uint64_t kFramesBetweenLooks = 4096;
 
 struct FieldRange {
   std::size_t offset, size;
@@ -182,7 +181,8 @@ bool Replay::ReadAhead() {
   }
 }
 
-std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) {
+std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now,
+                                          const std::function<bool()>& enough) {
   // At most one pass at a time, so that a recording far shorter than the driver's
   // wake-ups, looped, cannot hold it up.
   const std::uint64_t pass = pass_;
@@ -193,7 +193,7 @@ std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) 
     played = true;
     ReadAhead();
     // Millions of frames may fall due at once; looking now and then costs nothing.
-    if (frames % kFramesBetweenStopChecks == 0 && StopRequested()) break;
+    if (frames % kFramesBetweenLooks == 0 && enough && enough()) break;
   }
   if (played) Write(block, false);
   if (!pending_) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,13 +29,16 @@ class Replay {
   // is due; nothing once the last frame is in (without `loop`). Times are microseconds
   // of the replay's own time, 0 at the first frame (the driver's Timeline). Frames that
   // fell due together are written as one update: the block shows the recorded state of
-  // `now`. A stop request cuts a long catch-up short (the block shows where it got to).
+  // `now`. A long catch-up (millions of frames due at once) asks `enough` now and then,
+  // and stops where it got to when it says so: the block shows that frame, and the next
+  // frame is due at once.
   // Only what the driver keeps is written: readings, buttons, history, image and the
   // driver's own values. The settings, switches and request parameters the library
   // writes are left to it, and so are the reply areas, which the request service answers.
   // A frame that cannot be read ends the replay there: the block keeps the last whole
   // frame, and failure() says why.
-  std::optional<std::uint64_t> Play(SharedData& block, std::uint64_t now);
+  std::optional<std::uint64_t> Play(SharedData& block, std::uint64_t now,
+                                    const std::function<bool()>& enough = {});
 
   const std::string& failure() const { return failure_; }
   // The last frame is in and no pass follows: the end of the recording, or of what of it

@@ -6,6 +6,7 @@
 #include "shared/DriverNote.h"
 #include "tools/common/LineText.h"
 #include "tools/driver/Log.h"
+#include "tools/driver/StopRequest.h"
 #include "tools/driver/Timeline.h"
 
 namespace ozmira::driver {
@@ -27,8 +28,12 @@ int RunReplay(DriverLoop& loop, Replay& replay) {
     });
     const auto played = static_cast<std::uint64_t>(time.At(at));
     std::uint64_t wake = schedule.DueAt(schedule.NextAfter(now));
+    // A catch-up of many frames gives way to a stop request, and after an update's time
+    // to the requests, which the driver serves before it goes on.
+    const std::uint64_t catchUpUntil = now + static_cast<std::uint64_t>(1e6 / loop.options().rate);
+    const auto enough = [&] { return StopRequested() || clock.Now() >= catchUpUntil; };
     if (!loop.state().stopped)
-      if (auto due = replay.Play(loop.data(), played); due && time.running())
+      if (auto due = replay.Play(loop.data(), played, enough); due && time.running())
         wake = std::min(wake, *due > played ? now + (*due - played) : now);
     loop.ReportCommands();
     if (replay.ended() && !saidEnd) {
