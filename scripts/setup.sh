@@ -30,8 +30,9 @@ packages=(
   # browser its tests drive
   libboost1.81-dev
   chromium chromium-driver python3-selenium
-  # setpriv: the tests that run the tools as a second account
-  util-linux
+  # setpriv: the tests that run the tools as a second account; setfacl: the trust
+  # rule's tests of folders that an access list lets others write
+  util-linux acl
 )
 
 missing=()

@@ -80,6 +80,17 @@ else
   failed+=("ozmira.exe view in chromium")
 fi
 
+# `ozmira.exe view` under Wine flooded by refused-and-held connections: its page still
+# answered.
+echo "== ozmira.exe view under a flood"
+if (cd "$root/tests/view" && timeout -k 5 300 /usr/bin/python3 flood_test.py \
+  "$build/ozmira.exe" "$build/ozmira-driver.exe" --wine) 2>&1 | tee -a "$log"; then
+  echo "[       OK ] ViewFlood.UnderWine" | tee -a "$log"
+else
+  echo "[  FAILED  ] ViewFlood.UnderWine (the test above)" | tee -a "$log"
+  failed+=("ozmira.exe view under a flood")
+fi
+
 # The prefix's Wine server goes with the display.
 WINEPREFIX=$OZMIRA_WINE_PREFIX timeout 10 wineserver --kill >/dev/null 2>&1 || true
 
@@ -105,6 +116,7 @@ behaviours=(
   "calibration keep, discard, countdown, close and quit:Calibration CalibrationByTheTools"
   "same bits as Linux:SameBits"
   "ozmira.exe view in chromium:ViewBrowser"
+  "ozmira.exe view under a flood:ViewFlood"
 )
 summary=()
 for entry in "${behaviours[@]}"; do
