@@ -11,8 +11,10 @@
 
 #define OZ_XLIB_FUNCTIONS(F) \
   F(XAllocSizeHints)         \
+  F(XAllocWMHints)           \
   F(XBell)                   \
   F(XChangeProperty)         \
+  F(XCheckIfEvent)           \
   F(XCreateFontCursor)       \
   F(XCreateImage)            \
   F(XCreateWindow)           \
@@ -23,6 +25,7 @@
   F(XFlush)                  \
   F(XFree)                   \
   F(XGetKeyboardMapping)     \
+  F(XGetWindowProperty)      \
   F(XInitThreads)            \
   F(XInternAtom)             \
   F(XLookupKeysym)           \
@@ -31,11 +34,14 @@
   F(XNextEvent)              \
   F(XOpenDisplay)            \
   F(XPending)                \
+  F(XPutBackEvent)           \
   F(XPutImage)               \
   F(XRaiseWindow)            \
   F(XSendEvent)              \
   F(XSetErrorHandler)        \
   F(XSetInputFocus)          \
+  F(XSetTransientForHint)    \
+  F(XSetWMHints)             \
   F(XSetWMNormalHints)       \
   F(XSetWMProtocols)         \
   F(XSetWindowBorderWidth)   \
