@@ -49,6 +49,14 @@ bool WaitUntil(Ready ready) {
   return true;
 }
 
+// The arrow drawn whole in `within` and nothing else in `around`: what the window shows
+// once its paint has reached the X server.
+bool ShowsArrow(const Picture& picture, Box around, Box within) {
+  Look look = LookAt(picture, around);
+  return look.orange > 300 && look.bounds.left >= within.left && look.bounds.top >= within.top &&
+         look.bounds.right <= within.right && look.bounds.bottom <= within.bottom;
+}
+
 std::string Describe(const XClient::Placement& p) {
   return std::to_string(p.width) + "x" + std::to_string(p.height) + " at " + std::to_string(p.x) +
          "," + std::to_string(p.y);
@@ -188,8 +196,9 @@ TEST_P(DesktopTest, CalibrationCoversTheScreenAndItsBoxesStandAboveIt) {
 
   unsigned long window = WaitForFullScreenWindow();
   ASSERT_NE(window, 0u) << ReadWholeFile(err);
-  Picture upperLeft = WaitForContents(
-      window, [](const Picture& p) { return LookAt(p, kUpperLeftCorner).orange > 0; });
+  Picture upperLeft = WaitForContents(window, [](const Picture& p) {
+    return ShowsArrow(p, kUpperLeftCorner, {10, 10, 69, 69});
+  });
   Save(upperLeft, "1_upper_left");
   ExpectUpperLeftArrow(upperLeft, desktop_->name());
   ExpectInstruction(upperLeft, desktop_->name());
@@ -202,8 +211,9 @@ TEST_P(DesktopTest, CalibrationCoversTheScreenAndItsBoxesStandAboveIt) {
     EXPECT_EQ(panel, 0) << "pixels of the panel show";
   }
 
-  Picture lowerRight = WaitForContents(
-      window, [](const Picture& p) { return LookAt(p, kLowerRightCorner).orange > 0; });
+  Picture lowerRight = WaitForContents(window, [](const Picture& p) {
+    return ShowsArrow(p, kLowerRightCorner, {954, 698, 1013, 757});
+  });
   Save(lowerRight, "2_lower_right");
   ExpectLowerRightArrow(lowerRight, desktop_->name());
   ExpectBlank(lowerRight, kUpperLeftCorner, desktop_->name());

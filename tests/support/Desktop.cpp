@@ -230,9 +230,19 @@ void Desktop::PutUpPanel(int width) {
   XStoreName(panel_, panel, "ozmira test panel");
   XMapWindow(panel_, panel);
   XFlush(panel_);
+  // A window manager just started may still miss a window mapped meanwhile: shown again
+  // every two seconds until its strut is in force.
+  auto shown = Clock::now();
   bool reserved = WaitUntil([&] {
     std::vector<long> area = LongProperty(panel_, root, "_NET_WORKAREA");
-    return area.size() >= 4 && area[1] == kPanelHeight;
+    if (area.size() >= 4 && area[1] == kPanelHeight) return true;
+    if (Clock::now() - shown > std::chrono::seconds(2)) {
+      XUnmapWindow(panel_, panel);
+      XMapWindow(panel_, panel);
+      XFlush(panel_);
+      shown = Clock::now();
+    }
+    return false;
   });
   if (!reserved) Fail("openbox did not reserve the panel's strut (_NET_WORKAREA)", "");
 }
