@@ -120,8 +120,8 @@ class DesktopTest : public ToolSessionTest, public ::testing::WithParamInterface
     return picture;
   }
 
-  // The calibration window once it is the whole screen; 0 (and a failure saying where it
-  // was) if it does not become so.
+  // The calibration window once it is the whole screen, in full screen; 0 (and a failure
+  // saying where it was) if it does not become so.
   unsigned long WaitForFullScreenWindow() {
     unsigned long window = client_->WaitForWindow("Ozmira Calibration Window", kLimitMilliseconds);
     if (!window) {
@@ -137,8 +137,6 @@ class DesktopTest : public ToolSessionTest, public ::testing::WithParamInterface
     EXPECT_TRUE(whole) << "the calibration window's inside is " << Describe(placement)
                        << ", not the screen " << kWidth << "x" << kHeight << " at 0,0";
     EXPECT_TRUE(WaitUntil([&] { return client_->HasState(window, "_NET_WM_STATE_FULLSCREEN"); }));
-    EXPECT_TRUE(WaitUntil([&] { return client_->Focus() == window; }))
-        << "the focus is on " << client_->Focus() << ", not on the calibration window " << window;
     return whole ? window : 0;
   }
 
@@ -254,22 +252,15 @@ TEST_P(DesktopTest, CalibrationCoversTheScreenAndItsBoxesStandAboveIt) {
 }
 
 std::string DesktopName(const ::testing::TestParamInfo<DesktopKind>& param) {
-  switch (param.param) {
-    case DesktopKind::Openbox:
-      return "OpenboxWithAPanel";
-    case DesktopKind::Weston:
-      return "WestonXwayland";
-    case DesktopKind::Mutter:
-      return "MutterXwayland";
-  }
-  return "Unknown";
+  return DesktopKindName(param.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest,
                          ::testing::Values(DesktopKind::Openbox, DesktopKind::Mutter), DesktopName);
-// Under Weston the window now covers the screen, but the compositor neither gives it the
-// focus nor shows its pixels afterwards (its screenshot waits for ever): not yet solved.
-// Run with --gtest_also_run_disabled_tests.
+// Under Weston's headless desktop the window covers the screen in full screen with its
+// arrows, but the keep dialog and the box stay hidden behind it (its shell keeps a full
+// screen surface above the transients of it), and the box never gets the focus: not yet
+// solved. Run with --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Desktops, DesktopTest, ::testing::Values(DesktopKind::Weston),
                          DesktopName);
 

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/support/Process.h"
+#include "tests/support/XClient.h"
 #include "tests/support/XvfbServer.h"
 
 extern char** environ;
@@ -31,7 +32,9 @@ constexpr int kStartLimitMilliseconds = 60000;
 
 using Clock = std::chrono::steady_clock;
 
-const char* KindName(DesktopKind kind) {
+}  // namespace
+
+const char* DesktopKindName(DesktopKind kind) {
   switch (kind) {
     case DesktopKind::Openbox:
       return "openbox";
@@ -40,29 +43,15 @@ const char* KindName(DesktopKind kind) {
     case DesktopKind::Mutter:
       return "mutter";
   }
-  return "?";
+  return "unknown";
 }
+
+namespace {
 
 std::string Tail(const std::string& path) {
   std::string text = ReadWholeFile(path);
   if (text.size() > 2000) text = "..." + text.substr(text.size() - 2000);
   return text;
-}
-
-std::vector<long> LongProperty(Display* display, ::Window window, const char* name) {
-  Atom property = XInternAtom(display, name, False), type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) == Success &&
-      data && format == 32) {
-    auto* longs = reinterpret_cast<long*>(data);
-    values.assign(longs, longs + count);
-  }
-  if (data) XFree(data);
-  return values;
 }
 
 // Whether a window manager runs: the root names its check window, and that window names
@@ -111,7 +100,8 @@ void StopGroup(pid_t leader) {
 
 }  // namespace
 
-Desktop::Desktop(DesktopKind kind, int width, int height) : kind_(kind), name_(KindName(kind)) {
+Desktop::Desktop(DesktopKind kind, int width, int height)
+    : kind_(kind), name_(DesktopKindName(kind)) {
   char folder[] = "/tmp/ozmira-desktop-XXXXXX";
   if (!mkdtemp(folder)) throw std::runtime_error("cannot make a runtime folder for " + name_);
   runtimeDir_ = folder;  // mkdtemp makes it 0700, as XDG_RUNTIME_DIR must be

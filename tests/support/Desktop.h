@@ -17,6 +17,8 @@ namespace ozmira::test {
 class XvfbServer;
 
 enum class DesktopKind { Openbox, Weston, Mutter };
+// "openbox", "weston", "mutter".
+const char* DesktopKindName(DesktopKind kind);
 
 class Desktop {
  public:

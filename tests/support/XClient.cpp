@@ -26,22 +26,6 @@ bool Viewable(Display* display, ::Window window) {
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-std::vector<long> LongProperty(Display* display, ::Window window, const char* name) {
-  Atom property = XInternAtom(display, name, False), type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format,
-                         &count, &after, &data) == Success &&
-      data && format == 32) {
-    auto* longs = reinterpret_cast<long*>(data);  // format-32 data comes as longs
-    values.assign(longs, longs + count);
-  }
-  if (data) XFree(data);
-  return values;
-}
-
 // The viewable windows of the tree under `window`, parents before their children.
 void ViewableTree(Display* display, ::Window window, std::vector<::Window>* found) {
   ::Window root = 0, parent = 0, *children = nullptr;
@@ -77,6 +61,22 @@ void MovePointer(Display* display, int x, int y) {
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
+
+std::vector<long> LongProperty(Display* display, unsigned long window, const char* name) {
+  Atom property = XInternAtom(display, name, False), type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(display, window, property, 0, 64, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && format == 32) {
+    auto* longs = reinterpret_cast<long*>(data);  // format-32 data comes as longs
+    values.assign(longs, longs + count);
+  }
+  if (data) XFree(data);
+  return values;
+}
 
 XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
   XSetErrorHandler(IgnoreError);

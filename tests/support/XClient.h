@@ -13,6 +13,10 @@ struct _XDisplay;  // Xlib's Display
 
 namespace ozmira::test {
 
+// The 32-bit values of a window's property (window ids, atoms, cardinals); empty when the
+// window does not have it.
+std::vector<long> LongProperty(::_XDisplay* display, unsigned long window, const char* name);
+
 class XClient {
  public:
   explicit XClient(const std::string& display);

@@ -48,7 +48,7 @@ void CreateX11Window(Window& window) {
   attributes.background_pixmap = None;  // exposures show the window's pixels, not a fill
   attributes.border_pixel = kFrameColour;
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                          ButtonReleaseMask | StructureNotifyMask | FocusChangeMask;
+                          ButtonReleaseMask | StructureNotifyMask;
   auto width = static_cast<unsigned>(std::max(1, window.surface->width));
   auto height = static_cast<unsigned>(std::max(1, window.surface->height));
   POINT origin = XOrigin(window);
@@ -224,10 +224,6 @@ void Handle(XEvent& event) {
           record->viewable = true;
           WindowShown(*record);
         }
-      break;
-    case FocusIn:
-      if (std::shared_ptr<Window> focused = WindowOf(window))
-        if (const X11Window* record = RecordOf(*focused)) WindowFocused(*record);
       break;
     case ClientMessage:
       if (event.xclient.message_type == x.atoms.protocols &&

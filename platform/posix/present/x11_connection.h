@@ -23,7 +23,7 @@ struct X11Window {
 
 struct Atoms {
   Atom protocols, deleteWindow, motifHints, state, stateAbove, stateFullscreen, name, utf8,
-      activeWindow, supportingCheck;
+      activeWindow;
 };
 
 struct Connection {
@@ -32,11 +32,10 @@ struct Connection {
   ::Display* display = OpenedDisplay();
   int screen = DefaultScreen(display);
   ::Window root = RootWindow(display, screen);
-  Atoms atoms{Intern("WM_PROTOCOLS"),        Intern("WM_DELETE_WINDOW"),
-              Intern("_MOTIF_WM_HINTS"),     Intern("_NET_WM_STATE"),
-              Intern("_NET_WM_STATE_ABOVE"), Intern("_NET_WM_STATE_FULLSCREEN"),
-              Intern("_NET_WM_NAME"),        Intern("UTF8_STRING"),
-              Intern("_NET_ACTIVE_WINDOW"),  Intern("_NET_SUPPORTING_WM_CHECK")};
+  Atoms atoms{
+      Intern("WM_PROTOCOLS"),  Intern("WM_DELETE_WINDOW"),    Intern("_MOTIF_WM_HINTS"),
+      Intern("_NET_WM_STATE"), Intern("_NET_WM_STATE_ABOVE"), Intern("_NET_WM_STATE_FULLSCREEN"),
+      Intern("_NET_WM_NAME"),  Intern("UTF8_STRING"),         Intern("_NET_ACTIVE_WINDOW")};
   Cursor arrow = xlib.XCreateFontCursor(display, XC_left_ptr);
   // The windows' pixels are 0x00RRGGBB words, which only a 24-bit true-colour visual
   // takes as they are.

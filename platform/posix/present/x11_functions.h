@@ -25,7 +25,6 @@
   F(XFlush)                  \
   F(XFree)                   \
   F(XGetKeyboardMapping)     \
-  F(XGetWindowProperty)      \
   F(XInitThreads)            \
   F(XInternAtom)             \
   F(XLookupKeysym)           \

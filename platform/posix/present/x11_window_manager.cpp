@@ -86,21 +86,6 @@ void SetStates(X11Window& record, bool above, bool fullscreen) {
   record.fullscreen = fullscreen;
 }
 
-// Whether a window manager runs: the root names its check window (EWMH).
-bool WindowManagerRuns() {
-  Connection& x = X();
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool named =
-      x.xlib.XGetWindowProperty(x.display, x.root, x.atoms.supportingCheck, 0, 1, False, XA_WINDOW,
-                                &type, &format, &count, &after, &data) == Success &&
-      data && count == 1;
-  if (data) x.xlib.XFree(data);
-  return named;
-}
-
 // The window a window without an owner belongs to: the front shown top-level window of
 // its thread, when there is one.
 ::Window FrontWindowOfThread(const Window& window) {
@@ -201,12 +186,10 @@ void AwaitShown(X11Window& record) {
 
 void WindowShown(const X11Window& record) {
   Connection& x = X();
-  if (!WindowManagerRuns()) {
-    // Nobody else gives the focus.
-    x.xlib.XSetInputFocus(x.display, record.id, RevertToParent, CurrentTime);
-    return;
-  }
-  // The window manager gives the focus once it has taken the window on.
+  // Taken at once, as without a window manager nobody else gives it (nor does a
+  // compositor without a keyboard, as Weston's headless one), and asked of the window
+  // manager, which may give it back to where it was otherwise.
+  x.xlib.XSetInputFocus(x.display, record.id, RevertToParent, CurrentTime);
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = record.id;
@@ -216,15 +199,6 @@ void WindowShown(const X11Window& record) {
   request.xclient.data.l[1] = CurrentTime;
   x.xlib.XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
                     &request);
-}
-
-void WindowFocused(const X11Window& record) {
-  // By now the window manager has taken the window on: a state asked for before may have
-  // been missed (Weston's misses a full screen asked for while it maps the window), and
-  // asking again for what the window has is harmless.
-  Connection& x = X();
-  if (record.above) AskForState(record.id, x.atoms.stateAbove, true);
-  if (record.fullscreen) AskForState(record.id, x.atoms.stateFullscreen, true);
 }
 
 }  // namespace ozmira::platform

@@ -39,11 +39,8 @@ void SetBelonging(const Window& window, X11Window& record);
 // then), so a change of frame waits for this first.
 void AwaitShown(X11Window& record);
 
-// When the window is on the screen (its MapNotify): without a window manager it takes
-// the keyboard focus; with one it asks to be made the active window, which gives it the
-// focus.
+// When the window is on the screen (its MapNotify): it takes the keyboard focus and asks
+// the window manager to make it the active window.
 void WindowShown(const X11Window& record);
-// When the window gets the keyboard focus: asks again for its states.
-void WindowFocused(const X11Window& record);
 
 }  // namespace ozmira::platform
