@@ -49,12 +49,13 @@ bool WaitUntil(Ready ready) {
   return true;
 }
 
-// The arrow drawn whole in `within` and nothing else in `around`: what the window shows
-// once its paint has reached the X server.
+// The arrow drawn whole in `within`, nothing else in `around`, and the instruction line:
+// what the window shows once a paint of the phase has reached the X server.
 bool ShowsArrow(const Picture& picture, Box around, Box within) {
   Look look = LookAt(picture, around);
   return look.orange > 300 && look.bounds.left >= within.left && look.bounds.top >= within.top &&
-         look.bounds.right <= within.right && look.bounds.bottom <= within.bottom;
+         look.bounds.right <= within.right && look.bounds.bottom <= within.bottom &&
+         LookAt(picture, kMiddleBand).grey > 500;
 }
 
 std::string Describe(const XClient::Placement& p) {
@@ -258,9 +259,10 @@ std::string DesktopName(const ::testing::TestParamInfo<DesktopKind>& param) {
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest,
                          ::testing::Values(DesktopKind::Openbox, DesktopKind::Mutter), DesktopName);
 // Under Weston's headless desktop the window covers the screen in full screen with its
-// arrows, but the keep dialog and the box stay hidden behind it (its shell keeps a full
-// screen surface above the transients of it), and the box never gets the focus: not yet
-// solved. Run with --gtest_also_run_disabled_tests.
+// arrows and the mapping is exact, but Weston places the keep dialog off the centre and
+// keeps it and the box hidden behind the full-screen window, and the box gets no focus
+// (its headless backend has no seat, so nothing is activated): not solved. Run with
+// --gtest_also_run_disabled_tests.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Desktops, DesktopTest, ::testing::Values(DesktopKind::Weston),
                          DesktopName);
 
