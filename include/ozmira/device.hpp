@@ -7,6 +7,10 @@
 // or transfer from one thread at a time.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <OzmiraDev.h>
 
 #include <algorithm>
@@ -19,7 +23,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,6 +31,8 @@
 #include "calibration.hpp"
 #include "connect_error.hpp"
 #include "detail/block_fields.hpp"
+#include "detail/joined_thread.hpp"
+#include "detail/sleep_until.hpp"
 #include "settings.hpp"
 #include "values.hpp"
 
@@ -268,7 +273,7 @@ class Device {
     result.before = mapping();
     CalibrationWatch watch;
     std::atomic<bool> done{false};
-    std::thread watcher([&] {
+    detail::JoinedThread watcher([&] {
       while (!done.load()) {
         const bool changed = !(mapping() == result.before);
         if (changed && !watch.dialog_open()) watch.dialog_opened(CalibrationWatch::Clock::now());
@@ -276,7 +281,7 @@ class Device {
         const int user = OZ_GetCurrentUser();
         if (user >= 0 && user < kHandsetCount)
           watch.discard(buttons(user).pressed(Button::discard));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        detail::SleepUntil(detail::SteadyClock::now() + std::chrono::milliseconds(30));
       }
     });
     result.quit_code = OZ_Calibration();

@@ -1,9 +1,11 @@
 #include "tools/cli/ProfileCheck.h"
 
+#include <utility>
+
 #include "platform/posix/base/profile_check.h"
 #include "platform/posix/base/profile_folder.h"
 #include "platform/posix/base/profile_text.h"
-#include "tools/common/SmallFile.h"
+#include "platform/posix/base/trusted_read.h"
 
 namespace ozmira::cli {
 
@@ -19,11 +21,17 @@ ProfileCheck CheckProfile() {
   return check;
 }
 
+ProfileText ReadProfileText(const std::string& path, std::size_t limit) {
+  platform::TrustedText file = platform::ReadTrustedFile(path, limit);
+  if (file.missing) return {"", "no file yet: nothing was saved"};
+  return {std::move(file.text), std::move(file.problem)};
+}
+
 std::optional<std::string> SavedValue(const std::string& path, const char* key) {
-  const SmallFile file = ReadSmallFile(path, platform::kMostProfileBytes);
-  if (file.refusal != SmallFile::Refusal::None) return std::nullopt;
-  const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
-  const std::optional<std::string_view> value = platform::FindProfileValue(text, "Settings", key);
+  const ProfileText file = ReadProfileText(path, platform::kMostProfileBytes);
+  if (!file.leftOut.empty()) return std::nullopt;
+  const std::optional<std::string_view> value =
+      platform::FindProfileValue(file.text, "Settings", key);
   return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
