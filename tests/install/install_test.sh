@@ -4,8 +4,7 @@
 # with the static library, pkg-config, plain -lOzmiraDev) and one of the header-only C++
 # API built two ways run against the installed driver, and the installed tools start
 # without LD_LIBRARY_PATH and find their scenarios, man pages and completion; the examples
-# build on their own and register their test, and the test kit warns a project without
-# testing.
+# build on their own and register their test.
 # usage: install_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -132,13 +131,4 @@ cmake -S "$source/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" \
   fail "the examples do not build on their own: $(cat "$work/examples.log")"
 ctest --test-dir "$work/examples" -N | grep -q 'example_button_handling_test$' ||
   fail "the examples built on their own register no test: $(ctest --test-dir "$work/examples" -N)"
-# A project that has not enabled testing is told that its driver test is not registered.
-mkdir "$work/untested"
-printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(Untested NONE)' \
-  'find_package(OzmiraDev REQUIRED)' 'ozmira_add_driver_test(NAME never_registered COMMAND true)' \
-  >"$work/untested/CMakeLists.txt"
-cmake -S "$work/untested" -B "$work/untested/build" -DCMAKE_PREFIX_PATH="$prefix" \
-  >"$work/untested.log" 2>&1 || fail "the project without testing fails: $(cat "$work/untested.log")"
-tr -s ' \n' ' ' <"$work/untested.log" | grep -q 'never_registered is not registered: testing is off' ||
-  fail "ozmira_add_driver_test says nothing while testing is off: $(cat "$work/untested.log")"
 echo "install test: $prefix works from outside"

@@ -44,11 +44,8 @@ read_names=$(grep -rhoE '"OZMIRA_[A-Z_]+"' "$source"/{include,shared,device,cali
   tr -d '"' | grep -vx OZMIRA_DRIVER_READY_EVENT | sort -u)
 missing=$(comm -23 <(echo "$read_names") <(echo "$readme"))
 [[ -z $missing ]] || fail "read but not in the README's table: $missing"
-# What only the applications' test kit reads is no setting of the tool's.
-kit_names=$(grep -hoE "environ.get\(\"OZMIRA_[A-Z_]+\"" "$source/python/ozmira/testing.py" |
-  grep -oE 'OZMIRA_[A-Z_]+' | sort -u)
 environment=$(tags "$build/man/ozmira.1" ENVIRONMENT | sort -u)
-missing=$(comm -23 <(echo "$readme") <(echo "$environment") | comm -23 - <(echo "$kit_names"))
+missing=$(comm -23 <(echo "$readme") <(echo "$environment"))
 [[ -z $missing ]] || fail "ENVIRONMENT of ozmira.1 lacks $missing"
 for name in OZMIRA_NAMESPACE DISPLAY; do
   tags "$build/man/ozmira-driver.1" ENVIRONMENT | grep -qx "$name" ||

@@ -2,28 +2,19 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <utility>
 
 #include "platform/posix/base/profile_check.h"
 #include "platform/posix/base/profile_folder.h"
 #include "platform/posix/base/profile_text.h"
 #include "platform/posix/base/trusted_read.h"
+#include "tools/driver/posix/AbsolutePath.h"
 
 namespace ozmira::driver {
-namespace {
-
-std::string Absolute(const std::string& path) {
-  if (path.starts_with('/')) return path;
-  char here[PATH_MAX];
-  return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
-}
-
-}  // namespace
 
 ProfileFile::ProfileFile(const std::string& path) {
   const std::string folder = platform::ProfileFolder();
-  path_ = !path.empty() ? Absolute(path) : folder.empty() ? "" : folder + "/Ozmira.ini";
+  path_ = !path.empty() ? AbsolutePath(path) : folder.empty() ? "" : folder + "/Ozmira.ini";
   if (path_.empty()) {
     problem_ = "no profile folder: set OZMIRA_PROFILE_DIR or HOME to an absolute path";
     return;
