@@ -1,11 +1,9 @@
-// Where the library's profile file "Ozmira.ini" is, what it holds, and whether a save
-// replaced it: what Settings::save() looks at to say whether the file was written.
+// What the library's profile file holds, and whether a save replaced it: what
+// Settings::save() looks at to say whether the file was written. Where it is and the
+// text of a value are the profile's own rules (profile_rule.hpp).
 #pragma once
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -14,39 +12,12 @@
 #if defined(_WIN32)
 #include <filesystem>
 #else
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
-#include "../block.hpp"
+#include "profile_rule.hpp"
 
 namespace ozmira::detail {
-
-#if defined(_WIN32)
-// A file named without a folder goes to the Windows folder.
-inline std::string ProfilePath() {
-  char folder[MAX_PATH] = {};
-  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return "";
-  return std::string(folder) + "\\Ozmira.ini";
-}
-#else
-// The first of $OZMIRA_PROFILE_DIR, $XDG_CONFIG_HOME, $HOME/.config and the account's
-// home + /.config that is an absolute path, as the library chooses it.
-inline std::string ProfilePath() {
-  auto absolute = [](const char* path) { return path && path[0] == '/'; };
-  for (const char* variable : {"OZMIRA_PROFILE_DIR", "XDG_CONFIG_HOME"})
-    if (const char* folder = std::getenv(variable); absolute(folder))
-      return std::string(folder) + "/Ozmira.ini";
-  const char* home = std::getenv("HOME");
-  if (!absolute(home)) {
-    const passwd* account = getpwuid(getuid());
-    home = account ? account->pw_dir : nullptr;
-  }
-  return absolute(home) ? std::string(home) + "/.config/Ozmira.ini" : "";
-}
-#endif
 
 // Which file is at the path: a replace (the library writes a new file and renames it
 // into place) gives another one.
@@ -95,15 +66,5 @@ inline std::optional<std::map<std::string, std::string>> ReadSettingsSection(
   }
   return values;
 }
-
-// The text the library writes for a value: six decimals with a full stop for a double
-// ("inf", "-inf", "nan" for the others), the number for an integer.
-inline std::string ValueText(double value) {
-  if (std::isnan(value)) return "nan";
-  char text[400];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-  return std::string(text, result.ptr);
-}
-inline std::string ValueText(int value) { return std::to_string(value); }
 
 }  // namespace ozmira::detail

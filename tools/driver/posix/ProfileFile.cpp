@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "platform/posix/base/profile_check.h"
-#include "platform/posix/base/profile_text.h"
 #include "platform/posix/base/trusted_path.h"
-#include "platform/posix/base/profile_folder.h"
 
 namespace ozmira::driver {
 namespace {
@@ -66,8 +65,7 @@ std::string ReadTrusted(std::string path, std::string& text, bool& missing) {
 }  // namespace
 
 ProfileFile::ProfileFile(const std::string& path) {
-  const std::string folder = platform::ProfileFolder();
-  path_ = !path.empty() ? Absolute(path) : folder.empty() ? "" : folder + "/Ozmira.ini";
+  path_ = !path.empty() ? Absolute(path) : detail::ProfilePath();
   if (path_.empty())
     problem_ = "no profile folder: set OZMIRA_PROFILE_DIR or HOME to an absolute path";
   else
@@ -78,7 +76,8 @@ ProfileFile::ProfileFile(const std::string& path) {
 ProfileFile::~ProfileFile() = default;
 
 std::optional<std::string> ProfileFile::Value(const char* key) const {
-  std::optional<std::string_view> value = platform::FindProfileValue(text_, "Settings", key);
+  std::optional<std::string_view> value =
+      detail::FindProfileValue(text_, detail::kSettingsSection, key);
   return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
