@@ -4,7 +4,6 @@
 // named without a folder).
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace ozmira::cli {
@@ -15,9 +14,5 @@ struct ProfileCheck {
 };
 
 ProfileCheck CheckProfile();
-
-// The value text of `key` in section "Settings" of the profile at `path`, as a reader
-// of the file finds it; nothing when the file or the key is not there.
-std::optional<std::string> SavedValue(const std::string& path, const char* key);
 
 }  // namespace ozmira::cli

@@ -1,11 +1,10 @@
-// What the library's profile file holds, and whether a save replaced it: what
-// Settings::save() looks at to say whether the file was written. Where it is and the
-// text of a value are the profile's own rules (profile_rule.hpp).
+// The profile file as Settings::save() looks at it afterwards: which file is at its path,
+// and its text. Where it is and what it holds are the profile's own rules
+// (profile_rule.hpp).
 #pragma once
 
 #include <cstdint>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -49,22 +48,16 @@ inline FileIdentity IdentityOf(const std::string& path) {
   return identity;
 }
 
-// The Key=Value lines of section [Settings]; nothing when the file cannot be read.
-inline std::optional<std::map<std::string, std::string>> ReadSettingsSection(
-    const std::string& path) {
+// The file's text, if it can be read and is no larger than a profile.
+inline std::optional<std::string> ReadProfileText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::map<std::string, std::string> values;
-  bool inSection = false;
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '[') {
-      inSection = line == "[Settings]";
-    } else if (const std::size_t equals = line.find('='); inSection && equals != line.npos) {
-      values.emplace(line.substr(0, equals), line.substr(equals + 1));
-    }
-  }
-  return values;
+  std::string text;
+  char chunk[4096];
+  while (text.size() <= kMostProfileBytes && file.read(chunk, sizeof chunk).gcount() > 0)
+    text.append(chunk, static_cast<std::size_t>(file.gcount()));
+  if (file.bad() || text.size() > kMostProfileBytes) return std::nullopt;
+  return text;
 }
 
 }  // namespace ozmira::detail

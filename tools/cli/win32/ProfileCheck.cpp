@@ -39,13 +39,4 @@ ProfileCheck CheckProfile() {
   return check;
 }
 
-std::optional<std::string> SavedValue(const std::string& path, const char* key) {
-  static constexpr char kNoValue[] = "\x01";  // no value has it
-  char value[4096] = "";
-  GetPrivateProfileStringA(detail::kSettingsSection, key, kNoValue, value, sizeof value,
-                           path.c_str());
-  if (std::string(value) == kNoValue) return std::nullopt;
-  return value;
-}
-
 }  // namespace ozmira::cli
