@@ -9,6 +9,8 @@
   take nothing of the C++ API (include/ozmira/) but its leaves, the small headers of the
   facts they share with it, and a leaf takes only other leaves: the C++ API sits on
   top of the library, never under it.
+- The presentation backends (platform/posix/present/) reach the window system (user/)
+  only through its door for them, user/presentation_input.h.
 - Only the tests, the fuzz harnesses and the stand-in itself include the test hooks,
   platform/testing.h.
 - With a build folder: nothing the library's file is made from, sources, headers and the
@@ -29,6 +31,8 @@ LIBRARY = ("include", "shared", "device", "calibration", "resources", "platform"
 OUTSIDE_THE_STAND_IN = ("tools", "resources/generator")
 HOOKS = "platform/testing.h"
 HOOK_USERS = ("tests/", "fuzz/", "platform/posix/")
+BACKENDS = "platform/posix/present"
+BACKEND_DOOR = "platform/posix/user/presentation_input.h"
 UNDER_THE_API = ("shared", "device", "calibration", "resources", "platform")
 API = "include/ozmira/"
 LEAVES = tuple(API + "detail/" + name for name in
@@ -76,6 +80,11 @@ def source_breaches(root):
                 if name.startswith("tools/"):
                     found.append(f"{path.relative_to(root)} includes {name}: the library's "
                                  "code reaches into tools/")
+    for path in sources(root, BACKENDS):
+        for name in includes(path):
+            if name.startswith("platform/posix/user/") and name != BACKEND_DOOR:
+                found.append(f"{path.relative_to(root)} includes {name}: a backend reaches the "
+                             f"window system only through {BACKEND_DOOR}")
     for folder in UNDER_THE_API:
         for path in sources(root, folder):
             for name in api_includes(root, path):

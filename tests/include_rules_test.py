@@ -60,6 +60,13 @@ class IncludeRulesTest(unittest.TestCase):
             ("the leaves in the library and the whole API in the tools",
              {"device/Save.cpp": '#include "include/ozmira/detail/profile_rule.hpp"\n',
               "tools/cli/Status.cpp": '#include <ozmira/block.hpp>\n'}, []),
+            ("a backend past the window system's door",
+             {"platform/posix/present/present_x.cpp":
+                  '#include "platform/posix/user/presentation_input.h"\n'
+                  '#include "platform/posix/user/window_registry.h"\n'},
+             ["platform/posix/present/present_x.cpp includes platform/posix/user/window_registry.h: "
+              "a backend reaches the window system only through "
+              "platform/posix/user/presentation_input.h"]),
             ("the stand-in inside itself", {"platform/posix/user/D.cpp": '#include "platform/posix/gdi/gdi.h"\n'}, []),
             ("an include in a comment",
              {"tools/E.cpp": '// #include "platform/posix/gdi/gdi.h"\n/* #include "platform/posix/x.h" */\n'}, []),
