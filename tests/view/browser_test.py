@@ -137,8 +137,9 @@ class BrowserTest(unittest.TestCase):
         field.clear()
         field.send_keys("4")
         field.find_element(By.XPATH, "following-sibling::button").click()
-        status = self.wait_for("the save's answer", lambda b: b.find_element(
-            By.ID, "settings-status").text)
+        # The status says "saving ClickStill…" until the answer comes.
+        status = self.wait_for("the save's answer", lambda b: (lambda text: not text.startswith(
+            "saving ") and text)(b.find_element(By.ID, "settings-status").text))
         self.assertIn(": saved to ", status)
         saved = self.view.host_path(status.split(": saved to ", 1)[1])
         with open(saved, encoding="latin-1") as f:
