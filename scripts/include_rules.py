@@ -36,7 +36,8 @@ BACKEND_DOOR = "platform/posix/user/presentation_input.h"
 UNDER_THE_API = ("shared", "device", "calibration", "resources", "platform")
 API = "include/ozmira/"
 LEAVES = tuple(API + "detail/" + name for name in
-               ("block_rule.hpp", "profile_rule.hpp", "block_fields.hpp", "windows.hpp"))
+               ("ascii_case.hpp", "block_rule.hpp", "profile_rule.hpp", "block_fields.hpp",
+                "windows.hpp"))
 
 
 def includes(path):

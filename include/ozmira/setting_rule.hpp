@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "detail/ascii_case.hpp"
 #include "detail/profile_rule.hpp"
 
 namespace ozmira {
@@ -83,13 +84,8 @@ inline std::optional<double> ParseRealNumber(std::string_view text) {
 
 // The key of that name, compared without regard to ASCII case; null when there is none.
 inline const SettingKey* find_setting_key(std::string_view name) {
-  for (const SettingKey& key : kSettingKeys) {
-    const std::string_view own = key.name;
-    bool same = own.size() == name.size();
-    for (std::size_t i = 0; same && i < own.size(); ++i)
-      same = detail::LowerAscii(own[i]) == detail::LowerAscii(name[i]);
-    if (same) return &key;
-  }
+  for (const SettingKey& key : kSettingKeys)
+    if (detail::SameIgnoringAsciiCase(key.name, name)) return &key;
   return nullptr;
 }
 

@@ -6,6 +6,7 @@
 
 #include "OzmiraDev.h"
 #include "include/ozmira/setting_rule.hpp"
+#include "include/ozmira/values.hpp"
 #include "shared/SharedData.h"
 #include "tools/cli/CameraFrame.h"
 #include "tools/cli/Formats.h"
@@ -14,7 +15,6 @@
 #include "tools/cli/SettingKeys.h"
 #include "tools/cli/SettingSave.h"
 #include "tools/cli/Snapshot.h"
-#include "tools/common/ButtonNames.h"
 
 namespace ozmira::cli {
 namespace {
@@ -42,7 +42,7 @@ std::optional<std::string> StringMember(std::string_view body, std::string_view 
 
 std::string NamesJson() {
   std::string out = "[";
-  for (const ButtonName& button : kButtonNames)
+  for (const ButtonInfo& button : kButtons)
     out += (out.size() > 1 ? ",\"" : "\"") + std::string(button.name) + "\"";
   return out + "]";
 }

@@ -19,7 +19,7 @@
 #include "tools/driver/ProfileFile.h"
 #include "tools/driver/Replay.h"
 #include "tools/driver/Requests.h"
-#include "tools/driver/SavedSettings.h"
+#include "tools/driver/LoadSavedSettings.h"
 #include "tools/driver/Scenario.h"
 #include "tools/driver/Simulation.h"
 #include "tools/driver/StopRequest.h"

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "ascii_case.hpp"
+
 #if defined(_WIN32)
 #include "windows.hpp"
 #else
@@ -121,18 +123,9 @@ inline std::string_view TrimProfileBlanks(std::string_view text) {
   return text;
 }
 
-inline char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Section and key names are the same without regard to ASCII case and blanks around them.
 inline bool SameProfileName(std::string_view a, std::string_view b) {
-  a = TrimProfileBlanks(a);
-  b = TrimProfileBlanks(b);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  return true;
+  return SameIgnoringAsciiCase(TrimProfileBlanks(a), TrimProfileBlanks(b));
 }
 
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
