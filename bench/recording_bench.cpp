@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/support/RatioTable.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/Simulation.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/support/RatioTable.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 #include "tools/driver/Clock.h"
 #include "tools/driver/Replay.h"
 

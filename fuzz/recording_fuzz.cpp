@@ -1,4 +1,4 @@
-// The recording reader on any bytes, of any version: it reads nothing outside them
+// The recording reader on any bytes: it reads nothing outside them
 // (the reader's buffer is sized to what it reads, so the address sanitizer sees any read
 // past the end), and every state it plays back, recorded again, reads back as the same
 // states at the same times.
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
-// Recordings of the block: what is written plays back byte for byte at its times,
-// recordings of the earlier versions still play, a file is read only as far as the frame
-// played, and a frame that breaks a rule of any version is refused with a reason that
-// names it, leaving the state of the frame before.
-#include "tools/common/Recording.h"
+// Recordings of the block: what is written plays back byte for byte at its times, a file
+// is read only as far as the frame played, and a frame that breaks a rule is refused with
+// a reason that names it, leaving the state of the frame before.
+#include "tools/recording/Recording.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,7 +16,7 @@
 #include <limits>
 #include <random>
 
-#include "tools/common/RecordingCurves.h"
+#include "tools/recording/Curves.h"
 
 namespace ozmira::recording {
 namespace {
@@ -86,7 +85,6 @@ std::vector<Block> Session(int steps = 200) {
 TEST(RecordingTest, PlaysBackEveryStateByteForByteAtItsTime) {
   const std::vector<Block> blocks = Session();
   RecordingReader reader = RecordingReader::FromBytes(Encode(blocks));
-  EXPECT_EQ(reader.version(), 3);
   EXPECT_EQ(reader.startedMicros(), 1'700'000'000'000'000u);
   const Played played = PlayBack(std::move(reader));
   ASSERT_EQ(played.states.size(), blocks.size());
@@ -108,7 +106,7 @@ TEST(RecordingTest, AnUpdateOfSmoothReadingsAndAMovedHistoryCostsLittle) {
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
-// Version 3's curve through seven values whose next one is known exactly: polynomials of
+// The curve through seven values whose next one is known exactly: polynomials of
 // degree six at most, across powers of two and zero (where the slope of the bit patterns
 // changes) and among the subnormals; and where there is no curve to follow.
 TEST(RecordingTest, TheCurveOfAFieldGoesOnExactlyAcrossPowersOfTwoAndZero) {
@@ -145,60 +143,6 @@ TEST(RecordingTest, TheCurveOfAFieldGoesOnExactlyAcrossPowersOfTwoAndZero) {
   }
 }
 
-// Recordings of the earlier versions, as the tool wrote them before: a session of the
-// default animation in version 1, and the same states at the same times written by the
-// writer of version 2. Both play as that session, and written again they take fewer bytes.
-TEST(RecordingTest, PlaysRecordingsOfEarlierVersionsAndWritesThemAgainInFewerBytes) {
-  const std::string data = OZMIRA_SOURCE_DIR "/tests/data/";
-  const Played session = PlayBack(RecordingReader::Open(data + "recording-version1.ozrec"));
-  ASSERT_GT(session.states.size(), 20u);
-  const struct {
-    const char* file;
-    std::uint16_t version;
-    std::uintmax_t sizeAgainAtMost;
-  } rows[] = {
-      {"recording-version1.ozrec", 1,
-       std::filesystem::file_size(data + "recording-version1.ozrec") * 2 / 3},
-      // Its readings were taken at uneven moments, off the curves that version 3 follows.
-      {"recording-version2.ozrec", 2,
-       std::filesystem::file_size(data + "recording-version2.ozrec") - 1},
-  };
-  for (const auto& row : rows) {
-    RecordingReader reader = RecordingReader::Open(data + row.file);
-    EXPECT_EQ(reader.version(), row.version);
-    const Played played = PlayBack(std::move(reader));
-    EXPECT_EQ(played.times, session.times) << row.file;
-    EXPECT_TRUE(played.states == session.states) << row.file;
-    Bytes again = EncodeHeader(0);
-    FrameEncoder encoder;
-    for (std::size_t i = 0; i < played.states.size(); ++i) {
-      const auto& frame = encoder.Encode(played.times[i], played.states[i]);
-      again.insert(again.end(), frame.begin(), frame.end());
-    }
-    EXPECT_LE(again.size(), row.sizeAgainAtMost) << row.file;
-    const Played replayed = PlayBack(RecordingReader::FromBytes(again));
-    EXPECT_EQ(replayed.times, played.times) << row.file;
-    EXPECT_TRUE(replayed.states == played.states) << row.file;
-  }
-}
-
-// Frames of version 1 written by hand: a frame is its operations.
-struct Version1 {
-  Bytes bytes = [] {
-    Bytes head = EncodeHeader(5);
-    head[8] = 1;
-    return head;
-  }();
-  void Frame(std::uint64_t micros, std::uint16_t operations, const Bytes& body) {
-    const std::size_t length = 10 + body.size();
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<std::uint8_t>(micros >> (8 * i)));
-    bytes.push_back(static_cast<std::uint8_t>(operations));
-    bytes.push_back(static_cast<std::uint8_t>(operations >> 8));
-    bytes.insert(bytes.end(), body.begin(), body.end());
-  }
-};
-
 // Two updates: the first writes bytes 96 to 127, the second copies them to 200.
 Block FirstState() {
   Block first{};
@@ -211,157 +155,107 @@ Block SecondState() {
   return second;
 }
 
-Bytes TwoFramesOfVersion1() {
-  Version1 file;
-  Bytes write = {1, 96, 0, 32, 0};
-  for (int i = 0; i < 32; ++i) write.push_back(static_cast<std::uint8_t>(i + 1));
-  file.Frame(50, 1, write);
-  file.Frame(16718, 1, {2, 200, 0, 32, 0, 96, 0});
-  return file.bytes;
-}
 void PutWord(Bytes& bytes, std::size_t at, std::uint16_t value) {
   bytes[at] = static_cast<std::uint8_t>(value);
   bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// Versions 2 and 3 differ only in how they predict the 64-bit fields: two frames of
-// bytes alone are the same in both.
-Bytes TwoFramesOfUnits(std::uint16_t version = kFormatVersion) {
-  Bytes bytes = Encode({FirstState(), SecondState()});
-  PutWord(bytes, 8, version);
-  return bytes;
-}
+Bytes TwoFrames() { return Encode({FirstState(), SecondState()}); }
 
-// Where the parts of the samples are: version 1's first frame at 24 (its operation at
-// 38), its second at 75; versions 2 and 3's first frame at 24 (length, time, flags, a run of
+// Where the parts of the sample are: its first frame at 24 (length, time, flags, a run of
 // 32 bytes from byte 96), its second at 63 and the end at 105.
-constexpr std::size_t kFrame1 = kHeaderSize, kOperation1 = kFrame1 + 14, kFrame2Version1 = 75;
-constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2Units = kRun1 + 4 + 32;
+constexpr std::size_t kFrame1 = kHeaderSize;
+constexpr std::size_t kRun1 = kFrame1 + 3, kFrame2 = kRun1 + 4 + 32;
 
-TEST(RecordingTest, TheSamplesHaveTheLayoutTheRowsBelowSpoil) {
-  const Bytes one = TwoFramesOfVersion1(), two = TwoFramesOfUnits(2), three = TwoFramesOfUnits();
-  EXPECT_EQ(one.size(), kFrame2Version1 + 21);
-  EXPECT_EQ(one[kOperation1], 1);
+TEST(RecordingTest, TheSampleHasTheLayoutTheRowsBelowSpoil) {
+  const Bytes bytes = TwoFrames();
   // 38 bytes, time 50, the history moved (all zero, it is as moved as not); the run: 96
   // units skipped (31 and 65 more), 32 of them (4 times 32 as a varint).
-  EXPECT_EQ(Bytes(two.begin() + kFrame1, two.begin() + kRun1 + 4),
+  EXPECT_EQ(Bytes(bytes.begin() + kFrame1, bytes.begin() + kRun1 + 4),
             Bytes({38, 100, 1, 0xFF, 65, 0x80, 1}));
-  EXPECT_EQ(Bytes(two.begin() + kFrame1, two.end()), Bytes(three.begin() + kFrame1, three.end()));
-  for (const Bytes& bytes : {one, two, three}) {
-    const Played played = PlayBack(RecordingReader::FromBytes(bytes));
-    ASSERT_EQ(played.states.size(), 2u);
-    EXPECT_EQ(played.times, std::vector<std::uint64_t>({50, 16718}));
-    EXPECT_TRUE(played.states[0] == FirstState());
-    EXPECT_TRUE(played.states[1] == SecondState());
-  }
+  const Played played = PlayBack(RecordingReader::FromBytes(bytes));
+  ASSERT_EQ(played.states.size(), 2u);
+  EXPECT_EQ(played.times, std::vector<std::uint64_t>({50, 16718}));
+  EXPECT_TRUE(played.states[0] == FirstState());
+  EXPECT_TRUE(played.states[1] == SecondState());
 }
 
-// One way of spoiling a good recording, and the reason it must be refused for. A row of
-// version 3 is tried on frames of version 2 too, which follow the same rules.
+// One way of spoiling a good recording, and the reason it must be refused for.
 struct Spoiled {
-  std::uint16_t version;
   const char* what;
   std::function<void(Bytes&)> spoil;
   const char* reason;
 };
 
-TEST(RecordingTest, RefusesWhatIsNotAWholeRecordingOfAnyVersion) {
+TEST(RecordingTest, RefusesWhatIsNotAWholeRecording) {
   const std::vector<Spoiled> rows = {
-      // The header, alike in all versions.
-      {3, "empty", [](auto& b) { b.clear(); }, "signature is missing"},
-      {3, "text",
+      // The header.
+      {"empty", [](auto& b) { b.clear(); }, "signature is missing"},
+      {"text",
        [](auto& b) {
          b.assign({'0', ' ', 'u', 's', 'e', 'r'});
        },
        "signature is missing"},
-      {1, "signature changed", [](auto& b) { b[1] = 'X'; }, "signature is missing"},
-      {3, "header cut short", [](auto& b) { b.resize(20); }, "signature is missing"},
-      {3, "a newer version", [](auto& b) { PutWord(b, 8, 4); },
-       "version 4; this build reads versions 1 to 3"},
-      {3, "version 0", [](auto& b) { PutWord(b, 8, 0); },
-       "version 0; this build reads versions 1 to 3"},
-      {1, "another block size", [](auto& b) { PutWord(b, 12, 4096); },
+      {"signature changed", [](auto& b) { b[1] = 'X'; }, "signature is missing"},
+      {"header cut short", [](auto& b) { b.resize(20); }, "signature is missing"},
+      {"version 2, never released", [](auto& b) { PutWord(b, 8, 2); },
+       "version 2; this build reads version 3 (the numbers before it were never released)"},
+      {"a newer version", [](auto& b) { PutWord(b, 8, 4); },
+       "version 4; this build reads version 3"},
+      {"version 0", [](auto& b) { PutWord(b, 8, 0); }, "version 0; this build reads version 3"},
+      {"another block size", [](auto& b) { PutWord(b, 12, 4096); },
        "block of 4096 bytes, not 11792"},
-      {1, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
-      {3, "no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
-      // Frames of version 1.
-      {1, "cut inside a frame's head", [](auto& b) { b.resize(kFrame1 + 9); },
-       "frame 1 (byte 24): the file ends inside it"},
-      {1, "cut inside a frame's operations", [](auto& b) { b.pop_back(); },
-       "frame 2 (byte 75): the file ends inside it"},
-      {1, "frame length past the end", [](auto& b) { b[kFrame1 + 3] = 0x7F; },
-       "frame 1 (byte 24): a frame of 2130706479 bytes"},
-      {1, "frame length below its head", [](auto& b) { PutWord(b, kFrame1, 3); },
-       "frame 1 (byte 24): the file ends inside it"},
-      {1, "bytes past the block's end", [](auto& b) { PutWord(b, kOperation1 + 1, 11770); },
-       "bytes 11770 to 11802 are not inside the block"},
-      {1, "no bytes at all", [](auto& b) { PutWord(b, kOperation1 + 3, 0); },
-       "bytes 96 to 96 are not inside the block"},
-      {1, "more bytes than the frame holds", [](auto& b) { PutWord(b, kOperation1 + 3, 40); },
-       "its bytes are cut short"},
-      {1, "unknown operation", [](auto& b) { b[kOperation1] = 7; }, "unknown operation 7"},
-      {1, "a copy from past the block", [](auto& b) { PutWord(b, kFrame2Version1 + 19, 11780); },
-       "a copy from bytes 11780 to"},
-      {1, "more operations than there are", [](auto& b) { PutWord(b, kFrame1 + 12, 2); },
-       "frame 1 (byte 24): an operation is cut short"},
-      {1, "fewer operations than there are", [](auto& b) { PutWord(b, kFrame1 + 12, 0); },
-       "frame 1 (byte 24): 37 bytes after its operations"},
-      {1, "time running backwards", [](auto& b) { PutWord(b, kFrame1 + 4, 50000); },
-       "frame 2 (byte 75): its time runs backwards"},
-      // Frames of versions 2 and 3.
-      {3, "cut inside the last frame", [](auto& b) { b.pop_back(); },
+      {"no frame", [](auto& b) { b.resize(kHeaderSize); }, "holds no update"},
+      // The frames.
+      {"cut inside the last frame", [](auto& b) { b.pop_back(); },
        "frame 2 (byte 63): the file ends inside it"},
-      {3, "cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
+      {"cut inside a frame's length", [](auto& b) { b.push_back(0x80); },
        "frame 3 (byte 105): the file ends inside it"},
-      {3, "a length of more than ten bytes", [](auto& b) { b.insert(b.end(), 11, 0xFF); },
+      {"a length of more than ten bytes", [](auto& b) { b.insert(b.end(), 11, 0xFF); },
        "frame 3 (byte 105): the file ends inside it"},
-      {3, "a frame larger than any",
+      {"a frame larger than any",
        [](auto& b) {
-         b[kFrame2Units] |= 0x80;
-         b.insert(b.begin() + kFrame2Units + 1, {0xFF, 0x7F});
+         b[kFrame2] |= 0x80;
+         b.insert(b.begin() + kFrame2 + 1, {0xFF, 0x7F});
        },
        "frame 2 (byte 63): a frame of"},
-      {3, "frame length past the end", [](auto& b) { b[kFrame1] = 100; },
+      {"frame length past the end", [](auto& b) { b[kFrame1] = 100; },
        "frame 1 (byte 24): the file ends inside it"},
-      {3, "a run past the block's end", [](auto& b) { b[kRun1 + 3] = 0x7F; },
+      {"a run past the block's end", [](auto& b) { b[kRun1 + 3] = 0x7F; },
        "a run of 4064 units after 96 is not inside the block"},
-      {3, "a run of no units", [](auto& b) { b[kRun1 + 2] = 0; }, "a run of 0 units"},
-      {3, "a run of bytes into the numbers",
-       [](auto& b) { b[kRun1 + 2] = 0xC0, b[kRun1 + 3] = 0x25; },
+      {"a run of no units", [](auto& b) { b[kRun1 + 2] = 0; }, "a run of 0 units"},
+      {"a run of bytes into the numbers", [](auto& b) { b[kRun1 + 2] = 0xC0, b[kRun1 + 3] = 0x25; },
        "a run of bytes reaches into the numbers"},
-      {3, "a run of unknown kind", [](auto& b) { b[kRun1 + 2] = 0x83; }, "unknown run 3"},
-      {3, "a link of a byte", [](auto& b) { b[kRun1 + 2] = 0x81; },
+      {"a run of unknown kind", [](auto& b) { b[kRun1 + 2] = 0x83; }, "unknown run 3"},
+      {"a link of a byte", [](auto& b) { b[kRun1 + 2] = 0x81; },
        "a link of a unit that is not a 64-bit value"},
-      {3, "a skip past the block", [](auto& b) { b[kRun1 + 1] = 0xFF, b[kRun1 + 2] = 0x7F; },
+      {"a skip past the block", [](auto& b) { b[kRun1 + 1] = 0xFF, b[kRun1 + 2] = 0x7F; },
        "skips past the block"},
-      {3, "unknown flags", [](auto& b) { b[kFrame1 + 2] = 2; },
-       "frame 1 (byte 24): unknown flags 2"},
-      {3, "time running backwards",
+      {"unknown flags", [](auto& b) { b[kFrame1 + 2] = 2; }, "frame 1 (byte 24): unknown flags 2"},
+      {"time running backwards",
        [](auto& b) {  // an interval of 50 - 60 microseconds, in as many bytes as before
-         b[kFrame2Units + 1] = 0xF7, b[kFrame2Units + 2] = 0x80, b[kFrame2Units + 3] = 0;
+         b[kFrame2 + 1] = 0xF7, b[kFrame2 + 2] = 0x80, b[kFrame2 + 3] = 0;
        },
        "frame 2 (byte 63): its time runs backwards"},
   };
-  for (const Spoiled& row : rows)
-    for (std::uint16_t version = row.version == 3 ? 2 : row.version; version <= row.version;
-         ++version) {
-      Bytes bytes = version == 1 ? TwoFramesOfVersion1() : TwoFramesOfUnits(version);
-      row.spoil(bytes);
-      std::size_t frames = 0;
-      Block before{};
-      try {
-        RecordingReader reader = RecordingReader::FromBytes(bytes);
-        for (; reader.Next(); ++frames) before = reader.state();
-        ADD_FAILURE() << "version " << version << ", " << row.what << ": accepted";
-      } catch (const RecordingError& error) {
-        EXPECT_NE(std::string(error.what()).find(row.reason), std::string::npos)
-            << "version " << version << ", " << row.what << ": " << error.what();
-        // What was played before the refused frame was right.
-        if (frames > 0) {
-          EXPECT_TRUE(before == (frames == 1 ? FirstState() : SecondState())) << row.what;
-        }
+  for (const Spoiled& row : rows) {
+    Bytes bytes = TwoFrames();
+    row.spoil(bytes);
+    std::size_t frames = 0;
+    Block before{};
+    try {
+      RecordingReader reader = RecordingReader::FromBytes(bytes);
+      for (; reader.Next(); ++frames) before = reader.state();
+      ADD_FAILURE() << row.what << ": accepted";
+    } catch (const RecordingError& error) {
+      EXPECT_NE(std::string(error.what()).find(row.reason), std::string::npos)
+          << row.what << ": " << error.what();
+      // What was played before the refused frame was right.
+      if (frames > 0) {
+        EXPECT_TRUE(before == (frames == 1 ? FirstState() : SecondState())) << row.what;
       }
     }
+  }
 }
 
 // Counts what the reader asks of a long recording.
@@ -409,7 +303,7 @@ TEST(RecordingTest, OpensOnlyRegularFilesAndNamesThem) {
       std::filesystem::temp_directory_path() / ("ozrecording" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string good = (folder / "good.ozrec").string();
-  const Bytes bytes = TwoFramesOfUnits();
+  const Bytes bytes = TwoFrames();
   std::ofstream(good, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));

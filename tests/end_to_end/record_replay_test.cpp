@@ -20,7 +20,7 @@
 #include "OzmiraDev.h"
 #include "shared/SharedData.h"
 #include "tests/support/Process.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::test {
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes tests/data/golden.ozrec again from tests/data/golden-scenario.txt: the driver
 # plays the scenario at its default rate and `ozmira record` records seven seconds of it.
-# Then write the expected lines again (tests/golden/golden_events_test.sh --write).
+# Then write the expected lines again (tests/golden/golden_events_test.sh --write), and
+# its text: `ozmira dump tests/data/golden.ozrec > tests/data/golden-dump.jsonl`.
 # usage: make_golden_recording.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2

@@ -1,7 +1,7 @@
 // A copy of the whole block as the driver left it after an update.
 #pragma once
 
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::cli {
 

@@ -26,7 +26,7 @@ const std::vector<Command>& AllCommands();
 // The option tables of the commands, each beside its command.
 extern const tools::OptionTable kStatusOptions, kMonitorOptions, kInfoOptions, kSettingsOptions,
     kRequestOptions, kInfraredCodeOptions, kImageOptions, kKeyOptions, kCalibrateOptions,
-    kEventsOptions, kQueryOptions, kRecordOptions, kReportOptions, kViewOptions;
+    kEventsOptions, kQueryOptions, kRecordOptions, kReportOptions, kViewOptions, kDumpOptions;
 
 int RunStatus(const Arguments& arguments);
 int RunMonitor(const Arguments& arguments);
@@ -40,6 +40,7 @@ int RunCalibrate(const Arguments& arguments);
 int RunEvents(const Arguments& arguments);
 int RunQuery(const Arguments& arguments);
 int RunRecord(const Arguments& arguments);
+int RunDump(const Arguments& arguments);
 int RunReport(const Arguments& arguments);
 int RunView(const Arguments& arguments);
 

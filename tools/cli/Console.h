@@ -30,6 +30,11 @@ class KeyMode {
   std::unique_ptr<Saved> saved_;
 };
 
+// Makes standard output take a recording's bytes as they are: "" when it can, or why not
+// (a terminal, which would only show noise). On Windows it is switched to binary mode; on
+// POSIX a reader that goes away makes writes fail (EPIPE) instead of ending the tool.
+std::string BinaryStandardOutput();
+
 // Lets `handler` take the signals that ask a program to stop: Ctrl-C and SIGTERM, and on
 // POSIX a hang-up of the terminal, on Windows Ctrl-Break. The handler gets the signal's
 // number (128 + it is the exit status of a program that ends so).

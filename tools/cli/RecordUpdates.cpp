@@ -2,7 +2,7 @@
 
 #include "tools/cli/BlockCopy.h"
 #include "tools/cli/Commands.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::cli {
 namespace {

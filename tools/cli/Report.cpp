@@ -1,6 +1,6 @@
 // ozmira report: one file for a bug report, which needs no device to be looked at or
-// played back (tools/common/Report.h).
-#include "tools/common/Report.h"
+// played back (tools/recording/Report.h).
+#include "tools/recording/Report.h"
 
 #include <cstdio>
 #include <string>

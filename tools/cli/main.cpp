@@ -17,6 +17,7 @@ const std::vector<Command>& AllCommands() {
       {"events", "what happens, one line per event", kEventsOptions, RunEvents},
       {"query", "is a button pressed? (the exit status says)", kQueryOptions, RunQuery},
       {"record", "record the driver's updates into a file", kRecordOptions, RunRecord},
+      {"dump", "a recording as text, one JSON line per update", kDumpOptions, RunDump},
       {"report", "one file for a bug report, with a recording", kReportOptions, RunReport},
       {"info", "the driver's ten information replies", kInfoOptions, RunInfo},
       {"settings", "list, get and set the tuning settings", kSettingsOptions, RunSettings},

@@ -15,7 +15,8 @@ const Option* Find(const OptionTable& table, std::string_view name) {
 
 bool LooksLikeOption(const OptionTable& table, const std::string& argument) {
   if (table.words == OwnWords::Signed) return argument.rfind("--", 0) == 0;
-  return !argument.empty() && argument[0] == '-';
+  // A lone "-" names standard input or output, as it does for other tools.
+  return argument.size() > 1 && argument[0] == '-';
 }
 
 std::string Unknown(const OptionTable& table, const std::string& argument) {

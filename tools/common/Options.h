@@ -23,7 +23,7 @@ struct Option {
 // Which arguments that are no option a command takes.
 enum class OwnWords {
   None,    // none: anything but an option is an "unknown argument"
-  Plain,   // words of its own; an argument starting with '-' is an option
+  Plain,   // words of its own; an argument starting with '-' is an option, but "-" alone
   Signed,  // words of its own that may start with '-' ("-7", "-inf"); options start with "--"
 };
 

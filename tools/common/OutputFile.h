@@ -37,6 +37,9 @@ class GrowingFile {
   bool Append(std::span<const unsigned char> bytes);
   // Cuts the file back to its first `size` bytes (after a failed append).
   void CutTo(std::uint64_t size);
+  // Takes the file away again (nothing worth keeping reached it): only the file this
+  // object made, never another one put at the name since.
+  void Remove();
 
  private:
   struct Handle;  // the platform's open file

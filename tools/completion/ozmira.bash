@@ -38,7 +38,7 @@ _ozmira() {
   fi
   words=$("$tool" --completion-words "$command" 2>/dev/null) || return
   case $command:$prev in
-    record:record) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
+    record:record | dump:dump) mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
     query:pressed | settings:get | settings:set)
       _ozmira_any_case "$cur" "$("$tool" --completion-words "$command" "$prev" 2>/dev/null)" ;;
     key:*)

@@ -34,8 +34,8 @@ const tools::OptionTable kOptions = {
              "button is its centre button, the right one its discard button"},
             {"--replay", "FILE",
              "play a recording of `ozmira record` (or the one in a report of\n"
-             "`ozmira report`) into the block, each update at its recorded time;\n"
-             "requests are served as usual"},
+             "`ozmira report`; - for standard input) into the block, each update\n"
+             "at its recorded time; requests are served as usual"},
             {"--loop", "", "start the recording again after its end"},
             {"--speed", "X", "play X times as fast as recorded, 0.01 to 100 (default 1)"},
             {"--profile", "FILE",
@@ -154,6 +154,11 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   }
   if (options.replay.empty() && (options.loop || options.speed != 1)) {
     std::fputs("ozmira-driver: --loop and --speed go with --replay\n", stderr);
+    return std::nullopt;
+  }
+  if (options.replay == "-" && options.loop) {
+    std::fputs("ozmira-driver: --loop cannot go with --replay - (standard input plays once)\n",
+               stderr);
     return std::nullopt;
   }
   return options;

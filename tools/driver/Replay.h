@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shared/SharedData.h"
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::driver {
 

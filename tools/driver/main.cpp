@@ -7,7 +7,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "tools/common/Report.h"
+#include "tools/recording/Report.h"
 #include "tools/driver/Background.h"
 #include "tools/driver/CameraImage.h"
 #include "tools/driver/Clock.h"

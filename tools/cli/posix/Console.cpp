@@ -10,6 +10,12 @@
 
 namespace ozmira::cli {
 
+std::string BinaryStandardOutput() {
+  if (isatty(STDOUT_FILENO)) return "standard output is a terminal: send it to a file or a pipe";
+  signal(SIGPIPE, SIG_IGN);
+  return "";
+}
+
 bool RedrawInPlace() {
   const char* term = std::getenv("TERM");
   return isatty(STDOUT_FILENO) && term && *term && std::strcmp(term, "dumb") != 0;

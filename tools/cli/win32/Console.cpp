@@ -1,11 +1,20 @@
 #include "tools/cli/Console.h"
 
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace ozmira::cli {
+
+std::string BinaryStandardOutput() {
+  if (_isatty(_fileno(stdout))) return "standard output is a console: send it to a file or a pipe";
+  _setmode(_fileno(stdout), _O_BINARY);
+  return "";
+}
 
 // A console (not a file or a pipe) that interprets the cursor controls, which consoles
 // do once asked to.

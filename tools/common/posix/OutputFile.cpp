@@ -112,13 +112,15 @@ std::string WriteWholeFile(const std::string& path, std::span<const unsigned cha
 }
 
 struct GrowingFile::Handle {
-  int fd = -1;
+  int fd = -1, folder = -1;  // the file, and the folder it was made in
+  std::string name;
 };
 
 GrowingFile::GrowingFile() : handle_(std::make_unique<Handle>()) {}
 
 GrowingFile::~GrowingFile() {
   if (handle_->fd >= 0) close(handle_->fd);
+  if (handle_->folder >= 0) close(handle_->folder);
 }
 
 std::string GrowingFile::Create(const std::string& path) {
@@ -129,6 +131,8 @@ std::string GrowingFile::Create(const std::string& path) {
   handle_->fd = CreateExclusive(folder.get(), name);
   if (handle_->fd >= 0) {
     fsync(folder.get());  // the new name reaches the disk with the first frames
+    handle_->folder = fcntl(folder.get(), F_DUPFD_CLOEXEC, 0);
+    handle_->name = name;
     return "";
   }
   const int error = errno;
@@ -145,6 +149,16 @@ void GrowingFile::CutTo(std::uint64_t size) {
   const int error = errno;  // the append's error is what the caller reports
   (void)!ftruncate(handle_->fd, static_cast<off_t>(size));
   errno = error;
+}
+
+void GrowingFile::Remove() {
+  struct stat made {
+  }, named{};
+  if (handle_->fd < 0 || fstat(handle_->fd, &made) != 0 ||
+      fstatat(handle_->folder, handle_->name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+    return;
+  if (made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+    unlinkat(handle_->folder, handle_->name.c_str(), 0);
 }
 
 }  // namespace ozmira

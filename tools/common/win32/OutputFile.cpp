@@ -37,7 +37,8 @@ std::string NotAFile(const std::string& path) {
 
 // Exclusive creation: a name that anything has (a link too) fails.
 HANDLE CreateExclusive(const std::string& path) {
-  return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  // DELETE, so that a file made in vain can be taken away by its handle, not its name.
+  return CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
@@ -124,6 +125,12 @@ void GrowingFile::CutTo(std::uint64_t size) {
   at.QuadPart = static_cast<LONGLONG>(size);
   if (SetFilePointerEx(handle_->file, at, nullptr, FILE_BEGIN)) SetEndOfFile(handle_->file);
   errno = error;
+}
+
+void GrowingFile::Remove() {
+  FILE_DISPOSITION_INFO remove{};
+  remove.DeleteFile = TRUE;
+  SetFileInformationByHandle(handle_->file, FileDispositionInfo, &remove, sizeof remove);
 }
 
 }  // namespace ozmira

@@ -1,4 +1,4 @@
-// Inside the recording code: how the frames of version 3 predict the 64-bit fields before
+// Inside the recording code: how the frames predict the 64-bit fields before
 // the history (the readings, the mapping, the driver's values). A reading moves along a
 // smooth curve, so the value an update gives it is close to the one a curve through its
 // last seven values reaches next; a value that jumps and then stays is better held as
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::recording {
 

@@ -1,12 +1,12 @@
-// The curves of the 64-bit fields (version 3): extrapolation in fixed point, and the
+// The curves of the 64-bit fields: extrapolation in fixed point, and the
 // choice between the curve and holding the value.
-#include "tools/common/RecordingCurves.h"
+#include "tools/recording/Curves.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "tools/common/RecordingBytes.h"
+#include "tools/recording/Bytes.h"
 
 namespace ozmira::recording {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::recording {
 

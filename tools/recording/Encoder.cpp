@@ -1,10 +1,10 @@
-// The writer of version 3: finds the units whose prediction fails, links those that
+// The writer: finds the units whose prediction fails, links those that
 // repeat another unit's new value, and writes the rest as runs of values.
 #include <algorithm>
 #include <bit>
 
-#include "tools/common/RecordingBytes.h"
-#include "tools/common/RecordingFrames.h"
+#include "tools/recording/Bytes.h"
+#include "tools/recording/Frames.h"
 
 namespace ozmira::recording {
 namespace {

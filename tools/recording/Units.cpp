@@ -1,12 +1,12 @@
-// Frames of versions 2 and 3: each unit of the block is predicted from the states before
-// it (see Prediction, where the two versions differ), and a frame holds only the units
+// The frames: each unit of the block is predicted from the states before it (see
+// Prediction), and a frame holds only the units
 // whose prediction failed, as runs of new values or of links to another unit whose value
 // they repeat.
 #include <algorithm>
 #include <string>
 
-#include "tools/common/RecordingBytes.h"
-#include "tools/common/RecordingFrames.h"
+#include "tools/recording/Bytes.h"
+#include "tools/recording/Frames.h"
 
 namespace ozmira::recording {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/common/RecordingFile.h"
+#include "tools/recording/File.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,9 +32,21 @@ class PosixFile : public RecordingSource {
   int fd_;
 };
 
+class StandardInput : public RecordingSource {
+ public:
+  std::size_t Read(std::uint8_t* to, std::size_t size) override {
+    const ssize_t got = read(STDIN_FILENO, to, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno == EINTR) return 0;
+    throw RecordingError(std::strerror(errno));
+  }
+  void Rewind() override { throw RecordingError("standard input cannot be played again"); }
+};
+
 }  // namespace
 
 std::unique_ptr<RecordingSource> OpenRecordingFile(const std::string& path) {
+  if (path == "-") return std::make_unique<StandardInput>();
   // Non-blocking, so that a FIFO cannot hold the caller up before it is refused.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw RecordingError(std::strerror(errno));

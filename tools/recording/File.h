@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "tools/common/Recording.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::recording {
 
-// Throws RecordingError with the reason ("not a regular file", the system's words).
+// Throws RecordingError with the reason ("not a regular file", the system's words). "-"
+// is standard input, read as it comes (a pipe from `ozmira record -`): it cannot be
+// played again, and a signal that interrupts a read ends it as the end of the input does,
+// so that a stop request is never held up by a writer that sends nothing.
 std::unique_ptr<RecordingSource> OpenRecordingFile(const std::string& path);
 
 }  // namespace ozmira::recording

@@ -1,9 +1,9 @@
 #include <algorithm>
 
-#include "tools/common/Recording.h"
-#include "tools/common/RecordingBytes.h"
-#include "tools/common/RecordingFile.h"
-#include "tools/common/RecordingFrames.h"
+#include "tools/recording/Bytes.h"
+#include "tools/recording/File.h"
+#include "tools/recording/Frames.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::recording {
 namespace {
@@ -11,7 +11,6 @@ namespace {
 constexpr std::uint8_t kSignature[8] = {0x89, 'O', 'Z', 'R', 'E', 'C', '\r', '\n'};
 // Read ahead in pieces of this size: few reads, and little memory.
 constexpr std::size_t kPiece = std::size_t{1} << 16;
-constexpr std::size_t kVersion1Head = 4, kVersion1Time = 8, kVersion1Count = 2;
 
 class MemorySource : public RecordingSource {
  public:
@@ -39,16 +38,15 @@ RecordingReader::RecordingReader(std::unique_ptr<RecordingSource> source, std::s
   const std::span<const std::uint8_t> head(buffer_.data(), whole ? kHeaderSize : 0);
   if (head.empty() || !std::equal(std::begin(kSignature), std::end(kSignature), head.begin()))
     Refuse("not a recording of the block (its signature is missing)");
-  version_ = static_cast<std::uint16_t>(ReadFixed(head, 8, 2));
-  if (version_ < 1 || version_ > kFormatVersion)
-    Refuse("recording format version " + std::to_string(version_) +
-           "; this build reads versions 1 to " + std::to_string(kFormatVersion));
+  const auto version = static_cast<std::uint16_t>(ReadFixed(head, 8, 2));
+  if (version != kFormatVersion)
+    Refuse("recording format version " + std::to_string(version) + "; this build reads version " +
+           std::to_string(kFormatVersion) + " (the numbers before it were never released)");
   const std::uint64_t blockSize = ReadFixed(head, 12, 4);
   if (blockSize != kBlockSize)
     Refuse("recorded from a block of " + std::to_string(blockSize) + " bytes, not " +
            std::to_string(kBlockSize));
   startedMicros_ = ReadFixed(head, 16, 8);
-  prediction_->version = version_;
   begin_ = offset_ = kHeaderSize;
 }
 
@@ -106,44 +104,28 @@ std::optional<std::uint64_t> RecordingReader::Next() {
     return std::nullopt;
   }
   // The frame's length, then its time and body.
-  std::size_t head = kVersion1Head;
-  std::uint64_t length = 0;
-  if (version_ == 1) {
-    if (!Fill(head)) Refuse(where + "the file ends inside it");
-    length = ReadFixed(buffer_, begin_, 4);
-    if (length < kVersion1Time + kVersion1Count) Refuse(where + "the file ends inside it");
-  } else {
-    Fill(10);
-    ByteCursor cursor(std::span<const std::uint8_t>(buffer_).subspan(
-        begin_, std::min<std::size_t>(end_ - begin_, 10)));
-    const auto read = cursor.Varint();
-    if (!read) Refuse(where + "the file ends inside it");
-    length = *read;
-    head = cursor.at();
-  }
+  Fill(10);
+  ByteCursor cursor(std::span<const std::uint8_t>(buffer_).subspan(
+      begin_, std::min<std::size_t>(end_ - begin_, 10)));
+  const auto read = cursor.Varint();
+  if (!read) Refuse(where + "the file ends inside it");
+  const std::uint64_t length = *read;
+  const std::size_t head = cursor.at();
   if (length > kLargestFrame)
     Refuse(where + "a frame of " + std::to_string(length) +
            " bytes, more than any recording holds");
   const auto size = static_cast<std::size_t>(length);  // at most kLargestFrame
   if (!Fill(head + size)) Refuse(where + "the file ends inside it");
   ByteCursor body(std::span<const std::uint8_t>(buffer_).subspan(begin_ + head, size));
-  std::uint64_t micros = 0, interval = interval_;
-  if (version_ == 1) {
-    micros = *body.Fixed(kVersion1Time);
-  } else {
-    const auto change = body.Varint();
-    if (!change) Refuse(where + "its time is cut short");
-    // Counted modulo 2^64, as the writer counts: a time that went back wraps round.
-    interval = interval_ + static_cast<std::uint64_t>(UnZigZag(*change));
-    micros = micros_ + interval;
-  }
+  const auto change = body.Varint();
+  if (!change) Refuse(where + "its time is cut short");
+  // Counted modulo 2^64, as the writer counts: a time that went back wraps round.
+  const std::uint64_t interval = interval_ + static_cast<std::uint64_t>(UnZigZag(*change));
+  const std::uint64_t micros = micros_ + interval;
   if (micros < micros_) Refuse(where + "its time runs backwards");
   const std::span<const std::uint8_t> rest = body.Take(body.left());
   try {
-    if (version_ == 1)
-      DecodeVersion1(rest, *prediction_);
-    else
-      DecodeUnits(rest, *prediction_);
+    DecodeUnits(rest, *prediction_);
   } catch (const RecordingError& error) {
     Refuse(where + error.what());
   }

@@ -1,5 +1,5 @@
 // Inside the recording code: the state both the writer and the reader of a recording
-// keep, and the decoding of one frame's body of each version.
+// keep, and the decoding of one frame's body.
 #pragma once
 
 #include <array>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <span>
 
-#include "tools/common/Recording.h"
-#include "tools/common/RecordingCurves.h"
+#include "tools/recording/Curves.h"
+#include "tools/recording/Recording.h"
 
 namespace ozmira::recording {
 
@@ -46,50 +46,44 @@ inline void SetUnit(Block& block, std::size_t unit, std::uint64_t value) {
 }
 
 struct Prediction {
-  // The version whose rules predict (2 or 3; version 1 predicts nothing).
-  std::uint16_t version = kFormatVersion;
   // The last three states, newest at `newest`, and room for the one being made.
   std::array<Block, 4> states{};
   int newest = 0;
   // For each 64-bit unit, the 64-bit unit whose value it repeats (-1: none).
   std::array<std::int16_t, kWideUnits> links;
-  // Version 3's curves of the 64-bit fields before the history.
+  // The curves of the 64-bit fields before the history.
   FieldCurves curves;
 
-  explicit Prediction(std::uint16_t rules = kFormatVersion) : version(rules) { links.fill(-1); }
+  Prediction() { links.fill(-1); }
   // The state `back` updates ago (1 is the state before the frame being made).
   const Block& Before(int back) const { return states[(newest + 5 - back) % 4]; }
   // Where the frame being made goes; Advance() makes it the newest.
   Block& Making() { return states[(newest + 1) % 4]; }
   // Before a frame is made or read: what Predicted() needs beyond the states.
-  void Begin() {
-    if (version >= 3) curves.Predict();
-  }
+  void Begin() { curves.Predict(); }
   void Advance() {
-    if (version >= 3) curves.Advance(Making());
+    curves.Advance(Making());
     newest = (newest + 1) % 4;
   }
-  void Reset() { *this = Prediction(version); }
+  void Reset() { *this = Prediction(); }
 
   // The value of `unit` this frame predicts, but for links: a byte as it was, an
-  // integer going on as it went (two states), a 64-bit field following its curve (in
-  // version 2 the curve of three states on the bit patterns), and the history as it was,
-  // moved down a slot when `moved`.
+  // integer going on as it went (two states), a 64-bit field following its curve, and
+  // the history as it was, moved down a slot when `moved`.
   std::uint64_t Predicted(std::size_t unit, bool moved) const {
     const Block& last = Before(1);
     if (unit < kByteUnits) return last[unit];
     const std::uint64_t a = UnitValue(last, unit), b = UnitValue(Before(2), unit);
     if (unit < kByteUnits + kIntegerUnits) return static_cast<std::uint32_t>(2 * a - b);
     const std::size_t wide = unit - kByteUnits - kIntegerUnits;
-    if (wide < kFirstHistoryWide)
-      return version >= 3 ? curves.Predicted(wide) : 3 * a - 3 * b + UnitValue(Before(3), unit);
+    if (wide < kFirstHistoryWide) return curves.Predicted(wide);
     if (moved && UnitOffset(unit) >= kHistoryAt + kHistorySlot)
       return UnitValue(last, unit - kHistorySlot / 8);
     return a;
   }
 };
 
-// The head of a run of versions 2 and 3: one byte, the units skipped since the run before in
+// The head of a run: one byte, the units skipped since the run before in
 // its low five bits (31: a varint of the skip less 31 follows) and the number of units
 // less one in its high three, for a run of values (7: a varint of the number times four
 // plus the kind follows, for longer runs and runs of other kinds).
@@ -100,8 +94,6 @@ inline constexpr std::uint64_t kManySkipped = 31, kManyUnits = 7;
 
 // Turn the body of one frame into prediction.Making(); throw RecordingError with the
 // reason (without the frame's name) for a body that breaks a rule.
-void DecodeVersion1(std::span<const std::uint8_t> body, Prediction& prediction);
-// Versions 2 and 3, which differ only in what `prediction` predicts.
 void DecodeUnits(std::span<const std::uint8_t> body, Prediction& prediction);
 
 }  // namespace ozmira::recording

@@ -15,16 +15,16 @@
 namespace ozmira::recording {
 
 inline constexpr std::size_t kBlockSize = 11792;
-// What the writer writes; the reader also plays versions 1 and 2.
+// What the writer writes and the one version the reader plays.
 inline constexpr std::uint16_t kFormatVersion = 3;
 inline constexpr std::size_t kHeaderSize = 24;
-// No frame of either version comes near this: a larger one is refused rather than
+// No frame comes near this: a larger one is refused rather than
 // buffered, so that a replay's memory stays bounded whatever the file says.
 inline constexpr std::size_t kLargestFrame = std::size_t{1} << 20;
 
 using Block = std::array<std::uint8_t, kBlockSize>;
 
-// What the frames of versions 2 and 3 predict from: the states of the updates before,
+// What the frames predict from: the states of the updates before,
 // the history's move, the fields' curves and which values repeat another one. The writer
 // and the reader keep the same, frame by frame.
 struct Prediction;
@@ -34,7 +34,7 @@ struct EncoderState;
 // recording began (microseconds since the Unix epoch, for the reader's information).
 std::vector<std::uint8_t> EncodeHeader(std::uint64_t startedMicros);
 
-// Turns successive states of the block into frames of the current version. The first
+// Turns successive states of the block into frames. The first
 // frame is against an all-zero block, so a recording needs nothing but its own bytes.
 class FrameEncoder {
  public:
@@ -85,7 +85,6 @@ class RecordingReader {
   // Bytes in memory, for tests and the fuzz harness.
   static RecordingReader FromBytes(std::vector<std::uint8_t> bytes);
 
-  std::uint16_t version() const { return version_; }
   std::uint64_t startedMicros() const { return startedMicros_; }
 
   // Decodes the next frame into state() and returns its time, microseconds since the
@@ -105,7 +104,6 @@ class RecordingReader {
 
   std::unique_ptr<RecordingSource> source_;
   std::string name_;
-  std::uint16_t version_ = 0;
   std::uint64_t startedMicros_ = 0;
   std::vector<std::uint8_t> buffer_;
   std::size_t begin_ = 0, end_ = 0;  // of the bytes read but not yet decoded

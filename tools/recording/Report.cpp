@@ -1,10 +1,10 @@
-#include "tools/common/Report.h"
+#include "tools/recording/Report.h"
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
 
-#include "tools/common/RecordingFile.h"
+#include "tools/recording/File.h"
 
 namespace ozmira::recording {
 namespace {
@@ -15,10 +15,9 @@ constexpr std::size_t kLongestHeader = 256;
 // The bytes `begin` to `begin + size` of another source, read as a source of their own.
 class SectionSource : public RecordingSource {
  public:
+  // `file` has been read up to `begin` already.
   SectionSource(std::unique_ptr<RecordingSource> file, std::uint64_t begin, std::uint64_t size)
-      : file_(std::move(file)), begin_(begin), size_(size) {
-    Rewind();
-  }
+      : file_(std::move(file)), begin_(begin), size_(size), left_(size) {}
 
   std::size_t Read(std::uint8_t* to, std::size_t size) override {
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, left_));
@@ -46,6 +45,31 @@ class SectionSource : public RecordingSource {
  private:
   std::unique_ptr<RecordingSource> file_;
   std::uint64_t begin_, size_, left_ = 0;
+};
+
+// A source whose first bytes were read to look at them: gives them again, then the rest.
+class Unread : public RecordingSource {
+ public:
+  Unread(std::vector<std::uint8_t> head, std::unique_ptr<RecordingSource> rest)
+      : head_(std::move(head)), rest_(std::move(rest)) {}
+
+  std::size_t Read(std::uint8_t* to, std::size_t size) override {
+    if (at_ == head_.size()) return rest_->Read(to, size);
+    const std::size_t count = std::min(size, head_.size() - at_);
+    std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(at_), count, to);
+    at_ += count;
+    return count;
+  }
+  void Rewind() override {
+    rest_->Rewind();  // the file from its first byte, head and all
+    head_.clear();
+    at_ = 0;
+  }
+
+ private:
+  std::vector<std::uint8_t> head_;
+  std::size_t at_ = 0;
+  std::unique_ptr<RecordingSource> rest_;
 };
 
 // The next line of the source, without its line break; "" at the end of the source.
@@ -93,7 +117,8 @@ std::vector<std::uint8_t> ReportSection(std::string_view name,
 
 RecordingReader OpenReplay(const std::string& path) {
   std::unique_ptr<RecordingSource> file;
-  std::string name = "recording " + path;
+  const std::string shown = path == "-" ? "from standard input" : path;
+  std::string name = "recording " + shown;
   try {
     file = OpenRecordingFile(path);
     std::uint8_t first[kReportSignature.size()] = {};
@@ -105,11 +130,12 @@ RecordingReader OpenReplay(const std::string& path) {
     }
     if (got == sizeof first &&
         std::equal(kReportSignature.begin(), kReportSignature.end(), first)) {
-      name = "report " + path;
+      name = "report " + shown;
       const auto [begin, size] = FindRecording(*file);
       file = std::make_unique<SectionSource>(std::move(file), begin, size);
     } else {
-      file->Rewind();
+      file =
+          std::make_unique<Unread>(std::vector<std::uint8_t>(first, first + got), std::move(file));
     }
   } catch (const RecordingError& error) {
     throw RecordingError(name + ": " + error.what());

@@ -1,5 +1,9 @@
-#include "tools/common/RecordingFile.h"
+#include "tools/recording/File.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -27,9 +31,21 @@ class StreamFile : public RecordingSource {
   std::ifstream in_;
 };
 
+class StandardInput : public RecordingSource {
+ public:
+  StandardInput() { _setmode(_fileno(stdin), _O_BINARY); }
+  std::size_t Read(std::uint8_t* to, std::size_t size) override {
+    const std::size_t got = std::fread(to, 1, size, stdin);
+    if (got == 0 && std::ferror(stdin)) throw RecordingError("standard input cannot be read");
+    return got;
+  }
+  void Rewind() override { throw RecordingError("standard input cannot be played again"); }
+};
+
 }  // namespace
 
 std::unique_ptr<RecordingSource> OpenRecordingFile(const std::string& path) {
+  if (path == "-") return std::make_unique<StandardInput>();
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (status.type() == std::filesystem::file_type::not_found)
