@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <ozmira/ozmira.hpp>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -29,13 +29,15 @@ struct Reply {
 // The page of `ozmira view`, as a browser on its own address sends its changes.
 class Page {
  public:
-  explicit Page(const std::string& url) {
-    std::smatch found;
-    const std::regex form(R"(http://127\.0\.0\.1:(\d+)/\?token=([0-9a-f]+))");
-    if (std::regex_search(url, found, form)) {
-      port_ = std::stoi(found[1]);
-      token_ = found[2];
-    }
+  // From the line `ozmira view` prints: "http://127.0.0.1:PORT/?token=HEX".
+  explicit Page(const std::string& printed) {
+    constexpr std::string_view kStart = "http://127.0.0.1:", kToken = "/?token=";
+    const std::size_t start = printed.find(kStart);
+    const std::size_t token = printed.find(kToken, start);
+    if (start == std::string::npos || token == std::string::npos) return;
+    const std::size_t end = printed.find_first_not_of("0123456789abcdef", token + kToken.size());
+    token_ = printed.substr(token + kToken.size(), end - token - kToken.size());
+    if (!token_.empty()) port_ = std::atoi(printed.c_str() + start + kStart.size());
   }
   bool Reached() const { return port_ > 0; }
 
