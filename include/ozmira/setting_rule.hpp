@@ -120,11 +120,11 @@ inline SettingValue read_setting_value(std::string_view name, std::string_view t
     result.problem = unknown_setting_problem(name);
     return result;
   }
-  std::optional<double> value = detail::ParseRealNumber(text);
-  if (result.key->integer) {
-    const std::optional<int> whole = detail::ParseWholeNumber(text);
-    value = whole ? std::optional<double>(*whole) : std::nullopt;
-  }
+  std::optional<double> value;
+  if (!result.key->integer)
+    value = detail::ParseRealNumber(text);
+  else if (const std::optional<int> whole = detail::ParseWholeNumber(text))
+    value = *whole;
   result.problem = setting_value_problem(*result.key, text, value);
   if (value) result.value = *value;
   return result;
