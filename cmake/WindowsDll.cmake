@@ -1,5 +1,5 @@
-# OzmiraDev.dll, the library's home form: a 32-bit Windows DLL that exports exactly the
-# names of include/OzmiraDev.exports and depends on nothing but system DLLs.
+# OzmiraDev.dll, the library's home form: a Windows DLL (x86 or x64) that exports exactly
+# the names of include/OzmiraDev.exports and depends on nothing but system DLLs.
 #
 # Its export table comes from a module-definition file written from that list. The code
 # carries no dllexport (OzmiraDev.h leaves OZ_API empty while building on Windows): a
@@ -11,10 +11,11 @@
 set(OZMIRA_PLATFORM_STOP_MOTOR "?OZ_StopMotor@@YAHXZ")
 set(OZMIRA_GNU_STOP_MOTOR _Z12OZ_StopMotorv)
 
-# The DLL's exports: 79 bare names (the linker maps each onto its cdecl symbol, which
-# carries a leading underscore) and the decorated name as an alias of g++'s symbol.
+# The DLL's exports: 79 bare names (on x86 the linker maps each onto its cdecl symbol,
+# which carries a leading underscore; x64 symbols carry none) and the decorated name as
+# an alias of g++'s symbol.
 #
-# The import library's symbols, for both compilers: the bare names, the decorated name
+# The import libraries' symbols, for both compilers: the bare names, the decorated name
 # (referenced as is by the platform's compiler) and g++'s symbol importing the
 # decorated name. The linker's own import library cannot serve here: it would spell the
 # alias with a cdecl underscore that no caller references.
@@ -37,24 +38,36 @@ oz_write_if_changed(${exports_def} "${dll_exports}")
 oz_write_if_changed(${import_def} "${import_symbols}")
 
 target_sources(OzmiraDev PRIVATE ${exports_def})
-# No lib prefix: the calibration loads the library's own file as "OZMIRADEV.DLL". The
-# import library takes the platform's name, OzmiraDev.lib, which the GNU linker also
-# finds for -lOzmiraDev.
-set_target_properties(OzmiraDev PROPERTIES PREFIX "" IMPORT_PREFIX "" IMPORT_SUFFIX ".lib")
+# No lib prefix: the calibration loads the library's own file as "OZMIRADEV.DLL".
+#
+# Two import libraries from the one list, per architecture: OzmiraDev.lib in the format
+# the platform's own linker writes (short import members, by llvm-dlltool), for
+# applications built with the platform's compiler; and libOzmiraDev.dll.a in the GNU
+# format (by the toolchain's dlltool), which mingw-w64 g++ finds for -lOzmiraDev and
+# which this build's own programs link. The GNU linker takes either.
+set_target_properties(OzmiraDev PROPERTIES PREFIX "" IMPORT_PREFIX "lib" IMPORT_SUFFIX ".dll.a")
 # The compiler's runtime libraries linked in statically, so that the DLL imports only
 # system DLLs.
 target_link_options(OzmiraDev PRIVATE -static)
 
 if(NOT CMAKE_DLLTOOL)
-  message(FATAL_ERROR "dlltool is missing: run scripts/setup.sh (binutils-mingw-w64-i686)")
+  message(FATAL_ERROR "dlltool is missing: run scripts/setup.sh (binutils-mingw-w64)")
 endif()
-# Written where it lives, under its bare name: dlltool derives the names of the library's
-# internal symbols from the path it is given.
+find_program(OZMIRA_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED
+  DOC "llvm-dlltool, which writes OzmiraDev.lib (scripts/setup.sh installs llvm)")
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(llvm_machine i386:x86-64)
+else()
+  set(llvm_machine i386)
+endif()
+# Written where they live, under their bare names: dlltool derives the names of the
+# library's internal symbols from the path it is given.
 add_custom_command(TARGET OzmiraDev POST_BUILD
   COMMAND ${CMAKE_DLLTOOL} --input-def ${import_def}
     --output-lib $<TARGET_LINKER_FILE_NAME:OzmiraDev>
+  COMMAND ${OZMIRA_LLVM_DLLTOOL} -m ${llvm_machine} -d ${import_def} -l OzmiraDev.lib
   WORKING_DIRECTORY $<TARGET_LINKER_FILE_DIR:OzmiraDev>
-  COMMENT "Writing the import library OzmiraDev.lib"
+  COMMENT "Writing the import libraries libOzmiraDev.dll.a and OzmiraDev.lib"
   VERBATIM)
 
 # The calibration's pictures, icon and keep dialog: the resource script and the files it

@@ -19,14 +19,21 @@
  *   - No function lets an exception reach its caller, also when memory runs out.
  *
  * Two hosts: Linux (libOzmiraDev.so, over the project's own stand-in of the platform's
- * services) and 32-bit Windows (OzmiraDev.dll, over the platform itself). Everything
- * below holds on both, except what is marked "Linux:" or "Windows:":
+ * services) and Windows (OzmiraDev.dll, over the platform itself), for 32-bit (x86) and
+ * 64-bit (x64) processes alike, built from the same sources with the same 80 exports
+ * under the same names. Everything below holds on all of them, except what is marked
+ * "Linux:" or "Windows:":
  *   - reconnecting: OZ_Initialize (below);
  *   - saving: the setters (Settings, below);
- *   - doubles: the 32-bit DLL returns a double in the x87 register, which quiets a
+ *   - doubles: the x86 DLL returns a double in the x87 register, which quiets a
  *     signalling NaN on the way: a field holding 0x7FF0000000000001 reads back as
  *     0x7FF8000000000001. Every other double, other NaNs with their sign and payload
- *     included, comes back bit for bit; on Linux every double does.
+ *     included, comes back bit for bit. The x64 DLL returns a double in an SSE
+ *     register, and on Linux too: there every double comes back bit for bit, a
+ *     signalling NaN as it was stored.
+ *   - widths: the block's layout is the same for both widths, so a 32-bit application
+ *     and a 64-bit driver (or the other way round) share one block, and both widths
+ *     read and write the one profile file in the Windows folder.
  *
  * Unconnected library (before the first successful OZ_Initialize, or after a failed
  * mapping) and user index outside 0 to 3: nothing is read or written through the
@@ -91,7 +98,8 @@ extern "C" {
  * end kills the host with SIGBUS, which the library cannot catch; the simulated driver
  * never shrinks its block (it removes it by name).
  * Windows: every call maps a new view, so two calls give two addresses, and each view
- * holds 64 KiB of the 32-bit process's address space for the rest of its life:
+ * holds 64 KiB of the process's address space for the rest of its life (scarce in a
+ * 32-bit process):
  * reconnect only after a failure or a driver restart. A mapping's size is fixed. */
 OZ_API void* OZ_Initialize(void);
 
@@ -435,9 +443,9 @@ OZ_API int OZ_StopMotor();
 #elif defined(__GNUC__)
 /* The same function for C code built with GCC or Clang: the declaration is bound to the
  * exported C++ symbol, so C calls OZ_StopMotor() by its usual name. The 32-bit Windows
- * compiler puts an underscore before every symbol, and its import library serves g++'s
- * symbol too. */
-#if defined(_WIN32)
+ * compiler puts an underscore before every symbol (the 64-bit one does not), and the
+ * import library serves g++'s symbol too. */
+#if defined(_WIN32) && !defined(_WIN64)
 OZ_API int OZ_StopMotor(void) __asm__("__Z12OZ_StopMotorv");
 #else
 OZ_API int OZ_StopMotor(void) __asm__("_Z12OZ_StopMotorv");

@@ -19,10 +19,16 @@ packages=(
   libpng-dev
   # fuzzing and sanitizers
   clang libclang-rt-dev
-  # the 32-bit Windows build and its check
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 python3
-  # the host that runs the Windows programs and their tests: 32-bit Wine
-  wine wine32:i386
+  # the 32-bit and 64-bit Windows builds and their checks (the C++ header's check takes
+  # both thread models of each compiler)
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  python3
+  # the import library in the platform's own format (llvm-dlltool), and the check that the
+  # platform's compiler and linker take it (their command lines, by clang and lld)
+  llvm lld
+  # the host that runs the Windows programs and their tests: 32-bit and 64-bit Wine, both
+  # widths in one 64-bit prefix through WoW64
+  wine wine32:i386 wine64
   # the Python package: installed into a virtual environment by pip, checked by pyflakes
   # and mypy, tested with pytest
   python3-venv python3-pip python3-pytest python3-pyflakes python3-mypy
@@ -30,8 +36,12 @@ packages=(
   # browser its tests drive
   libboost1.81-dev
   chromium chromium-driver python3-selenium
-  # setpriv: the tests that run the tools as a second account
-  util-linux
+  # the Debian packages' check (scripts/package-test.sh; cpack calls dpkg-shlibdeps of
+  # dpkg-dev, which build-essential brings)
+  lintian
+  # setpriv: the tests that run the tools as a second account; setfacl: the trust
+  # rule's tests of folders that an access list lets others write
+  util-linux acl
 )
 
 missing=()

@@ -5,8 +5,9 @@
 # (build-sanitize/, or $OZMIRA_BUILD_DIR-sanitize), where any bad memory access, leak or
 # undefined behaviour fails the test; the programs whose tests run threads also in a
 # build with the thread sanitizer (build-tsan/, or $OZMIRA_BUILD_DIR-tsan), where any
-# data race fails them; then checks the 32-bit Windows DLL and runs the Windows test
-# programs under Wine; last, that none of it wrote into the source tree.
+# data race fails them; then checks the Windows DLLs for x86 and x64, packs and tries
+# their zips, and runs the Windows test programs of both architectures under Wine; last,
+# that none of it wrote into the source tree.
 # Exits non-zero when any of them failed; all run all the same.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -59,8 +60,13 @@ fi
 # The Windows check compares the DLL's resources with those of the normal build's library;
 # then the Windows programs run their tests under Wine (never skipped: where Wine cannot
 # run, that fails and says why).
-echo "== Windows DLL"
-OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh" || failed+=("Windows DLL")
+echo "== Windows DLLs"
+if OZMIRA_BUILD_DIR=$build "$root/scripts/windows-dll.sh"; then
+  echo "== Windows zips"
+  OZMIRA_BUILD_DIR=$build "$root/scripts/windows-zip.sh" || failed+=("Windows zips")
+else
+  failed+=("Windows DLL")
+fi
 echo "== Windows programs under Wine"
 OZMIRA_BUILD_DIR=$build "$root/scripts/windows-test.sh" || failed+=("Windows tests under Wine")
 

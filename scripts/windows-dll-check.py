@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks OzmiraDev.dll as the toolchain's object dumper shows it.
 
-  format    a 32-bit x86 DLL
+  format    a DLL of the architecture asked for: 32-bit x86 (PE32) or 64-bit x64 (PE32+)
   exports   the export table: exactly the names of include/OzmiraDev.exports, bare,
             except OZ_StopMotor under the platform compiler's decorated name; the name
             table in the byte order the loader's binary search needs
@@ -9,7 +9,7 @@
             calls platform/win32.calls names as the system's, from kernel32 at least those
             (the compiler's runtime imports more of kernel32)
   import    the import library's symbols for callers built with the platform's own
-            compiler, and the import table of a program that g++ linked against it:
+            compiler (on x86 with the cdecl underscore, on x64 without), and the import table of a program that g++ linked against it:
             every export imported from OzmiraDev.dll under its exported name
   resources the resource directory: exactly the calibration's resources, each equal to
             the one embedded in the Linux library
@@ -31,6 +31,10 @@ DECORATED_STOP_MOTOR = "?OZ_StopMotor@@YAHXZ"
 DLL_NAME = "OzmiraDev.dll"
 # The DLLs every Windows installation carries, as the import table spells them.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"}
+
+# Per architecture: objdump's name of the format, the PE kind, and the prefix that the
+# platform's compiler puts before a C function's name.
+ARCHITECTURES = {"x86": ("pei-i386", "PE32", "_"), "x64": ("pei-x86-64", "PE32+", "")}
 
 RT_BITMAP, RT_ICON, RT_DIALOG, RT_GROUP_ICON = 2, 3, 5, 14
 TYPE_NAMES = {RT_BITMAP: "bitmap", RT_ICON: "icon image", RT_DIALOG: "dialog",
@@ -76,10 +80,11 @@ def imported(objdump, image):
     return imports
 
 
-def check_format(objdump, dll, report):
+def check_format(objdump, dll, architecture, report):
     text = run(objdump, "-p", dll)
-    if "file format pei-i386" not in text or "(PE32)" not in text:
-        report("not a 32-bit x86 PE image")
+    file_format, kind, _ = ARCHITECTURES[architecture]
+    if f"file format {file_format}\n" not in text or f"({kind})" not in text:
+        report(f"not an {architecture} PE image ({file_format}, {kind})")
     if not re.search(r"^Characteristics 0x[0-9a-f]+\n(?:\t.*\n)*\tDLL$", text, re.M):
         report("not marked as a DLL")
 
@@ -122,16 +127,17 @@ def check_imports(objdump, dll, calls_file, report):
           f"; the {len(calls)} calls of the system's list among them")
 
 
-def check_import_library(nm, library, exports_file, report):
-    """The import symbols a caller built with the platform's compiler references: cdecl
-    names with their underscore, the decorated name as it is."""
-    expected = {"__imp_" + (name if name.startswith("?") else "_" + name)
+def check_import_library(nm, library, exports_file, architecture, report):
+    """The import symbols a caller built with the platform's compiler references: C
+    names as that architecture spells them, the decorated name as it is."""
+    prefix = ARCHITECTURES[architecture][2]
+    expected = {"__imp_" + (name if name.startswith("?") else prefix + name)
                 for name in expected_exports(exports_file)}
     found = set(re.findall(r"^[0-9a-f]+ I (__imp_\S+)$", run(nm, library), re.M))
     for symbol in sorted(expected - found):
         report(f"the import library lacks {symbol}")
-    print(f"import library: {len(expected & found)} of {len(expected)} import symbols of the "
-          "platform's compiler")
+    print(f"import library {pathlib.Path(library).name}: {len(expected & found)} of "
+          f"{len(expected)} import symbols of the platform's compiler")
 
 
 def check_consumer(objdump, program, exports_file, report):
@@ -284,11 +290,13 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--objdump", required=True, help="the toolchain's objdump")
     parser.add_argument("--host-objdump", default="objdump")
+    parser.add_argument("--architecture", choices=sorted(ARCHITECTURES), default="x86")
     parser.add_argument("--exports", required=True, help="include/OzmiraDev.exports")
     parser.add_argument("--calls", required=True, help="platform/win32.calls")
     parser.add_argument("--dll", required=True)
     parser.add_argument("--nm", help="the toolchain's nm, to read the import library")
-    parser.add_argument("--import-library", help="OzmiraDev.lib")
+    parser.add_argument("--import-library", action="append", default=[],
+                        help="OzmiraDev.lib or libOzmiraDev.dll.a (repeat for both)")
     parser.add_argument("--consumer", action="append", default=[],
                         help="a program linked with the import library (C++ and C: repeat)")
     parser.add_argument("--linux-library", help="libOzmiraDev.so, to compare resources")
@@ -301,11 +309,11 @@ def main():
         differences.append(text)
         print("  DIFFERENCE: " + text)
 
-    check_format(args.objdump, args.dll, report)
+    check_format(args.objdump, args.dll, args.architecture, report)
     check_exports(args.objdump, args.dll, args.exports, report)
     check_imports(args.objdump, args.dll, args.calls, report)
-    if args.import_library:
-        check_import_library(args.nm, args.import_library, args.exports, report)
+    for library in args.import_library:
+        check_import_library(args.nm, library, args.exports, args.architecture, report)
     for consumer in args.consumer:
         check_consumer(args.objdump, consumer, args.exports, report)
     if not args.no_resources:

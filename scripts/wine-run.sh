@@ -4,8 +4,9 @@
 #   scripts/wine-run.sh [--timeout SECONDS] PROGRAM.exe [ARGUMENTS...]
 #
 # The prefix is $OZMIRA_WINE_PREFIX, else wine-prefix/ beside the program; it is made
-# when missing (scripts/wine-prefix.sh). DISPLAY is passed on as it is: windows need an
-# X display (scripts/windows-test.sh starts an Xvfb). The program's exit status is
+# when missing (scripts/wine-prefix.sh, of the architecture $OZMIRA_WINE_ARCH names).
+# DISPLAY is passed on as it is: windows need an X display (scripts/windows-test.sh
+# starts an Xvfb). The program's exit status is
 # returned; past the time, the prefix's Wine processes are all ended and the status is
 # 124, with a line saying so.
 set -euo pipefail
@@ -23,7 +24,8 @@ shift
 }
 prefix=${OZMIRA_WINE_PREFIX:-$(cd "$(dirname "$program")" && pwd)/wine-prefix}
 "$root/scripts/wine-prefix.sh" "$prefix"
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+# The prefix knows its own architecture.
+export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 status=0

@@ -70,10 +70,10 @@ TEST_F(SaveFaultsTest, AProcessKilledAtAnyMomentOfItsSavesLeavesAWholeFile) {
     interruptedWrites += std::erase_if(names, [](const std::string& name) {
                            return IsTemporaryOf(name, "Ozmira.ini");
                          }) > 0;
-    EXPECT_EQ(names, std::set<std::string>{"Ozmira.ini"});
+    EXPECT_EQ(names, SavedFolder());
   }
   EXPECT_EQ(OZ_SetD0(-1), 1);
-  EXPECT_EQ(Listing(), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(Listing(), SavedFolder());
   EXPECT_EQ(Saved("D0"), "-1.000000");
   std::printf("%d saving processes killed, %d in the middle of a key write; files broken: %d\n",
               kKills, interruptedWrites, broken);
@@ -116,7 +116,7 @@ TEST_F(SaveFaultsTest, TwoProcessesSavingAtOnceLoseNoKeyAndTheFileIsAlwaysWhole)
   ASSERT_EQ(OZ_SetCpixel(0.5), 1);
   EXPECT_EQ(Saved("D0"), DoubleText(kSavesEach));
   EXPECT_EQ(Saved("ClickStill"), std::to_string(kSavesEach));
-  EXPECT_EQ(Listing(), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(Listing(), SavedFolder());
 }
 
 TEST_F(SaveFaultsTest, TheFileEndsWithTheLastValuesSetOfTwoProcesses) {
@@ -192,7 +192,7 @@ TEST_F(SmallDiskTest, AFullDiskKeepsTheLastWholeSaveAndTheSetterStillStores) {
   EXPECT_EQ(OZ_GetD0(), 2.5);
   EXPECT_EQ(OZ_GetClickStill(), 123456789);
   EXPECT_EQ(ReadProfile(), before);
-  EXPECT_EQ(Listing(), (std::set<std::string>{"Ozmira.ini", "filler"}));
+  EXPECT_EQ(Listing(), (std::set<std::string>{"Ozmira.ini", ".Ozmira.ini.lock", "filler"}));
 
   fs::remove(profileDir_ + "/filler");
   EXPECT_EQ(OZ_SetCpixel(0.25), 1);
@@ -212,7 +212,7 @@ TEST_F(SmallDiskTest, AReadOnlyDiskKeepsTheFileAndTheSetterStillStores) {
   EXPECT_EQ(OZ_GetD0(), 2.5);
   EXPECT_EQ(OZ_GetStabilize(2), 1);
   EXPECT_EQ(ReadProfile(), before);
-  EXPECT_EQ(Listing(), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(Listing(), SavedFolder());
 }
 
 }  // namespace

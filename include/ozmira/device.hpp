@@ -19,7 +19,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,6 +27,8 @@
 #include "calibration.hpp"
 #include "connect_error.hpp"
 #include "detail/block_fields.hpp"
+#include "detail/joined_thread.hpp"
+#include "detail/sleep_until.hpp"
 #include "settings.hpp"
 #include "values.hpp"
 
@@ -268,7 +269,7 @@ class Device {
     result.before = mapping();
     CalibrationWatch watch;
     std::atomic<bool> done{false};
-    std::thread watcher([&] {
+    detail::JoinedThread watcher([&] {
       while (!done.load()) {
         const bool changed = !(mapping() == result.before);
         if (changed && !watch.dialog_open()) watch.dialog_opened(CalibrationWatch::Clock::now());
@@ -276,7 +277,7 @@ class Device {
         const int user = OZ_GetCurrentUser();
         if (user >= 0 && user < kHandsetCount)
           watch.discard(buttons(user).pressed(Button::discard));
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        detail::SleepUntil(detail::SteadyClock::now() + std::chrono::milliseconds(30));
       }
     });
     result.quit_code = OZ_Calibration();

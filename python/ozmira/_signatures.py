@@ -23,14 +23,21 @@ Conventions that hold for every function below:
   - No function lets an exception reach its caller, also when memory runs out.
 
 Two hosts: Linux (libOzmiraDev.so, over the project's own stand-in of the platform's
-services) and 32-bit Windows (OzmiraDev.dll, over the platform itself). Everything
-below holds on both, except what is marked "Linux:" or "Windows:":
+services) and Windows (OzmiraDev.dll, over the platform itself), for 32-bit (x86) and
+64-bit (x64) processes alike, built from the same sources with the same 80 exports
+under the same names. Everything below holds on all of them, except what is marked
+"Linux:" or "Windows:":
   - reconnecting: OZ_Initialize (below);
   - saving: the setters (Settings, below);
-  - doubles: the 32-bit DLL returns a double in the x87 register, which quiets a
+  - doubles: the x86 DLL returns a double in the x87 register, which quiets a
     signalling NaN on the way: a field holding 0x7FF0000000000001 reads back as
     0x7FF8000000000001. Every other double, other NaNs with their sign and payload
-    included, comes back bit for bit; on Linux every double does.
+    included, comes back bit for bit. The x64 DLL returns a double in an SSE
+    register, and on Linux too: there every double comes back bit for bit, a
+    signalling NaN as it was stored.
+  - widths: the block's layout is the same for both widths, so a 32-bit application
+    and a 64-bit driver (or the other way round) share one block, and both widths
+    read and write the one profile file in the Windows folder.
 
 Unconnected library (before the first successful OZ_Initialize, or after a failed
 mapping) and user index outside 0 to 3: nothing is read or written through the
@@ -57,7 +64,7 @@ SIGNATURES: tuple[Signature, ...] = (
         'OZ_Initialize',
         c_void_p,
         (),
-        'Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes\nthe view every other function uses. Returns the view\'s address (valid for the life\nof the process), or NULL. On failure it returns NULL after telling the user in a\nmessage box captioned "Error" which step failed:\n  "Could not open file mapping - Ozmira is not running failed with error N: TEXT"\n  "Could not map view of file  failed with error N: TEXT"\nwhere N is the system\'s error code and TEXT its text with its line break. An opening\nfailure keeps an earlier view current; a mapping failure leaves the library\nunconnected. A block shorter than 11792 bytes fails the mapping. Returns only after\nthe box is closed.\nViews are never unmapped: each stays valid, showing its own block, after a later call\nhas made another view current.\nLinux: a later call while the block is still the same object returns the same view\nand maps nothing more, so a host may reconnect for ever; when the driver has replaced\nthe block (a restarted driver), it maps a fresh view, and the old one stays mapped,\nholding 12 KiB of memory. A process may hold about 65,500 mappings in all\n(vm.max_map_count), so after about 65,000 driver restarts in one process\'s life\n(fewer, the more mappings the host holds of its own) the next call fails the mapping\nwith error 12 ("Cannot allocate memory"): NULL, the box, the library unconnected, the\nearlier views still valid. A block owned by another user (other than root) or\nwritable by others fails the opening with the system\'s access-denied code (13). The\nblock is the driver\'s: if it shrinks while mapped, the host\'s next access past its new\nend kills the host with SIGBUS, which the library cannot catch; the simulated driver\nnever shrinks its block (it removes it by name).\nWindows: every call maps a new view, so two calls give two addresses, and each view\nholds 64 KiB of the 32-bit process\'s address space for the rest of its life:\nreconnect only after a failure or a driver restart. A mapping\'s size is fixed.\n\nConnection',
+        'Opens "OZ_SharedData" and maps a read-write view of its 11792 bytes, which becomes\nthe view every other function uses. Returns the view\'s address (valid for the life\nof the process), or NULL. On failure it returns NULL after telling the user in a\nmessage box captioned "Error" which step failed:\n  "Could not open file mapping - Ozmira is not running failed with error N: TEXT"\n  "Could not map view of file  failed with error N: TEXT"\nwhere N is the system\'s error code and TEXT its text with its line break. An opening\nfailure keeps an earlier view current; a mapping failure leaves the library\nunconnected. A block shorter than 11792 bytes fails the mapping. Returns only after\nthe box is closed.\nViews are never unmapped: each stays valid, showing its own block, after a later call\nhas made another view current.\nLinux: a later call while the block is still the same object returns the same view\nand maps nothing more, so a host may reconnect for ever; when the driver has replaced\nthe block (a restarted driver), it maps a fresh view, and the old one stays mapped,\nholding 12 KiB of memory. A process may hold about 65,500 mappings in all\n(vm.max_map_count), so after about 65,000 driver restarts in one process\'s life\n(fewer, the more mappings the host holds of its own) the next call fails the mapping\nwith error 12 ("Cannot allocate memory"): NULL, the box, the library unconnected, the\nearlier views still valid. A block owned by another user (other than root) or\nwritable by others fails the opening with the system\'s access-denied code (13). The\nblock is the driver\'s: if it shrinks while mapped, the host\'s next access past its new\nend kills the host with SIGBUS, which the library cannot catch; the simulated driver\nnever shrinks its block (it removes it by name).\nWindows: every call maps a new view, so two calls give two addresses, and each view\nholds 64 KiB of the process\'s address space for the rest of its life (scarce in a\n32-bit process):\nreconnect only after a failure or a driver restart. A mapping\'s size is fixed.\n\nConnection',
     ),
     Signature(
         'OZ_GetCurrentUser',

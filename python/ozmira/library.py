@@ -7,14 +7,20 @@ Places looked at, in order:
    build scripts take.
 3. ``build/libOzmiraDev.so`` of the source tree this package is imported from, when it
    is imported from a checkout rather than installed.
-4. ``libOzmiraDev.so.1`` through the system's library path (``LD_LIBRARY_PATH``,
-   the loader's cache and its default folders), where ``cmake --install`` puts it.
+4. the library folder of the prefix this package was installed with (``cmake --install``
+   or the Debian package writes it into ``ozmira/_installed.py``), when installed so.
+5. the library folder that ``pkg-config --variable=libdir ozmiradev`` names, when
+   pkg-config knows an installed OzmiraDev.
+6. ``libOzmiraDev.so.1`` through the system's library path (``LD_LIBRARY_PATH``,
+   the loader's cache and its default folders).
 """
 from __future__ import annotations
 
 import ctypes
 import functools
+import importlib
 import os
+import subprocess
 from pathlib import Path
 from typing import Iterator, Optional
 
@@ -45,6 +51,27 @@ class Library(Exports):
             setattr(self, signature.name, function)
 
 
+def _installed_libdir() -> Optional[str]:
+    """The library folder written at install time, None when not installed so."""
+    try:
+        installed = importlib.import_module(f"{__package__}._installed")
+    except ImportError:
+        return None
+    return getattr(installed, "LIBDIR", None)
+
+
+def _pkg_config_libdir() -> Optional[str]:
+    """pkg-config's library folder of ozmiradev, None when it knows none."""
+    try:
+        done = subprocess.run(["pkg-config", "--variable=libdir", "ozmiradev"],
+                              capture_output=True, text=True, timeout=10)
+    except (OSError, subprocess.SubprocessError):
+        return None
+    if done.returncode != 0:
+        return None
+    return done.stdout.strip() or None
+
+
 def _candidates() -> Iterator[tuple[str, Optional[str]]]:
     """(description, path or name to load) of each place, in the order tried; a None
     path when the place does not apply."""
@@ -60,6 +87,11 @@ def _candidates() -> Iterator[tuple[str, Optional[str]]]:
     if (checkout / "include" / "OzmiraDev.h").exists():
         path = checkout / "build" / FILE_NAME
         yield f"the source tree's build: {path}", str(path) if path.exists() else None
+    for where, libdir in (("the install's library folder", _installed_libdir()),
+                          ("pkg-config's library folder", _pkg_config_libdir())):
+        if libdir:
+            path = Path(libdir) / SYSTEM_NAME
+            yield f"{where}: {path}", str(path) if path.exists() else None
     yield f"{SYSTEM_NAME} on the system's library path", SYSTEM_NAME
 
 

@@ -13,7 +13,7 @@ import ozmira
 PROGRAM = "import ozmira\nprint(ozmira.load_library().path)"
 
 
-def load(**variables: str) -> subprocess.CompletedProcess:
+def load(program: str = PROGRAM, **variables: str) -> subprocess.CompletedProcess:
     environment = {
         name: value
         for name, value in os.environ.items()
@@ -21,7 +21,7 @@ def load(**variables: str) -> subprocess.CompletedProcess:
     }
     environment.update(variables)
     return subprocess.run(
-        [sys.executable, "-c", PROGRAM], capture_output=True, text=True, env=environment, timeout=30
+        [sys.executable, "-c", program], capture_output=True, text=True, env=environment, timeout=30
     )
 
 
@@ -64,3 +64,22 @@ def test_every_place_looked_at_is_named(tmp_path: Path) -> None:
 def test_a_library_without_the_exports_is_refused() -> None:
     done = load(OZMIRA_LIBRARY="libm.so.6")
     assert "not this library" in done.stderr and "OZ_Initialize" in done.stderr
+
+
+@pytest.mark.parametrize("place", ["the install's library folder", "pkg-config's library folder"])
+def test_an_installed_library_is_found_by_itself(built: Path, tmp_path: Path, place: str) -> None:
+    libdir = built.parent
+    if place == "pkg-config's library folder":
+        (tmp_path / "ozmiradev.pc").write_text(
+            f"libdir={libdir}\nName: OzmiraDev\nDescription: d\nVersion: 1.0.0\nLibs: -lOzmiraDev\n"
+        )
+        program = PROGRAM
+    else:
+        # What the install writes into the package, ozmira/_installed.py.
+        program = (
+            "import sys, types\ninstalled = types.ModuleType('ozmira._installed')\n"
+            f"installed.LIBDIR = {str(libdir)!r}\nsys.modules['ozmira._installed'] = installed\n"
+            + PROGRAM
+        )
+    done = load(program, PKG_CONFIG_PATH=str(tmp_path))
+    assert done.stdout.strip() == str(libdir / "libOzmiraDev.so.1"), done.stderr

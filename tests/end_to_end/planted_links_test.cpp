@@ -1,8 +1,8 @@
 // The files the tool writes, in a folder that anyone may write (as /tmp): a link that
 // another user planted at the name of the picture, of its old temporary name or of the
 // recording is never written through. Run as root and as a second account (nobody,
-// through setpriv), each with a victim file of its own that a write through the link
-// would change.
+// through setpriv, with the tools copied where it can reach them), each with a victim file of its
+// own that a write through the link would change.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,19 +31,11 @@ class PlantedLinksTest : public ToolSessionTest {
     ASSERT_EQ(chmod(profileDir_.c_str(), 0755), 0);
   }
 
-  // The command as `user`: root as it is, nobody through setpriv.
-  static std::vector<std::string> As(uid_t user, std::vector<std::string> argv) {
-    if (user == 0) return argv;
-    std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                       "--clear-groups"};
-    argv.insert(argv.begin(), prefix.begin(), prefix.end());
-    return argv;
-  }
-
   fs::path shared_;
 };
 
 TEST_F(PlantedLinksTest, ImageAndRecordNeverWriteThroughALinkOfAnotherUser) {
+  const StagedTools tools = StageTools(profileDir_ + "/tools");
   for (const uid_t caller : {uid_t{0}, kNobody}) {
     const uid_t planter = caller == 0 ? kNobody : 0;
     const std::string who = caller == 0 ? "root" : "nobody";
@@ -62,20 +54,21 @@ TEST_F(PlantedLinksTest, ImageAndRecordNeverWriteThroughALinkOfAnotherUser) {
     const std::string other = (shared_ / (who + "-other.png")).string();
     const std::string oldTemporary = plant(who + "-other.png.partial");
 
-    ChildProcess driver(As(caller, {OZMIRA_DRIVER, "--rate", "200"}), environment_, LogPath());
+    ChildProcess driver(AsUser(caller, {tools.driver, "--rate", "200"}), tools.environment,
+                        LogPath());
     ASSERT_TRUE(WaitForSharedMemory(BlockName(), 5000)) << who;
     const RunResult image =
-        RunProgram(As(caller, {OZMIRA_CLI, "image", "--out", picture}), environment_);
+        RunProgram(AsUser(caller, {tools.cli, "image", "--out", picture}), tools.environment);
     EXPECT_EQ(image.status, 1) << who;
     EXPECT_EQ(image.err, "ozmira image: not written: " + picture +
                              " is a symbolic link, not written through\n")
         << who;
     const RunResult beside =
-        RunProgram(As(caller, {OZMIRA_CLI, "image", "--out", other}), environment_);
+        RunProgram(AsUser(caller, {tools.cli, "image", "--out", other}), tools.environment);
     EXPECT_EQ(beside.status, 0) << who << ": " << beside.err;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(other))) << who;
-    const RunResult record =
-        RunProgram(As(caller, {OZMIRA_CLI, "record", recording, "--seconds", "0.1"}), environment_);
+    const RunResult record = RunProgram(
+        AsUser(caller, {tools.cli, "record", recording, "--seconds", "0.1"}), tools.environment);
     EXPECT_EQ(record.status, 1) << who;
     EXPECT_EQ(record.err, "ozmira record: not recorded: " + recording +
                               " is a symbolic link, not written through\n")

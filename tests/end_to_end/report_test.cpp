@@ -3,6 +3,8 @@
 // that `ozmira-driver --replay` plays back with no device; and what the driver says of a
 // report it cannot play.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,34 @@ TEST_F(ReportTest, HoldsWhatTheToolSeesAndItsRecordingPlaysBack) {
   EXPECT_EQ(OZ_GetRawX(0), 123);
   EXPECT_EQ(OZ_GetRawY(0), 456);
   EXPECT_EQ(OZ_GetD0(), 2.25);
+}
+
+TEST_F(ReportTest, NamesNoHomeFolderNorUserUnlessFull) {
+  // The profile in a folder named as the account, inside the home folder.
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string folder = profileDir_ + "/" + account->pw_name;
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder + "/Ozmira.ini") << "[Settings]\nD0=1.500000\n";
+  environment_.insert(environment_.begin(),
+                      {"HOME=" + profileDir_, "OZMIRA_PROFILE_DIR=" + folder});
+  auto driver = StartDriver({"--rate", "100"});
+  for (const bool full : {false, true}) {
+    std::vector<std::string> arguments = {"report", ReportPath(), "--seconds", "0.1"};
+    if (full) arguments.push_back("--full");
+    const RunResult run = Cli(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto sections = Sections(ReadWholeFile(ReportPath()));
+    std::string names, text;
+    for (const auto& [name, bytes] : sections) {
+      names += name + "\n";
+      if (name != "recording") text += bytes;
+    }
+    const std::string profile = full ? folder + "/Ozmira.ini" : "~/USER/Ozmira.ini";
+    EXPECT_NE(names.find("\nprofile " + profile + "\n"), std::string::npos) << names;
+    EXPECT_EQ((names + text).find(profileDir_) == std::string::npos, !full) << names << text;
+    EXPECT_NE(text.find("[Settings]\nD0=1.500000\n"), std::string::npos);  // the file as it is
+  }
 }
 
 TEST_F(ReportTest, AReportTheDriverCannotPlayIsRefusedWithOneLine) {

@@ -1,10 +1,11 @@
 // Pixels against pixels: the same pictures drawn by the DLL through Wine's GDI and USER
 // and by the Linux library through our stand-in, on one Xvfb screen per size, compared
 // (tests/pictures/Compare.h). The screenshots and the differences marked on them stay in
-// <build>/pictures/<size>/; the result of each picture is one line of the log.
+// <Windows build>/pictures/<size>/, one folder per architecture; the result of each
+// picture is one line of the log.
 //
-// Needs the Windows programs (OZMIRA_WIN32_BUILD_DIR) and a Wine prefix
-// (OZMIRA_WINE_PREFIX), as scripts/windows-test.sh provides them.
+// Needs the Windows programs of one architecture (OZMIRA_WINDOWS_BUILD_DIR) and a Wine
+// prefix that runs them (OZMIRA_WINE_PREFIX), as scripts/windows-test.sh provides them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,21 +43,21 @@ std::string OnPath(const std::string& name) {
 class PixelsAgainstPixels : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    windows_ = Environment("OZMIRA_WIN32_BUILD_DIR");
+    windows_ = Environment("OZMIRA_WINDOWS_BUILD_DIR");
     prefix_ = Environment("OZMIRA_WINE_PREFIX");
     wine_ = OnPath("wine");
     wineserver_ = OnPath("wineserver");
     ASSERT_FALSE(wine_.empty() || wineserver_.empty())
         << "Wine is not installed (scripts/setup.sh installs wine and wine32:i386)";
     ASSERT_FALSE(windows_.empty() || prefix_.empty())
-        << "OZMIRA_WIN32_BUILD_DIR and OZMIRA_WINE_PREFIX name the Windows programs and the "
+        << "OZMIRA_WINDOWS_BUILD_DIR and OZMIRA_WINE_PREFIX name the Windows programs and the "
            "Wine prefix: run scripts/windows-test.sh";
     for (const char* program : {"ozmira-driver.exe", "ozmira.exe", "connect-without-driver.exe"})
       ASSERT_TRUE(fs::exists(windows_ + "/" + program)) << windows_ << "/" << program;
   }
 
   std::vector<std::string> WineEnvironment() const {
-    return {"WINEPREFIX=" + prefix_, "WINEARCH=win32", "WINEDEBUG=-all",
+    return {"WINEPREFIX=" + prefix_, "WINEDEBUG=-all",
             "WINEDLLOVERRIDES=mscoree,mshtml="};
   }
 
@@ -99,7 +100,7 @@ class PixelsAgainstPixels : public ::testing::TestWithParam<const char*> {
 
 TEST_P(PixelsAgainstPixels, TheDllUnderWineDrawsWhatTheLinuxLibraryDraws) {
   const std::string size = GetParam();
-  const std::string folder = OZMIRA_BINARY_DIR "/pictures/" + size;
+  const std::string folder = windows_ + "/pictures/" + size;
   fs::create_directories(folder + "/profile");
   XvfbServer server(size);
   PrepareWine(server.display());

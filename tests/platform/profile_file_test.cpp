@@ -143,6 +143,7 @@ TEST_F(ProfileFileTest, RewriteKeepsPermissionsAndALinkedFileStaysLinked) {
   ASSERT_TRUE(WritePrivateProfileStringA("Settings", "D0", "3", "Ozmira.ini"));
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(ReadText(kept), "[Settings]\nD0=3\n");
+  // The lock is the link's, beside it.
   EXPECT_EQ(Listing(kept.parent_path()), std::set<std::string>{"ozmira.ini"});
 }
 
@@ -167,6 +168,7 @@ TEST_F(ProfileFileTest, AFailedWriteTouchesNothingAndLeavesNoTemporary) {
        },
        false, EFBIG},
   };
+  ASSERT_TRUE(WritePrivateProfileStringA("Settings", "D0", "1", "Ozmira.ini"));  // its lock
   for (const Row& row : rows) {
     WriteText(file, old);
     std::set<std::string> before = Listing(Folder());
@@ -184,7 +186,7 @@ TEST_F(ProfileFileTest, AFailedWriteTouchesNothingAndLeavesNoTemporary) {
   EXPECT_FALSE(WritePrivateProfileStringA("Settings", "D0", "1", "Ozmira.ini"));
   EXPECT_EQ(GetLastError(), DWORD{EISDIR});
   EXPECT_EQ(Listing(file), std::set<std::string>{"inside"});
-  EXPECT_EQ(Listing(Folder()), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(Listing(Folder()), SavedFolder());
 }
 
 TEST_F(ProfileFileTest, AFileLargerThanAProfileIsLeftAloneAsUnwritable) {
@@ -210,7 +212,7 @@ TEST_F(ProfileFileTest, AFileLargerThanAProfileIsLeftAloneAsUnwritable) {
 TEST_F(ProfileFileTest, TheLeftoverOfACrashedWriteIsClearedByTheNext) {
   WriteText(Folder() / ".Ozmira.ini.Xb3kR9aQz0Lm.tmp", "[Settings]\r\nD0=half");
   ASSERT_TRUE(WritePrivateProfileStringA("Settings", "D0", "1", "Ozmira.ini"));
-  EXPECT_EQ(Listing(Folder()), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(Listing(Folder()), SavedFolder());
   EXPECT_EQ(ReadText(Folder() / "Ozmira.ini"), "[Settings]\r\nD0=1\r\n");
 }
 
@@ -238,7 +240,7 @@ TEST_F(ProfileFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
       missing += text.find("\r\n" + key + "=" + key + "\r\n") == std::string::npos;
     }
   EXPECT_EQ(missing, 0);
-  EXPECT_EQ(Listing(Folder()), std::set<std::string>{"Ozmira.ini"});
+  EXPECT_EQ(Listing(Folder()), SavedFolder());
 }
 
 TEST_F(ProfileFileTest, AReaderDuringWritesSeesTheOldFileOrTheNewOneWhole) {

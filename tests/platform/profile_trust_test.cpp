@@ -69,6 +69,13 @@ std::set<std::string> Snapshot(const fs::path& folder) {
   return seen;
 }
 
+// An entry of the access list of `path` that lets `user` write it (setfacl, of the acl
+// package).
+void GrantWrite(const fs::path& path, uid_t user) {
+  const std::string command = "setfacl -m u:" + std::to_string(user) + ":rwx " + path.string();
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
 class ProfileTrustTest : public BlockTest {
  protected:
   void SetUp() override {
@@ -164,6 +171,21 @@ TEST_F(ProfileTrustTest, AFolderFileOrLinkThatOthersControlIsRefusedAndLeftUntou
          return root / "own";
        },
        "owned by user 65534"},
+      {"a profile folder whose access list lets another user write it",
+       [&](const fs::path& root) {
+         MakeFolder(root / "listed", 0755, 0);
+         GrantWrite(root / "listed", kOtherUser);
+         return root / "listed";
+       },
+       "listed is writable by user 65534 through its access list"},
+      {"a profile file whose access list lets another user write it",
+       [&](const fs::path& root) {
+         MakeFolder(root / "own", 0755, 0);
+         MakeFile(root / "own/Ozmira.ini", "[Settings]\r\nD0=7\r\n", 0644, 0);
+         GrantWrite(root / "own/Ozmira.ini", kOtherUser);
+         return root / "own";
+       },
+       "Ozmira.ini is writable by user 65534 through its access list"},
       {"the caller's link to a folder that everyone may write",
        [&](const fs::path& root) {
          MakeFolder(root / "public", 01777, 0);
@@ -172,6 +194,7 @@ TEST_F(ProfileTrustTest, AFolderFileOrLinkThatOthersControlIsRefusedAndLeftUntou
        },
        "writable by others"},
   };
+  Connect();
   int index = 0;
   for (const Row& row : rows) {
     const fs::path scene = root_ / ("scene" + std::to_string(index++));
@@ -190,6 +213,12 @@ TEST_F(ProfileTrustTest, AFolderFileOrLinkThatOthersControlIsRefusedAndLeftUntou
     const std::vector<std::string> texts = ozmira::testing::TakeDebugTexts();
     ASSERT_EQ(texts.size(), 1u) << row.what;
     EXPECT_NE(texts[0].find(row.reason), std::string::npos) << row.what << ": " << texts[0];
+    // A whole save of nineteen keys, refused, says so once.
+    EXPECT_EQ(OZ_SetD0(1), 1);
+    const std::vector<std::string> saveTexts = ozmira::testing::TakeDebugTexts();
+    ASSERT_EQ(saveTexts.size(), 1u) << row.what;
+    EXPECT_NE(saveTexts[0].find(row.reason), std::string::npos) << row.what << ": " << saveTexts[0];
+    EXPECT_EQ(Snapshot(scene), before) << row.what;
   }
 }
 

@@ -69,6 +69,8 @@ std::set<std::string> FolderListing(const std::string& folder) {
   return names;
 }
 
+std::set<std::string> SavedFolder(const std::string& name) { return {name, "." + name + ".lock"}; }
+
 bool IsTemporaryOf(const std::string& name, const std::string& file) {
   const std::string prefix = "." + file + ".";
   return name.size() == prefix.size() + 12 + 4 && name.starts_with(prefix) &&

@@ -23,6 +23,8 @@ std::string SavedValue(const std::string& text, const std::string& key);
 std::string WholeSaveProblem(const std::string& text);
 
 // The names in `folder`: a write of the profile leaves nothing there but the file.
+// What a profile folder holds after saves of the profile `name`: the file and its lock.
+std::set<std::string> SavedFolder(const std::string& name = "Ozmira.ini");
 std::set<std::string> FolderListing(const std::string& folder);
 
 // Whether `name` is a temporary file of the profile file `file` (".Ozmira.ini." + 12

@@ -60,6 +60,35 @@ void ToolSessionTest::PlantBlock(unsigned mode, long size) {
   close(fd);
 }
 
+std::vector<std::string> ToolSessionTest::AsUser(uid_t user, std::vector<std::string> argv) {
+  if (user == 0) return argv;
+  const std::string id = std::to_string(user);
+  std::vector<std::string> prefix = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
+                                     "--clear-groups"};
+  argv.insert(argv.begin(), prefix.begin(), prefix.end());
+  return argv;
+}
+
+ToolSessionTest::StagedTools ToolSessionTest::StageTools(const std::string& folder) const {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms(0755));
+  const fs::path library = OZMIRA_LIBRARY;
+  const fs::path leakRules = OZMIRA_SOURCE_DIR "/tests/end_to_end/fontconfig.supp";
+  for (const fs::path& file : {fs::path(OZMIRA_DRIVER), fs::path(OZMIRA_CLI), leakRules})
+    fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+  // Under the name the tool asks for.
+  fs::copy_file(library, fs::path(folder) / OZMIRA_LIBRARY_SONAME,
+                fs::copy_options::overwrite_existing);
+  StagedTools staged{(fs::path(folder) / fs::path(OZMIRA_DRIVER).filename()).string(),
+                     (fs::path(folder) / fs::path(OZMIRA_CLI).filename()).string(),
+                     {"LD_LIBRARY_PATH=" + folder,
+                      "LSAN_OPTIONS=suppressions=" + (folder / leakRules.filename()).string()}};
+  for (const std::string& entry : environment_)
+    if (!entry.starts_with("LSAN_OPTIONS=")) staged.environment.push_back(entry);
+  return staged;
+}
+
 RunResult ToolSessionTest::Cli(const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv = {OZMIRA_CLI};
   argv.insert(argv.end(), arguments.begin(), arguments.end());

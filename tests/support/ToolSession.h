@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <memory>
 #include <optional>
@@ -34,6 +35,17 @@ class ToolSessionTest : public ::testing::Test {
   RunResult Cli(const std::vector<std::string>& arguments) const;
   // Waits up to two seconds for the driver to log a line holding `text`.
   bool DriverLogged(const std::string& text) const;
+
+  // The command as `user`: root's as it is, another account's through setpriv.
+  static std::vector<std::string> AsUser(uid_t user, std::vector<std::string> argv);
+  // The driver, the tool, their library and the leak rules copied into `folder` (made
+  // 0755), so that another account may run them wherever the build lies (a clone in a
+  // 0700 folder); `environment` is the session's, pointed at the copies.
+  struct StagedTools {
+    std::string driver, cli;
+    std::vector<std::string> environment;
+  };
+  StagedTools StageTools(const std::string& folder) const;
 
   std::string BlockName() const { return SharedMemoryName(space_); }
   std::string ProfilePath() const { return profileDir_ + "/Ozmira.ini"; }

@@ -44,6 +44,8 @@ TEST(ViewRequestRules, HostMustNameTheServer) {
       {"0.0.0.0", "printer.lan:8760", false},
       {"0.0.0.0", "[fe80::1]:8760", false},
       {"::", "[fe80::1]:8760", true},
+      {"::", "127.0.0.1:8760", true},  // an IPv4 client of the dual-stack socket
+      {"::", "localhost:8760", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(HostNamesServer(c.host, Listening(c.listen)), c.allowed)
@@ -55,6 +57,11 @@ TEST(ViewRequestRules, ListenAddressesAreLiterals) {
   EXPECT_FALSE(ParseListenAddress("example.org", 1));
   EXPECT_FALSE(ParseListenAddress("256.0.0.1", 1));
   EXPECT_FALSE(ParseListenAddress("1.2.3", 1));
+  for (const char* wrong : {"127.0.0.1:80", "::1::", "1:2:3:4:5:6:7:8:9",
+                            "12345::", ":::", "1:", "fe80::1%eth0", "::ffff:1.2.3"})
+    EXPECT_FALSE(ParseListenAddress(wrong, 1)) << wrong;
+  for (const char* right : {"::", "::1", "fe80::1", "1:2:3:4:5:6:7:8", "::ffff:127.0.0.1", "1::"})
+    EXPECT_TRUE(ParseListenAddress(right, 1)) << right;
   EXPECT_TRUE(Listening("127.9.9.9").loopback);
   EXPECT_FALSE(Listening("10.0.0.1").loopback);
   EXPECT_EQ(UrlHost(Listening("::1", 9)), "[::1]:9");

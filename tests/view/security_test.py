@@ -91,6 +91,13 @@ class Refusals(unittest.TestCase):
             ("a way out of the page", lambda: request(v, "GET", v.path("/../../etc/passwd")), 404),
             ("oversized header",
              lambda: request(v, "GET", v.path("/api/state"), {"X-Filler": "a" * 20000}), 431),
+            ("two Host headers, the second foreign",
+             lambda: request(v, "GET", v.path("/api/state"), {"Host": "attacker.example"}), 400),
+            ("two Origin headers",
+             lambda: request(v, "POST", v.path("/api/settings"),
+                             {"Content-Type": "application/json", "Origin": v.base,
+                              "origin": FOREIGN_ORIGIN},
+                             '{"key":"Sleepingfactor","value":"7"}'), 400),
         ]
         for name, send, status in cases:
             with self.subTest(name):
@@ -102,6 +109,18 @@ class Refusals(unittest.TestCase):
         _, _, body = request(v, "GET", v.path("/api/settings"))
         factor = [s for s in json.loads(body)["settings"] if s["key"] == "Sleepingfactor"][0]
         self.assertNotEqual(factor["value"], "7")
+
+    def test_the_header_limit_is_exact(self):
+        v = self.view
+        for size, status in ((8192, b"200"), (8193, b"431")):
+            with self.subTest(size=size):
+                line = f"GET {v.path('/api/state')} HTTP/1.1\r\nHost: {v.host}\r\n"
+                filler = size - len(line) - len("X-Filler: \r\n\r\n")
+                head = line + "X-Filler: " + "a" * filler + "\r\n\r\n"
+                self.assertEqual(len(head), size)
+                with socket.create_connection(("127.0.0.1", v.port), timeout=20) as s:
+                    s.sendall(head.encode())
+                    self.assertEqual(s.recv(12).split(b" ")[1], status)
 
     def test_own_page_and_changes_pass(self):
         v = self.view
@@ -243,6 +262,19 @@ class Load(unittest.TestCase):
         self.assertLessEqual(count_events(reader, 2), 2 * 60 + 2)
 
 
+class DualStack(unittest.TestCase):
+    def test_an_ipv4_client_of_the_ipv6_wildcard_names_it_by_its_ipv4_address(self):
+        view = ViewSession(CLI, DRIVER, ["--listen", "::"])
+        try:
+            # request() connects over IPv4, to 127.0.0.1.
+            for host, status in ((f"127.0.0.1:{view.port}", 200), (f"[::1]:{view.port}", 200),
+                                 (f"localhost:{view.port}", 403)):
+                with self.subTest(host=host):
+                    self.assertEqual(request(view, "GET", view.path("/"), host=host)[0], status)
+        finally:
+            view.stop()
+
+
 class Ending(unittest.TestCase):
     def test_ctrl_c_and_sigterm_end_it_cleanly(self):
         for sig in (signal.SIGINT, signal.SIGTERM):
@@ -292,13 +324,15 @@ class Arguments(unittest.TestCase):
         for args, text in [
             (["--port", "70000"], "--port wants"),
             (["--listen", "example.org"], "--listen wants"),
+            (["--listen", "127.0.0.1:80"], "--listen wants"),  # a port goes to --port
+            (["--listen", "::1::"], "--listen wants"),
             (["--bogus"], "unknown argument"),
         ]:
             with self.subTest(args=args):
                 env = dict(os.environ, OZMIRA_NAMESPACE="viewargs" + str(os.getpid()))
                 r = subprocess.run([CLI, "view", *args], capture_output=True, text=True,
                                    env=env, timeout=30)
-                self.assertNotEqual(r.returncode, 0)
+                self.assertEqual(r.returncode, 2, r.stderr)
                 self.assertIn(text, r.stderr)
 
 

@@ -33,8 +33,8 @@ class ViewSession:
         env["OZMIRA_NAMESPACE"] = "view" + uuid.uuid4().hex[:12]
         env["OZMIRA_PROFILE_DIR"] = self.folder.name
         if wine:
-            env.update(WINEPREFIX=os.path.join(wine, "wine-prefix"), WINEARCH="win32",
-                       WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+            env.update(WINEPREFIX=os.path.join(wine, "wine-prefix"), WINEDEBUG="-all",
+                       WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env = env
         args = list(driver_args)
         if scenario is not None:

@@ -3,7 +3,7 @@
 // window's close and the application's quit while the keep dialog asks; the mapping
 // checked in the block and in the Windows folder's Ozmira.ini. And once through the
 // tools, as a Windows user tries it: ozmira-driver.exe --scenario calibrate.txt with
-// ozmira.exe calibrate.
+// ozmira.exe calibrate; and once through the C++ API's Device::calibrate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "OzmiraDev.h"
+#include "ozmira/ozmira.hpp"
 #include "shared/FieldAccess.h"
 #include "shared/SharedData.h"
 #include "tests/windows/support/Beside.h"
 #include "tests/windows/support/Dialogs.h"
+#include "tests/windows/support/Profile.h"
 #include "tests/windows/support/Programs.h"
 #include "tests/windows/support/ScriptedBlock.h"
 
@@ -32,12 +34,6 @@ std::string CornersThen(const std::string& answer) {
          "1.6 release 0 centre\n1.7 raw 0 900 800\n2.4 press 0 centre\n"
          "3.6 release 0 centre\n" +
          answer;
-}
-
-std::string ProfilePath() {
-  char folder[MAX_PATH] = "";
-  GetWindowsDirectoryA(folder, MAX_PATH);
-  return std::string(folder) + "\\Ozmira.ini";
 }
 
 // The value of `key` in the profile file, "" when missing.
@@ -194,6 +190,20 @@ TEST(CalibrationByTheTools, TheShippedScenarioRunsAWholeCalibrationAndKeepsIt) {
   EXPECT_EQ(run.status, 0u) << run.output;
   EXPECT_EQ(run.output,
             "new mapping in force: Mx 1.240000, Bx -108.000000, My 1.226667, By -229.333333\n");
+  ExpectProfile("1.240000", "-108.000000", "1.226667", "-229.333333");
+}
+
+// The C++ API's calibration: OZ_Calibration on this thread, the watcher of the mapping and
+// the discard button on a Win32 thread of its own.
+TEST(CalibrationByTheCppApi, TheShippedScenarioRunsAWholeCalibrationAndKeepsIt) {
+  DeleteFileA(ProfilePath().c_str());
+  DriverProgram driver({"--rate", "200", "--scenario", BesideThisProgram("calibrate.txt")});
+  auto device = ozmira::Device::connect();
+  ASSERT_TRUE(device) << device.error().message;
+  const ozmira::CalibrationResult result = device->calibrate();
+  EXPECT_EQ(result.outcome, ozmira::CalibrationOutcome::kept);
+  EXPECT_EQ(result.after.mx, 1.24);
+  EXPECT_EQ(result.after.bx, -108.0);
   ExpectProfile("1.240000", "-108.000000", "1.226667", "-229.333333");
 }
 

@@ -12,6 +12,7 @@
 #include "shared/FieldAccess.h"
 #include "shared/SharedData.h"
 #include "tests/windows/support/BoxWatcher.h"
+#include "tests/windows/support/Dialogs.h"
 #include "tests/windows/support/Programs.h"
 
 namespace ozmira::test {
@@ -74,7 +75,8 @@ TEST(Connection, ADriverAfterAKilledOneStartsAndServesItsClients) {
 // --background returns once the block can be read, printing the driver's process id;
 // --stop ends that driver and returns once it is gone.
 TEST(Connection, ABackgroundDriverIsReadyWhenItsCallerReturnsAndStopEndsIt) {
-  RunResult started = RunProgram("ozmira-driver.exe", {"--background"});
+  // From the default settings, whatever an earlier test saved in the prefix's profile.
+  RunResult started = RunProgram("ozmira-driver.exe", {"--background", "--no-profile"});
   ASSERT_EQ(started.status, 0u) << started.output;
   // Its standard output, the PID, comes after the driver's line on standard error.
   const std::size_t last = started.output.find_last_of('\n', started.output.size() - 2);
@@ -110,6 +112,8 @@ const BoxCase kBoxCases[] = {
 };
 
 TEST(FailureBoxes, EachFailedStepShowsItsBoxAndTheCallReturnsOnceItIsAnswered) {
+  ASSERT_TRUE(CanMakeWindows()) << "no window can be made, so no box can show: Wine has no X "
+                                   "display (scripts/windows-test.sh starts an Xvfb)";
   for (const BoxCase& c : kBoxCases) {
     SCOPED_TRACE(c.name);
     HANDLE shortMapping = c.shortBlock

@@ -62,16 +62,19 @@ std::uint64_t BitsOf(double value) {
   return bits;
 }
 
-// A 32-bit DLL returns a double in the x87 register, and loading a signalling NaN there
-// quiets it: that one comes back with its quiet bit set. Every other double, a quiet NaN
-// with its sign and payload included, comes back bit for bit, as on Linux.
-TEST_F(Readings, DoublesComeBackBitForBitButASignallingNaNComesBackQuiet) {
+// The x86 DLL returns a double in the x87 register, and loading a signalling NaN there
+// quiets it: that one comes back with its quiet bit set. The x64 DLL returns it in an SSE
+// register, which keeps it as stored. Every other double, a quiet NaN with its sign and
+// payload included, comes back bit for bit on both, as on Linux.
+TEST_F(Readings, DoublesComeBackBitForBitButOnX86ASignallingNaNComesBackQuiet) {
+  constexpr bool kX87Return = sizeof(void*) == 4;
   struct Case {
     std::uint64_t stored, read;
   };
   const Case cases[] = {
-      {0x7FF0000000000001u, 0x7FF8000000000001u},  // signalling NaNs: quieted
-      {0xFFF4000000000123u, 0xFFFC000000000123u},
+      // signalling NaNs: quieted on x86
+      {0x7FF0000000000001u, kX87Return ? 0x7FF8000000000001u : 0x7FF0000000000001u},
+      {0xFFF4000000000123u, kX87Return ? 0xFFFC000000000123u : 0xFFF4000000000123u},
       {0x7FF8000000000123u, 0x7FF8000000000123u},  // quiet NaNs
       {0xFFF8000000000000u, 0xFFF8000000000000u},
       {0x7FF0000000000000u, 0x7FF0000000000000u},  // infinities

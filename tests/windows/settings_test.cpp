@@ -8,17 +8,12 @@
 #include <vector>
 
 #include "OzmiraDev.h"
+#include "tests/windows/support/Profile.h"
 #include "tests/windows/support/Programs.h"
 #include "tests/windows/support/ScriptedBlock.h"
 
 namespace ozmira::test {
 namespace {
-
-std::string ProfilePath() {
-  char folder[MAX_PATH] = "";
-  GetWindowsDirectoryA(folder, MAX_PATH);
-  return std::string(folder) + "\\Ozmira.ini";
-}
 
 // The file's lines, each without its CR LF; a line without CR is kept with a mark.
 std::vector<std::string> Lines(const std::string& text) {
@@ -77,22 +72,7 @@ TEST(Settings, EverySetterSavesTheNineteenKeysInOrderWithTheirNumberTexts) {
 }
 
 // The real driver loads what the library saved: a restart keeps the calibration.
-TEST(Settings, ARestartOfTheDriverKeepsWhatWasSaved) {
-  DeleteFileA(ProfilePath().c_str());
-  {
-    DriverProgram driver({}, DriverProgram::Profile::Load);
-    ASSERT_NE(OZ_Initialize(), nullptr);
-    EXPECT_EQ(OZ_SetMx(1.24), 1);
-    EXPECT_EQ(OZ_SetClickStill(9), 1);
-  }
-  DriverProgram driver({}, DriverProgram::Profile::Load);
-  EXPECT_NE(driver.Log().find("settings from " + ProfilePath() + ": 19 of 19 keys"),
-            std::string::npos)
-      << driver.Log();
-  ASSERT_NE(OZ_Initialize(), nullptr);
-  EXPECT_EQ(OZ_GetMx(), 1.24);
-  EXPECT_EQ(OZ_GetClickStill(), 9);
-}
+TEST(Settings, ARestartOfTheDriverKeepsWhatWasSaved) { ExpectARestartedDriverLoadsWhatWasSaved(); }
 
 // An object of another kind under the name of the profile's mutex does not make the
 // saves skip: they write without the lock.

@@ -41,6 +41,7 @@ FollowArguments ReadFollowArguments(const Arguments& arguments, const tools::Opt
   read.help = options.help;
   read.json = options.Has("--json");
   read.follow = options.Has("--follow");
+  read.full = options.Has("--full");
   read.words = options.words;
   read.error = options.error.empty() ? TakeValues(options, read) : options.error;
   return read;

@@ -18,6 +18,7 @@ struct FollowArguments {
   bool help = false;
   bool json = false;
   bool follow = false;             // --follow: go on after the driver stopped or ended
+  bool full = false;               // --full: a report may name the home folder and user
   int user = -1;                   // 0 to 3; -1 when not given
   double seconds = 0;              // 0.1 to 86400; 0 for as long as it takes
   std::vector<std::string> words;  // the arguments that are no option

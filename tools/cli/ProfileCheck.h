@@ -4,6 +4,7 @@
 // named without a folder).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace ozmira::cli {
@@ -14,5 +15,15 @@ struct ProfileCheck {
 };
 
 ProfileCheck CheckProfile();
+
+// The profile file's text as a reader who may show it to others takes it (a report), or
+// why it is left out, in words like status's: on POSIX by the trust rule of a save (no
+// folder others may write, no link of another user, no file that is not what its size
+// says), on Windows the file in the Windows folder as it is.
+struct ProfileText {
+  std::string text;
+  std::string leftOut;  // "" when `text` is the file
+};
+ProfileText ReadProfileText(const std::string& path, std::size_t limit);
 
 }  // namespace ozmira::cli

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OzmiraDev.h"
+#include "tools/cli/Account.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
@@ -15,7 +16,6 @@
 #include "tools/cli/ProfileCheck.h"
 #include "tools/cli/RecordUpdates.h"
 #include "tools/common/OutputFile.h"
-#include "tools/common/SmallFile.h"
 
 namespace ozmira::cli {
 namespace {
@@ -33,23 +33,14 @@ std::string Versions() {
          "library " + (library.empty() ? "(its file cannot be told)" : library) + "\n";
 }
 
-// The profile's text as it is on disk, or a line saying why there is none.
-std::vector<std::uint8_t> ProfileBytes(const std::string& path) {
+// The profile's text as it is on disk, or a line saying why it is left out, which names
+// no more of `account` than the rest of the report.
+std::vector<std::uint8_t> ProfileBytes(const std::string& path, const Account& account) {
   if (path.empty()) return Bytes("(no profile folder)\n");
-  SmallFile file = ReadSmallFile(path, kLargestProfile);
-  switch (file.refusal) {
-    case SmallFile::Refusal::None:
-      return file.bytes;
-    case SmallFile::Refusal::CannotRead:
-      return Bytes("(cannot be read: " + file.reason + ")\n");
-    case SmallFile::Refusal::Folder:
-      return Bytes("(a folder)\n");
-    case SmallFile::Refusal::NotRegular:
-      return Bytes("(not a regular file)\n");
-    case SmallFile::Refusal::TooLarge:
-      return Bytes("(larger than 1 MiB, left out)\n");
-  }
-  return {};
+  const ProfileText profile = ReadProfileText(path, kLargestProfile);
+  if (!profile.leftOut.empty())
+    return Bytes(WithoutAccount("(left out: " + profile.leftOut + ")\n", account));
+  return Bytes(profile.text);
 }
 
 void Append(std::vector<std::uint8_t>& report, std::string_view name,
@@ -67,8 +58,12 @@ const tools::OptionTable kReportOptions = {
         "status --json, settings --json and info --json print (the driver's own versions\n"
         "among them), the profile file, and a recording of S seconds (default 3) of the\n"
         "driver's updates. `ozmira-driver --replay FILE` plays the recording of the report\n"
-        "back, with no device. FILE is replaced whole, never written through a link.\n",
-    .options = {SecondsOption()},
+        "back, with no device. FILE is replaced whole, never written through a link.\n"
+        "The profile is read as a save reads it: one in a folder others may write, behind\n"
+        "another user's link or no plain file is left out, with the reason. The report\n"
+        "names no home folder (written ~) and no user name (written USER) unless --full.\n",
+    .options = {SecondsOption(),
+                {"--full", "", "keep the home folder and the user name where they appear"}},
     .tail =
         "Exit status: 0 written; 1 no driver, or the file cannot be written; 2 a wrong\n"
         "argument; 6 the driver stopped or ended while it was recorded (nothing written).\n",
@@ -84,15 +79,18 @@ int RunReport(const Arguments& arguments) {
   const std::string& path = options.words[0];
   if (!ConnectToDriver()) return 1;
 
+  const Account account = options.full ? Account{} : CurrentAccount();
+  auto shown = [&](const std::string& text) { return Bytes(WithoutAccount(text, account)); };
   std::vector<std::uint8_t> report(recording::kReportSignature.begin(),
                                    recording::kReportSignature.end());
-  Append(report, "versions", Bytes(Versions()));
-  Append(report, "status", Bytes(StatusJson()));
-  Append(report, "settings", Bytes(SettingsJson()));
+  Append(report, "versions", shown(Versions()));
+  Append(report, "status", shown(StatusJson()));
+  Append(report, "settings", shown(SettingsJson()));
   std::string unanswered;
-  Append(report, "info", Bytes(AskInfoRepliesJson(unanswered) + "\n"));
+  Append(report, "info", shown(AskInfoRepliesJson(unanswered) + "\n"));
   const ProfileCheck profile = CheckProfile();
-  Append(report, "profile " + profile.path, ProfileBytes(profile.path));
+  Append(report, "profile " + WithoutAccount(profile.path, account),
+         ProfileBytes(profile.path, account));
 
   std::vector<std::uint8_t> recorded;
   const RecordedUpdates run = RecordUpdates(

@@ -1,29 +1,21 @@
 #include "tools/cli/SettingSave.h"
 
-#include <optional>
 #include <string_view>
 
 #include "include/ozmira/detail/profile_rule.hpp"
 #include "tools/cli/ProfileCheck.h"
-#include "tools/common/SmallFile.h"
 
 namespace ozmira::cli {
 namespace {
 
-// The profile's text, bounded as the library's own reading of it; nothing when it is not there.
-std::optional<std::string> ProfileText(const std::string& path) {
-  const SmallFile file = ReadSmallFile(path, detail::kMostProfileBytes);
-  if (file.refusal != SmallFile::Refusal::None) return std::nullopt;
-  return std::string(file.bytes.begin(), file.bytes.end());
-}
-
-// Whether the file holds what the set of `setting` saved.
+// Whether the file holds what the set of `setting` saved. The file is read by the trust
+// rule of a save, bounded.
 bool SavedAsSet(const Setting& setting, const std::string& path) {
-  const std::optional<std::string> text = ProfileText(path);
-  if (!text) return false;
-  if (setting.rule.saved) return setting.HeldBy(*text);
+  const ProfileText file = ReadProfileText(path, detail::kMostProfileBytes);
+  if (!file.leftOut.empty()) return false;
+  if (setting.rule.saved) return setting.HeldBy(file.text);
   for (const Setting& saved : AllSettings())
-    if (saved.rule.saved && !saved.HeldBy(*text)) return false;
+    if (saved.rule.saved && !saved.HeldBy(file.text)) return false;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -112,7 +113,8 @@ Scenario Scenario::Load(const std::string& path) {
   }
   const std::string text(file.bytes.begin(), file.bytes.end());
   if (std::size_t nul = text.find('\0'); nul != std::string::npos) {
-    long line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n');
+    const std::ptrdiff_t line =
+        1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
     throw ScenarioError(path + ":" + std::to_string(line) + ": a NUL byte, no text");
   }
   return Parse(text, path);

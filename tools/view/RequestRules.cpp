@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include "include/ozmira/detail/ascii_case.hpp"
 
@@ -29,11 +30,36 @@ bool Ipv4Literal(std::string_view text) {
   }
 }
 
+// Groups of one to four hex digits between colons, the last of them perhaps an IPv4
+// address (two groups' worth); how many, or nothing when `text` is no such list.
+std::optional<int> HexGroups(std::string_view text, bool lastMayBeIpv4) {
+  if (text.empty()) return 0;
+  int groups = 0;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = text.find(':', start);
+    const std::string_view group = text.substr(start, colon - start);
+    if (colon == std::string_view::npos && lastMayBeIpv4 && Ipv4Literal(group)) return groups + 2;
+    if (group.empty() || group.size() > 4 || !std::all_of(group.begin(), group.end(), [](char c) {
+          return std::isxdigit(static_cast<unsigned char>(c));
+        }))
+      return std::nullopt;
+    ++groups;
+    if (colon == std::string_view::npos) return groups;
+    start = colon + 1;
+  }
+}
+
+// Eight groups, or fewer with one "::" in place of the rest ("::1", "fe80::1",
+// "::ffff:127.0.0.1"); no zone ("%eth0").
 bool Ipv6Literal(std::string_view text) {
-  return !text.empty() && text.find(':') != std::string_view::npos &&
-         std::all_of(text.begin(), text.end(), [](char c) {
-           return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
-         });
+  const std::size_t gap = text.find("::");
+  if (gap == std::string_view::npos) {
+    const std::optional<int> groups = HexGroups(text, true);
+    return groups && *groups == 8;
+  }
+  const std::optional<int> before = HexGroups(text.substr(0, gap), false);
+  const std::optional<int> after = HexGroups(text.substr(gap + 2), true);
+  return before && after && *before + *after < 8;
 }
 
 struct HostParts {
@@ -94,7 +120,9 @@ bool HostNamesServer(std::string_view host, const ListenAddress& listen) {
   if (!parts->bracketed && detail::SameIgnoringAsciiCase(parts->name, "localhost"))
     return listen.loopback;
   if (parts->bracketed ? !Ipv6Literal(parts->name) : !Ipv4Literal(parts->name)) return false;
-  if (listen.wildcard) return parts->bracketed == v6Listen;
+  // "::" takes IPv4 clients too (the server makes it dual-stack), which name it by an
+  // IPv4 address.
+  if (listen.wildcard) return parts->bracketed == v6Listen || v6Listen;
   return parts->bracketed == v6Listen && detail::SameIgnoringAsciiCase(parts->name, listen.address);
 }
 

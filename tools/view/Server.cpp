@@ -1,6 +1,8 @@
 #include "tools/view/Server.h"
 
+#include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -132,8 +134,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ~Connection() { server_.connections.erase(place_); }
 
   void Start() { ReadRequest(); }
-  // Still waiting for its (next) request: the first to go when the clients are too many.
-  bool Idle() const { return idle_ && !closed_; }
+  // When the clients are too many, the first to go are the connections that have not
+  // shown the token (waiting for their first request, or refused), then any that is not
+  // an event stream; a page's stream is never pushed out.
+  bool Authenticated() const { return authenticated_; }
+  bool Stream() const { return streaming_; }
   bool Closed() const { return closed_; }
   void Close() {
     closed_ = true;
@@ -146,12 +151,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
  private:
   void ReadRequest();
-  void OnRequest(beast::error_code error);
+  void OnRequest(beast::error_code error, std::size_t bytes);
   void Handle(const Request& request);
   void Call(DeviceCall call, unsigned version, bool keepAlive);
   void Send(Response response);
   void Refuse(http::status status, std::string_view why, unsigned version = 11);
   void CloseAfterReading();
+  void CloseAtOnce();
   void StartStream();
   void WatchForClose();
 
@@ -161,25 +167,31 @@ class Connection : public std::enable_shared_from_this<Connection> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<Response> response_;
-  bool idle_ = false, closed_ = false, streaming_ = false, writing_ = false;
+  bool authenticated_ = false, closed_ = false, streaming_ = false, writing_ = false;
+  bool refused_ = false;  // the answer being sent is a refusal
+  bool cut_ = false;      // of a request too large to be read whole
   std::uint64_t sent_ = 0;
   char sink_[512];
 };
 
 void Connection::ReadRequest() {
-  idle_ = true;
   parser_.emplace();
   parser_->header_limit(static_cast<std::uint32_t>(server_.options.maxHeaderBytes));
   parser_->body_limit(server_.options.maxBodyBytes);
   stream_.expires_after(server_.options.requestTime);
   http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code error, std::size_t) {
-                     self->OnRequest(error);
+                   [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+                     self->OnRequest(error, bytes);
                    });
 }
 
-void Connection::OnRequest(beast::error_code error) {
-  idle_ = false;
+void Connection::OnRequest(beast::error_code error, std::size_t bytes) {
+  // The parser's own count leaves some of the head out: the limit holds for all of it,
+  // from the request line to the blank line, exactly (a chunked body's framing counts).
+  if (!error &&
+      bytes - std::min(bytes, parser_->get().body().size()) > server_.options.maxHeaderBytes)
+    error = http::error::header_limit;
+  cut_ = error == http::error::header_limit || error == http::error::body_limit;
   if (error == http::error::header_limit)
     return Refuse(http::status::request_header_fields_too_large, "the request header is too large");
   if (error == http::error::body_limit)
@@ -191,6 +203,9 @@ void Connection::OnRequest(beast::error_code error) {
 void Connection::Handle(const Request& request) {
   const ServerOptions& options = server_.options;
   const unsigned version = request.version();
+  // Two of them would leave it to each reader which one counts.
+  if (request.count(http::field::host) > 1 || request.count(http::field::origin) > 1)
+    return Refuse(http::status::bad_request, "one Host and at most one Origin header", version);
   const std::string_view host = request[http::field::host];
   if (!HostNamesServer(host, server_.listen))
     return Refuse(http::status::forbidden,
@@ -199,6 +214,7 @@ void Connection::Handle(const Request& request) {
   const std::optional<std::string_view> token = QueryValue(target, "token");
   if (!token || !SameSecret(*token, options.token))
     return Refuse(http::status::forbidden, "wrong or missing token", version);
+  authenticated_ = true;
 
   const std::string_view path = TargetPath(target);
   const bool get = request.method() == http::verb::get;
@@ -262,6 +278,9 @@ void Connection::Send(Response response) {
   http::async_write(stream_, *response_,
                     [self = shared_from_this()](beast::error_code error, std::size_t) {
                       if (error) return self->Close();
+                      // A request cut at a limit may still be coming: read away, boundedly.
+                      if (self->refused_)
+                        return self->cut_ ? self->CloseAfterReading() : self->CloseAtOnce();
                       if (self->response_->keep_alive() && !self->server_.stopping)
                         return self->ReadRequest();
                       self->CloseAfterReading();
@@ -269,8 +288,21 @@ void Connection::Send(Response response) {
 }
 
 void Connection::Refuse(http::status status, std::string_view why, unsigned version) {
+  refused_ = true;
   Send(MakeResponse(status, "application/json", "{\"error\":" + JsonText(why) + "}", version,
                     false));
+}
+
+// A refused connection holds no place: what it sent already is read and thrown away, so
+// that the close does not reset the answer away, and the connection ends.
+void Connection::CloseAtOnce() {
+  beast::error_code ignored;
+  stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream_.socket().non_blocking(true, ignored);
+  beast::error_code error;
+  while (stream_.socket().available(error) > 0 && !error)
+    if (stream_.socket().read_some(net::buffer(sink_), error) == 0) break;
+  Close();
 }
 
 // Closing a socket with unread bytes resets it, and the client could lose the answer
@@ -352,17 +384,19 @@ void Server::Impl::Accept() {
 
 void Server::Impl::Admit(tcp::socket socket) {
   std::size_t open = 0;
-  Connection* oldestIdle = nullptr;
+  Connection* stranger = nullptr;   // the oldest that has not shown the token
+  Connection* notStream = nullptr;  // the oldest that is not an event stream
   for (Connection* c : connections) {
     if (c->Closed()) continue;
     ++open;
-    if (!oldestIdle && c->Idle()) oldestIdle = c;
+    if (!stranger && !c->Authenticated()) stranger = c;
+    if (!notStream && !c->Stream()) notStream = c;
   }
   if (open >= options.maxClients) {
-    // A connection that has not sent its request makes room: a flood of idle
-    // connections cannot keep a page out.
-    if (oldestIdle) {
-      oldestIdle->Close();
+    // A connection that has not shown the token makes room first, then one that is not a
+    // page's stream: a flood of idle, refused or slow connections cannot keep a page out.
+    if (Connection* room = stranger ? stranger : notStream) {
+      room->Close();
     } else {
       beast::error_code ignored;
       socket.non_blocking(true, ignored);
@@ -416,6 +450,9 @@ bool Server::Listen(std::string& error) {
   };
   s.acceptor.open(endpoint.protocol(), failed);
   if (failed) return fail("open a socket for");
+  // "::" takes IPv4 clients too, on every host (Windows makes an IPv6 socket IPv6 only).
+  if (address.is_v6() && listen->wildcard) s.acceptor.set_option(net::ip::v6_only(false), failed);
+  if (failed) return fail("take IPv4 clients on");
 #ifdef _WIN32
   // Nobody else may bind the same port while the view has it.
   s.acceptor.set_option(net::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>(true),

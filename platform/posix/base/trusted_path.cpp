@@ -3,14 +3,20 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <utility>
+
+#include "platform/posix/base/little_endian.h"
 
 namespace ozmira::platform {
 namespace {
@@ -35,6 +41,19 @@ std::string NameOfAccount(uid_t account) {
   passwd entry{}, *found = nullptr;
   if (getpwuid_r(account, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "";
   return found->pw_name;
+}
+
+// What the link `name` in the folder `folder` (or AT_FDCWD) points to, into `to`. The
+// buffer is the longest path the system resolves, not the size lstat gives, which is 0
+// for the system's own links (/proc/self).
+Refusal ReadLinkAt(int folder, const std::string& name, const std::string& path, std::string& to) {
+  std::vector<char> target(PATH_MAX + 1);
+  const ssize_t length = readlinkat(folder, name.c_str(), target.data(), target.size());
+  if (length < 0) return SystemRefusal(path);
+  if (static_cast<std::size_t>(length) == target.size())
+    return Refuse(ENAMETOOLONG, path + ": " + std::strerror(ENAMETOOLONG));
+  to.assign(target.data(), static_cast<std::size_t>(length));
+  return {};
 }
 
 // The path's components, without empty ones and ".".
@@ -70,6 +89,43 @@ struct Walk {
     return CheckTrusted(info, "/", more);
   }
 };
+
+// The POSIX access list as the kernel stores it in the attribute
+// "system.posix_acl_access": a version, then entries of a tag, permissions and an id.
+constexpr std::uint32_t kAccessListVersion = 2;
+constexpr std::uint16_t kNamedUser = 0x02, kNamedGroup = 0x08;
+constexpr std::uint16_t kWrite = 0x02;
+constexpr std::size_t kAccessEntryBytes = 8;
+
+// Why the access list of `path` lets someone other than `owner` (or their private
+// group) write it; no refusal when it does not, or there is none. An access list that
+// cannot be read is taken to grant others write.
+Refusal CheckAccessList(const std::string& path, uid_t owner) {
+  std::uint8_t list[4096];
+  const ssize_t size = lgetxattr(path.c_str(), "system.posix_acl_access", list, sizeof list);
+  if (size < 0)
+    return errno == ENODATA || errno == ENOTSUP
+               ? Refusal{}
+               : Refuse(EACCES, path + ": its access list cannot be read: " + std::strerror(errno));
+  const std::span<const std::uint8_t> entries(list, static_cast<std::size_t>(size));
+  const std::size_t bytes = entries.size();
+  if (bytes < 4 || (bytes - 4) % kAccessEntryBytes != 0 ||
+      ReadDword(entries, 0) != kAccessListVersion)
+    return Refuse(EACCES, path + " has an access list of a kind not known here");
+  for (std::size_t at = 4; at < bytes; at += kAccessEntryBytes) {
+    const std::uint16_t tag = ReadWord(entries, at), permissions = ReadWord(entries, at + 2);
+    const std::uint32_t id = ReadDword(entries, at + 4);
+    if (!(permissions & kWrite)) continue;
+    if (tag == kNamedUser && id != owner)
+      return Refuse(
+          EACCES, path + " is writable by user " + std::to_string(id) + " through its access list");
+    if (tag == kNamedGroup &&
+        !IsPrivateGroup(MembersOf(static_cast<gid_t>(id)), owner, NameOfAccount(owner)))
+      return Refuse(EACCES, path + " is writable by group " + std::to_string(id) +
+                                " through its access list");
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -118,8 +174,10 @@ Refusal CheckTrusted(const struct stat& info, const std::string& path, bool abov
   // Nobody but an entry's owner may rename or remove it in a sticky folder.
   if (above && S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX)) return {};
   if (info.st_mode & S_IWOTH) return Refuse(EACCES, path + " is writable by others");
-  if ((info.st_mode & S_IWGRP) &&
-      !IsPrivateGroup(MembersOf(info.st_gid), info.st_uid, NameOfAccount(info.st_uid)))
+  if (!(info.st_mode & S_IWGRP)) return {};
+  // With an access list the group's bits are its mask: what its entries may grant.
+  if (Refusal refusal = CheckAccessList(path, info.st_uid)) return refusal;
+  if (!IsPrivateGroup(MembersOf(info.st_gid), info.st_uid, NameOfAccount(info.st_uid)))
     return Refuse(EACCES, path + " is writable by its group " + std::to_string(info.st_gid) +
                               ", which is not its owner's private group");
   return {};
@@ -136,12 +194,8 @@ Refusal FollowOwnLinks(std::string& path) {
     if (links == kMostLinks) return Refuse(ELOOP, path + ": too many links");
     if (!IsTrustedOwner(info.st_uid))
       return Refuse(EACCES, "the link " + path + " is " + OwnerText(info.st_uid));
-    std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
-    ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    // A link replaced meanwhile by a longer one is read again on the next round.
-    if (length < 0) return Refuse(errno, path + ": " + std::strerror(errno));
-    if (static_cast<std::size_t>(length) == target.size()) continue;
-    std::string to(target.data(), static_cast<std::size_t>(length));
+    std::string to;
+    if (Refusal refusal = ReadLinkAt(AT_FDCWD, path, path, to)) return refusal;
     path = to.starts_with('/') ? to : FolderOf(path) + "/" + to;
   }
 }
@@ -178,14 +232,8 @@ int OpenTrustedFolder(std::string& path, bool create, Refusal& refusal) {
       if (++links > kMostLinks) return refusal = Refuse(ELOOP, next + ": too many links"), -1;
       if (!IsTrustedOwner(info.st_uid))
         return refusal = Refuse(EACCES, "the link " + next + " is " + OwnerText(info.st_uid)), -1;
-      std::vector<char> target(static_cast<std::size_t>(info.st_size) + 1);
-      const ssize_t length = readlinkat(walk.fd, name.c_str(), target.data(), target.size());
-      if (length < 0) return refusal = SystemRefusal(next), -1;
-      if (static_cast<std::size_t>(length) == target.size()) {
-        rest.push_front(name);  // replaced meanwhile by a longer one: read again
-        continue;
-      }
-      const std::string to(target.data(), static_cast<std::size_t>(length));
+      std::string to;
+      if ((refusal = ReadLinkAt(walk.fd, name, next, to))) return -1;
       std::deque<std::string> through = Components(to);
       rest.insert(rest.begin(), through.begin(), through.end());
       if (to.starts_with('/') && (refusal = walk.Restart(!rest.empty()))) return -1;

@@ -8,6 +8,8 @@
 //     whose one member is the owner (an account with it as primary group, or the one
 //     name listed in it) and that is no one else's primary group, as a umask of 002
 //     gives on systems with a group per user;
+//   - no entry of its access list (POSIX ACL) lets another account, or a group other
+//     than the owner's private group, write it;
 //   - every folder on the way from "/" is checked so, not only the last; a folder above
 //     the last may also be one that anyone may write but only an entry's owner may
 //     rename (sticky, as /tmp), since nobody else can replace what the caller made there;

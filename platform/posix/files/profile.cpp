@@ -27,8 +27,10 @@ Refusal WriteProfileString(const char* section, const char* key, const char* val
   if (lock.refusal()) return lock.refusal();
   // A lock held past the wait delays the write; it never drops it. Within a save whose
   // wait ran out already, the writes do not wait again.
-  const bool held = lock.Acquire(lock.TimedOutLately() ? 0 : kProfileLockWaitMilliseconds);
-  if (!held && lock.refusal().error != ETIMEDOUT) return lock.refusal();
+  const bool waitedBefore = lock.TimedOutLately();
+  const bool held = lock.Acquire(waitedBefore ? 0 : kProfileLockWaitMilliseconds);
+  if (!held && !lock.WritesUnlocked()) return lock.refusal();
+  if (!held && !waitedBefore) ReportUnlockedWrite(fileName, lock.refusal());
   return RewriteFile(
       path, [&](std::string_view text) { return EditProfileText(text, section, key, value); },
       held);

@@ -20,6 +20,10 @@ struct Batch {
 // A thread owns few mutexes at once, nearly always one.
 thread_local std::vector<Batch> batches;
 
+// The saves open on this thread, and the last refusal told within them.
+thread_local int savesOpen = 0;
+thread_local std::string told;
+
 std::vector<Batch>::iterator Find(const std::string& path) {
   return std::find_if(batches.begin(), batches.end(),
                       [&](const Batch& batch) { return batch.path == path; });
@@ -57,13 +61,31 @@ Refusal CloseBatch(const std::string& path) {
   }
 }
 
+SaveScope::SaveScope() { ++savesOpen; }
+
+SaveScope::~SaveScope() {
+  if (--savesOpen == 0) told.clear();
+}
+
 void ReportRefusal(const char* fileName, const Refusal& refusal) {
   try {
+    if (savesOpen > 0 && refusal.why == told) return;
     std::string text =
         std::string(fileName ? fileName : "(null)") + ": not written: " + refusal.why + "\n";
     OutputDebugStringA(text.c_str());
+    if (savesOpen > 0) told = refusal.why;
   } catch (const std::bad_alloc&) {
     OutputDebugStringA("a profile file was not written: out of memory\n");
+  }
+}
+
+void ReportUnlockedWrite(const char* fileName, const Refusal& refusal) {
+  try {
+    std::string text =
+        std::string(fileName ? fileName : "(null)") + ": " + refusal.why + "; writing without it\n";
+    OutputDebugStringA(text.c_str());
+  } catch (const std::bad_alloc&) {
+    OutputDebugStringA("a profile file is written without its lock\n");
   }
 }
 

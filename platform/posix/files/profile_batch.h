@@ -25,7 +25,21 @@ bool AddToBatch(const std::string& path, ProfileEdit edit);
 Refusal CloseBatch(const std::string& path);
 
 // Tells, under OZMIRA_DEBUG=1, that a write of the profile `fileName` was refused, and
-// why.
+// why; within a save (SaveScope) a reason told once is not told again, so that a refused
+// save of nineteen keys says so in one line.
 void ReportRefusal(const char* fileName, const Refusal& refusal);
+
+// Tells that a write of the profile `fileName` goes ahead without the lock, and why
+// (ProfileLock::WritesUnlocked: "waited 1000 ms for the lock another writer holds").
+void ReportUnlockedWrite(const char* fileName, const Refusal& refusal);
+
+// The span of one save on the calling thread, from its mutex's making to its close.
+class SaveScope {
+ public:
+  SaveScope();
+  ~SaveScope();
+  SaveScope(const SaveScope&) = delete;
+  SaveScope& operator=(const SaveScope&) = delete;
+};
 
 }  // namespace ozmira::platform

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "platform/posix/files/profile_batch.h"
 #include "platform/posix/files/profile_location.h"
@@ -21,11 +22,18 @@ namespace ozmira::platform {
 namespace {
 
 struct ProfileMutex : KernelObject {
-  explicit ProfileMutex(const std::string& profilePath) : path(profilePath), lock(profilePath) {}
+  ProfileMutex(const std::string& profilePath, Refusal refusal)
+      : path(profilePath), lock(profilePath), refused(std::move(refusal)) {
+    if (!refused) refused = lock.refusal();
+  }
   // Closed by the thread that saved: its writes after a wait that ran out are over.
   ~ProfileMutex() override { lock.ForgetTimeout(); }
+  // Made and closed on the thread that saves.
+  SaveScope save;
   std::string path;
   ProfileLock lock;
+  // Why the profile cannot be saved at all, told once: its writes then fail unsaid.
+  Refusal refused;
   // The file lock keeps out other handles, in this process as in others; this keeps out
   // the other threads that wait on this same handle.
   std::mutex handleOwner;
@@ -44,13 +52,18 @@ DWORD Wait(ProfileMutex& mutex, DWORD milliseconds) {
   if (!RetryUntil(deadline, [&] { return mutex.handleOwner.try_lock(); })) return WAIT_TIMEOUT;
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
-  if (!mutex.lock.Acquire(static_cast<int>(std::max<std::int64_t>(0, left.count())))) {
+  if (!mutex.refused &&
+      !mutex.lock.Acquire(static_cast<int>(std::max<std::int64_t>(0, left.count())))) {
     mutex.handleOwner.unlock();
-    ReportRefusal(NameOf(mutex.path).c_str(), mutex.lock.refusal());
+    if (mutex.lock.WritesUnlocked())
+      ReportUnlockedWrite(NameOf(mutex.path).c_str(), mutex.lock.refusal());
+    else
+      ReportRefusal(NameOf(mutex.path).c_str(), mutex.lock.refusal());
     return WAIT_TIMEOUT;
   }
   try {
-    OpenBatch(mutex.path);
+    // A profile that cannot be saved gets no batch: each write is refused, unsaid.
+    if (!mutex.refused) OpenBatch(mutex.path);
   } catch (...) {
     mutex.lock.Release();
     mutex.handleOwner.unlock();
@@ -83,10 +96,12 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
   try {
     refusal.why = "not a name of a profile file";
     std::string path = initialOwner ? "" : ProfilePath(ProfileNameOf(name), refusal);
-    if (!initialOwner && !refusal) {
-      auto mutex = std::make_unique<ProfileMutex>(path);
-      refusal = mutex->lock.refusal();
-      if (!refusal) return static_cast<KernelObject*>(mutex.release());
+    // The mutex of a profile that cannot be saved is made all the same, so that the
+    // refusal is told once for the whole save.
+    if (!initialOwner && refusal.error != EINVAL) {
+      auto mutex = std::make_unique<ProfileMutex>(path, refusal);
+      if (mutex->refused) ReportRefusal(name, mutex->refused);
+      return static_cast<KernelObject*>(mutex.release());
     }
   } catch (const std::bad_alloc&) {
     refusal.error = ENOMEM;

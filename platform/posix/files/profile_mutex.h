@@ -19,14 +19,18 @@ typedef void* LPSECURITY_ATTRIBUTES;
 
 // A handle to the mutex `name`, not owned yet (`initialOwner` must be FALSE; security
 // attributes are not looked at). Null, with the last error and a debug text, when the
-// name is not one WritePrivateProfileStringA takes or its lock cannot be opened: the
-// profile's folder is not to be trusted (EACCES), or cannot be written.
+// name is not one WritePrivateProfileStringA takes (EINVAL). When the profile cannot be
+// saved at all (its folder is not to be trusted, or cannot be made), the handle comes
+// all the same, with one debug text saying why: a wait owns it at once, and the writes
+// of its owner are refused without a debug text each, so that one refused save says so
+// once.
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
 
 // Takes the mutex, waiting at most `milliseconds`: WAIT_OBJECT_0, or WAIT_TIMEOUT when
-// another thread or process held it all that time; the calling thread's writes of that
-// profile then go to the file one by one, each without waiting again, until the handle
-// is closed. The owning thread may take it again;
+// another thread or process held it all that time (one debug text: "NAME: waited
+// 1000 ms for the lock another writer holds; writing without it"); the calling thread's
+// writes of that profile then go to the file one by one, each without waiting again,
+// until the handle is closed. The owning thread may take it again;
 // it is released when released as often. WAIT_FAILED (EINVAL) for another handle.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 

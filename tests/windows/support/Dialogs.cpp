@@ -36,6 +36,13 @@ BOOL CALLBACK CollectText(HWND child, LPARAM parameter) {
 
 }  // namespace
 
+bool CanMakeWindows() {
+  HWND window = CreateWindowExA(0, "Static", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  if (!window) return false;
+  DestroyWindow(window);
+  return true;
+}
+
 HWND FindDialogOfThisProcess() {
   Search search{GetCurrentProcessId(), nullptr};
   EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));

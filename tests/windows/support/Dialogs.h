@@ -9,6 +9,10 @@
 
 namespace ozmira::test {
 
+// Whether this process can make a window at all: under Wine, not without an X display
+// (DISPLAY unset, or the prefix's Wine server started without one).
+bool CanMakeWindows();
+
 // A visible top-level dialog (class #32770) of this process, or null.
 HWND FindDialogOfThisProcess();
 

@@ -38,7 +38,8 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = log;
   startup.hStdError = log;
-  const std::string path = BesideThisProgram(program);
+  const std::string path =
+      program.find('\\') == std::string::npos ? BesideThisProgram(program) : program;
   std::string line = CommandLine(path, arguments);
   if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                       &startup, &process_))
@@ -87,9 +88,9 @@ std::vector<std::string> WithoutProfile(std::vector<std::string> options) {
 
 }  // namespace
 
-DriverProgram::DriverProgram(const std::vector<std::string>& options, Profile profile)
-    : ChildProgram("ozmira-driver.exe",
-                   profile == Profile::Load ? options : WithoutProfile(options)) {
+DriverProgram::DriverProgram(const std::vector<std::string>& options, Profile profile,
+                             const std::string& program)
+    : ChildProgram(program, profile == Profile::Load ? options : WithoutProfile(options)) {
   for (int waited = 0; Log().find(" ready") == std::string::npos; waited += 10) {
     if (waited > 10000 || WaitExit(0)) {
       ADD_FAILURE() << "the driver did not come up: " << Log();

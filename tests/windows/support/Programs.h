@@ -11,7 +11,8 @@
 namespace ozmira::test {
 
 // A program started with arguments; ended (TerminateProcess) if still running when the
-// object goes. Standard output and standard error go to one log file.
+// object goes. Standard output and standard error go to one log file. `program` is a name
+// beside the test program, or a full path (one with a backslash).
 class ChildProgram {
  public:
   ChildProgram(const std::string& program, const std::vector<std::string>& arguments);
@@ -33,11 +34,12 @@ class ChildProgram {
 // ozmira-driver.exe with these options, once its block is ready (within 10 s; a failure
 // of the test otherwise). It starts from the default settings (--no-profile), whatever
 // an earlier test saved in the prefix, unless asked to load the profile.
+// `program` is another ozmira-driver.exe when given (the other width's).
 class DriverProgram : public ChildProgram {
  public:
   enum class Profile { Ignore, Load };
-  explicit DriverProgram(const std::vector<std::string>& options,
-                         Profile profile = Profile::Ignore);
+  explicit DriverProgram(const std::vector<std::string>& options, Profile profile = Profile::Ignore,
+                         const std::string& program = "ozmira-driver.exe");
 };
 
 struct RunResult {
@@ -45,7 +47,7 @@ struct RunResult {
   std::string output;  // standard output and standard error, as written, LF line ends
 };
 
-// Runs a program beside the test to its end (ended after `milliseconds`).
+// Runs a program (as ChildProgram names it) to its end (ended after `milliseconds`).
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                      DWORD milliseconds = 60000);
 

@@ -5,6 +5,7 @@
 
 #include "include/ozmira/detail/profile_rule.hpp"
 #include "tools/cli/Formats.h"
+#include "tools/common/SmallFile.h"
 
 namespace ozmira::cli {
 
@@ -37,6 +38,23 @@ ProfileCheck CheckProfile() {
   else
     CloseHandle(file);
   return check;
+}
+
+ProfileText ReadProfileText(const std::string& path, std::size_t limit) {
+  const SmallFile file = ReadSmallFile(path, limit);
+  switch (file.refusal) {
+    case SmallFile::Refusal::None:
+      return {std::string(file.bytes.begin(), file.bytes.end()), ""};
+    case SmallFile::Refusal::CannotRead:
+      return {"", "cannot be read: " + file.reason};
+    case SmallFile::Refusal::Folder:
+      return {"", path + " is a folder"};
+    case SmallFile::Refusal::NotRegular:
+      return {"", path + " is not a regular file"};
+    case SmallFile::Refusal::TooLarge:
+      return {"", path + " is larger than " + std::to_string(limit) + " bytes"};
+  }
+  return {};
 }
 
 }  // namespace ozmira::cli
