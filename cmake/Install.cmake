@@ -12,7 +12,9 @@ install(TARGETS OzmiraDev OzmiraDevStatic EXPORT OzmiraDevTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-install(FILES include/OzmiraDev.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+# The C header and the look before the connect beside it.
+install(FILES include/OzmiraDev.h include/OzmiraDevProbe.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  COMPONENT development)
 # The header-only C++20 API over the exports.
 install(DIRECTORY include/ozmira DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT OzmiraDevTargets NAMESPACE OzmiraDev::

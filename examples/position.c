@@ -1,7 +1,10 @@
 /* Prints the current handset's pointer position and the buttons it holds, five times a
  * second for a few seconds (3, or the number of seconds given), then exits.
- * Start ozmira-driver first. */
+ * Start ozmira-driver first: without one it says so in one line and exits 1, having
+ * looked before connecting, so that the library's message box never waits for a user. */
 #define _POSIX_C_SOURCE 200809L
+#include <OzmiraDevProbe.h>
+/* After the probe, which needs the feature macro above as every POSIX header does. */
 #include <OzmiraDev.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -35,7 +38,12 @@ int main(int argc, char** argv) {
     fputs("usage: position_c [SECONDS, 1 to 3600, default 3]\n", stderr);
     return 2;
   }
-  if (!OZ_Initialize()) return 1; /* the library has said why */
+  ozmira_block_look look;
+  if (!ozmira_look_at_block(&look)) {
+    fprintf(stderr, "position_c: %s\n", look.reason);
+    return 1;
+  }
+  if (!OZ_Initialize()) return 1; /* the block went meanwhile: the library has said why */
   const struct timespec pause = {0, 200 * 1000 * 1000};
   for (int i = 0; i < 5 * seconds; ++i) {
     PrintCurrentHandset();

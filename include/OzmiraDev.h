@@ -82,7 +82,7 @@ extern "C" {
  * where N is the system's error code and TEXT its text with its line break. An opening
  * failure keeps an earlier view current; a mapping failure leaves the library
  * unconnected. A block shorter than 11792 bytes fails the mapping. Returns only after
- * the box is closed.
+ * the box is closed. To look first and say why without a box, see OzmiraDevProbe.h.
  * Views are never unmapped: each stays valid, showing its own block, after a later call
  * has made another view current.
  * Linux: a later call while the block is still the same object returns the same view

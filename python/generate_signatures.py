@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes ozmira/_signatures.py from include/OzmiraDev.h and include/OzmiraDev.exports.
+"""Writes ozmira/_signatures.py from include/OzmiraDev.h and include/OzmiraDev.exports
+(and the few block offsets of include/ozmira/detail/block_fields.hpp).
 
 The binding's argument and return types and its docstrings come from the header alone,
 so that they cannot drift from it: after changing the header, run
@@ -18,6 +19,7 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 HEADER = ROOT / "include" / "OzmiraDev.h"
 EXPORTS = ROOT / "include" / "OzmiraDev.exports"
+FIELDS = ROOT / "include" / "ozmira" / "detail" / "block_fields.hpp"
 OUTPUT = Path(__file__).resolve().parent / "ozmira" / "_signatures.py"
 RUN = "python/generate_signatures.py"
 
@@ -178,7 +180,24 @@ def header_sizes(header: str) -> dict[str, int]:
     return {name: int(re.search(pattern, overview)[1]) for name, pattern in SIZES.items()}
 
 
-def render(header: str, exports: list[str]) -> str:
+# The few fields read through the view where no export tells what is needed (whether the
+# driver served a query, how long its reply is): the C++ API's offsets, which a test of
+# the library holds to the block's own record.
+FIELD_OFFSETS = {
+    "INFO_REQUEST_OFFSET": "kInfoRequestOffset",
+    "INFO_LENGTH_OFFSET": "kInfoLengthOffset",
+    "IR_CODE_REQUEST_OFFSET": "kIRCodeRequestOffset",
+}
+
+
+def field_offsets(fields: str) -> dict[str, int]:
+    return {
+        name: int(re.search(rf"\b{constant} = (\d+);", fields)[1])
+        for name, constant in FIELD_OFFSETS.items()
+    }
+
+
+def render(header: str, exports: list[str], fields: str) -> str:
     signatures = parse_header(header)
     names = [s.name for s in signatures]
     if sorted(names) != sorted(exports) or len(set(names)) != len(names):
@@ -197,6 +216,8 @@ def render(header: str, exports: list[str]) -> str:
         "from ._signature import Signature",
         "",
         *(f"{name} = {value}" for name, value in header_sizes(header).items()),
+        "# Offsets in the block, from include/ozmira/detail/block_fields.hpp.",
+        *(f"{name} = {value}" for name, value in field_offsets(fields).items()),
         "",
         "SIGNATURES: tuple[Signature, ...] = (",
     ]
@@ -227,7 +248,7 @@ def render(header: str, exports: list[str]) -> str:
 
 def expected_text() -> str:
     exports = [line for line in EXPORTS.read_text().splitlines() if line.startswith("OZ_")]
-    return render(HEADER.read_text(), exports)
+    return render(HEADER.read_text(), exports, FIELDS.read_text())
 
 
 def main(arguments: list[str]) -> int:

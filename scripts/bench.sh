@@ -29,4 +29,7 @@ done
 # `ozmira view`: its CPU per page and its page's delay, against the floors of the same run.
 echo "== view_bench.py"
 /usr/bin/python3 "$root/bench/view_bench.py" "$build" --seconds 10 || status=1
+# Python's events(): its CPU over a minute at 60 Hz, against `ozmira events` beside it.
+echo "== python_events_cpu.py"
+PYTHONPATH=$root/python /usr/bin/python3 "$root/bench/python_events_cpu.py" "$build" || status=1
 exit $status

@@ -42,6 +42,9 @@ packages=(
   # setpriv: the tests that run the tools as a second account; setfacl: the trust
   # rule's tests of folders that an access list lets others write
   util-linux acl
+  # the calibration on real desktops: openbox, and Weston and Mutter headless with their
+  # Xwayland (Mutter in a session bus of its own)
+  openbox weston mutter xwayland dbus-daemon
 )
 
 missing=()
@@ -65,6 +68,12 @@ if ((${#missing[@]})); then
   fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Weston's Xwayland listens in the X socket folder, which a desktop's boot makes and
+# Weston does not.
+if [[ ! -d /tmp/.X11-unix && $(id -u) -eq 0 ]]; then
+  install -d -m 1777 /tmp/.X11-unix
 fi
 
 # The settings tests check the profile's number texts under a locale whose decimal

@@ -18,6 +18,9 @@ inline constexpr std::size_t kImageDataSize = 530;
 // IRCode is not a field of its own: it is the last 512 bytes of InfoReply.
 inline constexpr std::size_t kIRCodeOffsetInInfoReply = kInfoReplySize - kIRCodeSize;
 inline constexpr int kVirtualButtonGroupCount = 8;
+// The POD's radio channels are 0 to 15: the channel a request asks for (PODChannel), the
+// channel query's reply and the energy map's sixteen bytes. A driver refuses another.
+inline constexpr int kRadioChannelCount = 16;
 
 struct HistorySample {
   double Reserved[2];

@@ -4,6 +4,10 @@
 // with a value instead of the library's message box.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>

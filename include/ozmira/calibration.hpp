@@ -5,6 +5,10 @@
 // the dialog was open. `ozmira calibrate` finds it by the same rule.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <bit>
 #include <chrono>
 #include <cstdint>

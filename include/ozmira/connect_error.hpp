@@ -2,6 +2,10 @@
 // (the primary style) or as an exception for those who prefer one.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <stdexcept>
 #include <string>
 #include <system_error>

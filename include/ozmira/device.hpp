@@ -7,6 +7,10 @@
 // or transfer from one thread at a time.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <OzmiraDev.h>
 
 #include <algorithm>

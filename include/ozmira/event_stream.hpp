@@ -5,6 +5,10 @@
 // which is built on this stream, as the Python package's stream is on the same model.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <array>
 #include <chrono>
 #include <cstdio>

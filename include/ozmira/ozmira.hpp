@@ -14,6 +14,10 @@
 // std::length_error for an infrared code longer than 512 bytes.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include "block.hpp"
 #include "calibration.hpp"
 #include "connect_error.hpp"

@@ -2,6 +2,10 @@
 // profile file was written.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <OzmiraDev.h>
 
 #include <array>

@@ -13,6 +13,10 @@
 // gone it looks less often, at most every 50 ms.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <algorithm>
 #include <array>
 #include <chrono>

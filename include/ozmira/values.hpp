@@ -2,6 +2,10 @@
 // wheel and its two signal levels, and one consistent state of all of them.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <array>
 #include <bitset>
 #include <cstddef>

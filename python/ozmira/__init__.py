@@ -5,9 +5,11 @@
     device = ozmira.Device()            # ConnectError when no driver is running
     hand = device.current
     print(hand.x, hand.y, hand.buttons.pressed())
+    state = device.handset(0)           # everything of handset 0 from one update
     device.settings.d0 = 1.5            # stored, and saved to Ozmira.ini
-    for event in device.events(timeout=5):
+    for event in device.events(timeout=5):   # or `async for` in an asyncio program
         print(event.kind, event.user, event.button)
+    print(device.calibrate().outcome)   # ozmira.CalibrationOutcome.KEPT, ...
 
 ``ozmira.load_library()`` gives the library itself, each of its 80 exports typed as in
 OzmiraDev.h, for what the Pythonic layer does not cover.
@@ -20,12 +22,13 @@ if sys.platform == "win32":
     # C and C++ (include/ozmira/ozmira.hpp).
     raise ImportError("the ozmira package runs on Linux only; on Windows use OzmiraDev.dll")
 
-from .block import block_name
+from .block import BlockChange, block_name
 from .buttons import Buttons, ClickWheel, VirtualButtons
+from .calibration import CalibrationOutcome, CalibrationResult, Mapping
 from .device import Device
 from .errors import ConnectError, KeyEventError, LibraryNotFoundError, OzmiraError
-from .events import Event, EventKind
-from .handset import Handset
+from .events import Event, EventKind, EventStream
+from .handset import Handset, HandsetState
 from .keys import send_key
 from .library import Library, load_library
 from .settings import Settings
@@ -34,17 +37,23 @@ from .transfers import Image, OzmiraInfo
 __version__ = "1.0.0"
 
 __all__ = [
+    "BlockChange",
     "Buttons",
+    "CalibrationOutcome",
+    "CalibrationResult",
     "ClickWheel",
     "ConnectError",
     "Device",
     "Event",
     "EventKind",
+    "EventStream",
     "Handset",
+    "HandsetState",
     "Image",
     "KeyEventError",
     "Library",
     "LibraryNotFoundError",
+    "Mapping",
     "OzmiraError",
     "OzmiraInfo",
     "Settings",

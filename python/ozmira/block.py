@@ -7,6 +7,7 @@ root, is writable by nobody else and is large enough connects without a box."""
 from __future__ import annotations
 
 import ctypes
+import enum
 import errno
 import os
 import stat
@@ -28,6 +29,14 @@ class BlockIdentity(NamedTuple):
 
     device: int
     inode: int
+
+
+class BlockChange(enum.Enum):
+    """What Device.look() finds under the block's name."""
+
+    SAME = "same"  # the block connected to
+    GONE = "gone"  # no block the library accepts: the driver ended
+    REPLACED = "replaced"  # another block: a new driver's
 
 
 def block_name() -> str:

@@ -3,30 +3,33 @@ names and fields, as ``ozmira events --json`` prints and the C++ ``ozmira::Event
 gives (``EventKind``'s values are the JSON strings).
 
 The driver moves every handset's counter on by one at each update (60 a second by
-default). The watcher reads the counters every millisecond: a change is one update,
-sampled once, and a counter that moved on by more than one tells of updates that came
-and went unseen (a ``gap`` event), as when the caller keeps the generator waiting. What
-starts and ends between two updates of the driver is in no update, so no reader of the
-block ever sees it."""
+default). The stream waits for each update as the C++ ``UpdateWatch`` does
+(update_watch.py): it learns the driver's period and sleeps until shortly after the next
+update is due, so it wakes about once per update; each update is sampled once, and a
+counter that moved on by more than one tells of updates that came and went unseen (a
+``gap`` event), as when the caller keeps the stream waiting. What starts and ends
+between two updates of the driver is in no update, so no reader of the block sees it.
+
+A stream is iterated with ``for`` or, in an asyncio program, with ``async for``, which
+waits on the running event loop (``loop.call_at``) and never blocks it."""
 from __future__ import annotations
 
+import asyncio
+import collections
 import enum
 import json
 import time
 from typing import TYPE_CHECKING, Iterable, Iterator, NamedTuple, Optional
 
-from .block import current_block
 from .buttons import Buttons, read_buttons, read_click_wheel
-from .handset import USER_COUNT, Handset
+from .handset import USER_COUNT
+from .library import Library
+from .update_watch import LIVENESS_SECONDS, Update, UpdateKind, UpdateWatch
 
 if TYPE_CHECKING:
     from .device import Device
 
-POLL_SECONDS = 0.001
-BLOCK_CHECK_SECONDS = 0.1
-# Counters that stand still this long (three updates of the slowest driver rate) belong
-# to no live driver.
-LIVENESS_SECONDS = 3.0
+__all__ = ["LIVENESS_SECONDS", "Event", "EventKind", "EventStream"]
 
 
 class EventKind(str, enum.Enum):
@@ -102,6 +105,7 @@ _JSON_FIELDS: dict[EventKind, tuple[str, ...]] = {
 
 
 class _HandsetState(NamedTuple):
+    word: int  # the raw button word the two decodings below are of
     buttons: Buttons
     wheel: int
     levels: tuple[int, int]
@@ -112,18 +116,44 @@ class _Sample(NamedTuple):
     handsets: tuple[_HandsetState, ...]
 
 
-def _sample(device: Device, handsets: tuple[Handset, ...]) -> _Sample:
-    library = device.library
+def _handset_state(library: Library, user: int, before: Optional[_HandsetState]) -> _HandsetState:
+    # The buttons and the wheel are the button word's alone: decoded only when it
+    # changed, and read again while the driver changes it meanwhile.
+    levels = (library.OZ_GetPower1(user), library.OZ_GetPower2(user))
+    word = library.OZ_GetButton(user)
+    if before is not None and word == before.word:
+        return _HandsetState(word, before.buttons, before.wheel, levels)
+    for _ in range(4):
+        buttons, wheel = read_buttons(library, user), read_click_wheel(library, user)
+        again = library.OZ_GetButton(user)
+        if again == word:
+            break
+        word = again
+    return _HandsetState(word, buttons, wheel.wheel, levels)
+
+
+def _sample(library: Library, users: tuple[int, ...], before: Optional[_Sample]) -> _Sample:
     return _Sample(
         library.OZ_GetCurrentUser(),
         tuple(
-            _HandsetState(
-                read_buttons(library, handset.index),
-                read_click_wheel(library, handset.index).wheel,
-                (handset.power1, handset.power2),
-            )
-            for handset in handsets
+            _handset_state(library, user, None if before is None else before.handsets[i])
+            for i, user in enumerate(users)
         ),
+    )
+
+
+def _key(library: Library, users: tuple[int, ...]) -> tuple[object, ...]:
+    # What an event can come of, read in one go: the current user, and per handset its
+    # button word and which signal levels are there. An update that leaves it as it
+    # was (the usual one: the handsets move, their buttons stay) is not sampled.
+    word, power1, power2 = library.OZ_GetButton, library.OZ_GetPower1, library.OZ_GetPower2
+    return (library.OZ_GetCurrentUser(), *[(word(u), power1(u) != 0, power2(u) != 0) for u in users])
+
+
+def _key_of(sample: _Sample) -> tuple[object, ...]:
+    return (
+        sample.current_user,
+        *[(h.word, h.levels[0] != 0, h.levels[1] != 0) for h in sample.handsets],
     )
 
 
@@ -133,6 +163,8 @@ def _differences(
     if after.current_user != before.current_user:
         yield Event(now, EventKind.USER, value=after.current_user, previous=before.current_user)
     for user, was, now_is in zip(users, before.handsets, after.handsets):
+        if was == now_is:
+            continue
         for name, down_before, down in zip(Buttons._fields, was.buttons, now_is.buttons):
             if down != down_before:
                 kind = EventKind.PRESS if down else EventKind.RELEASE
@@ -145,80 +177,122 @@ def _differences(
                 yield Event(now, kind, user, value=has, level=level)
 
 
-def _counters(device: Device) -> tuple[int, ...]:
-    # Read again until two readings agree: the driver may be writing them at that moment.
-    read = device.library.OZ_GetXYCounter
-    counters = tuple(read(user) for user in range(USER_COUNT))
-    for _ in range(4):
-        again = tuple(read(user) for user in range(USER_COUNT))
-        if again == counters:
-            break
-        counters = again
-    return counters
+_DRIVER_EVENTS = {
+    UpdateKind.STOPPED: EventKind.DRIVER_STOPPED,
+    UpdateKind.RESUMED: EventKind.DRIVER_RESUMED,
+    UpdateKind.ENDED: EventKind.DRIVER_ENDED,
+    UpdateKind.RESTARTED: EventKind.DRIVER_RESTARTED,
+}
 
 
-def _updates_between(before: tuple[int, ...], after: tuple[int, ...]) -> int:
-    # The smallest step of the counters that moved on, so that a reading made between two
-    # counters of one update is no gap. A counter that went back has wrapped round and
-    # its step is unknown: one update.
-    return max(1, min([new - old for old, new in zip(before, after) if new > old], default=1))
+class EventStream:
+    """The events of handsets ``users`` (all four by default) and of the driver, until
+    ``timeout`` seconds have passed since iteration began (None: until the caller stops
+    iterating). The first sample, taken when iteration starts, is the starting point:
+    buttons held then give no event. Iterate it once, with ``for`` or ``async for``."""
+
+    def __init__(
+        self, device: Device, users: Optional[Iterable[int]] = None, timeout: Optional[float] = None
+    ) -> None:
+        wanted = range(USER_COUNT) if users is None else users
+        self._users = tuple(device.user(index).index for index in wanted)
+        self._device = device
+        self._timeout = timeout
+        self._deadline: Optional[float] = None
+        self._watch: Optional[UpdateWatch] = None
+        self._sample: Optional[_Sample] = None
+        self._key: tuple[object, ...] = ()
+        self._queue: collections.deque[Event] = collections.deque()
+        self._closed = False
+
+    def close(self) -> None:
+        """Ends the stream, as a generator's close() does: it gives nothing more."""
+        self._closed = True
+        self._queue.clear()
+
+    async def aclose(self) -> None:
+        """close(), for ``async for``'s callers."""
+        self.close()
+
+    @property
+    def watch(self) -> Optional[UpdateWatch]:
+        """The watch underneath, once iteration has begun (its ``wakeups`` and
+        ``period``, for those who measure it)."""
+        return self._watch
+
+    def _begin(self) -> UpdateWatch:
+        if self._watch is None:
+            self._watch = UpdateWatch(self._device)
+            now = time.monotonic()
+            self._deadline = None if self._timeout is None else now + self._timeout
+            self._sample = _sample(self._device.library, self._users, None)
+            self._key = _key_of(self._sample)
+        return self._watch
+
+    def _take_in(self, update: Update) -> None:
+        kind = _DRIVER_EVENTS.get(update.kind)
+        if kind is not None:
+            self._queue.append(Event(update.time, kind))
+        if update.kind in (UpdateKind.STOPPED, UpdateKind.ENDED):
+            return
+        if update.kind is UpdateKind.UPDATE and update.missed:
+            self._queue.append(Event(update.time, EventKind.GAP, missed=update.missed))
+        # A new driver's block is compared with the old one's: what the old block held
+        # and the new one does not is released.
+        before = self._sample
+        assert before is not None
+        library = self._device.library
+        restarted = update.kind is UpdateKind.RESTARTED
+        if not restarted and _key(library, self._users) == self._key:
+            return
+        sample = _sample(library, self._users, None if restarted else before)
+        self._queue.extend(_differences(before, sample, update.time, self._users))
+        self._sample, self._key = sample, _key_of(sample)
+
+    def __iter__(self) -> EventStream:
+        return self
+
+    def __next__(self) -> Event:
+        watch = self._begin()
+        while not self._queue:
+            if self._closed:
+                raise StopIteration
+            update = watch.next(self._deadline)
+            if update is None:
+                raise StopIteration
+            self._take_in(update)
+        return self._queue.popleft()
+
+    def __aiter__(self) -> EventStream:
+        return self
+
+    async def __anext__(self) -> Event:
+        watch = self._begin()
+        loop = asyncio.get_running_loop()
+        while not self._queue:
+            if self._closed:
+                raise StopAsyncIteration
+            now = time.monotonic()
+            seen = watch.step(now)
+            if isinstance(seen, Update):
+                self._take_in(seen)
+                continue
+            if self._deadline is not None and now >= self._deadline:
+                raise StopAsyncIteration
+            wake = seen if self._deadline is None else min(seen, self._deadline)
+            # At that moment of the loop's own clock (CPython's is time.monotonic()).
+            woken = loop.create_future()
+            handle = loop.call_at(loop.time() + (wake - now), woken.set_result, None)
+            try:
+                await woken
+            finally:
+                handle.cancel()
+            watch.wakeups += 1
+        return self._queue.popleft()
 
 
 def watch(
     device: Device, users: Optional[Iterable[int]] = None, timeout: Optional[float] = None
-) -> Iterator[Event]:
-    """Yields the events of handsets ``users`` (all four by default) and of the driver,
-    until ``timeout`` seconds have passed (None: until the caller stops iterating).
-
-    The first sample, taken when iteration starts, is the starting point: buttons held
-    then give no event."""
-    wanted = range(USER_COUNT) if users is None else users
-    handsets = tuple(device.user(index) for index in wanted)
-    indices = tuple(handset.index for handset in handsets)
-    start = time.monotonic()
-    deadline = None if timeout is None else start + timeout
-    block = device.block
-    counters, previous = _counters(device), _sample(device, handsets)
-    last_update = last_block_check = start
-    stopped = ended = False
-    while True:
-        now = time.monotonic()
-        if deadline is not None and now >= deadline:
-            return
-        if now - last_block_check >= BLOCK_CHECK_SECONDS:
-            last_block_check = now
-            identity = current_block()
-            if identity is not None and identity != block:
-                block = device.connect()
-                counters, sample = _counters(device), _sample(device, handsets)
-                stopped = ended = False
-                last_update = now
-                # The new block's state against the old one's: what the old block held
-                # and the new one does not is released.
-                yield Event(now, EventKind.DRIVER_RESTARTED)
-                yield from _differences(previous, sample, now, indices)
-                previous = sample
-                continue
-            if identity is None and not ended:
-                ended = True
-                yield Event(now, EventKind.DRIVER_ENDED)
-                continue
-        moved = _counters(device)
-        if moved != counters:
-            missed = _updates_between(counters, moved) - 1
-            counters, last_update = moved, now
-            if stopped:
-                stopped = False
-                yield Event(now, EventKind.DRIVER_RESUMED)
-            elif missed:
-                yield Event(now, EventKind.GAP, missed=missed)
-            sample = _sample(device, handsets)
-            yield from _differences(previous, sample, now, indices)
-            previous = sample
-            continue
-        if not stopped and not ended and now - last_update >= LIVENESS_SECONDS:
-            stopped = True
-            yield Event(now, EventKind.DRIVER_STOPPED)
-            continue
-        wait = POLL_SECONDS if deadline is None else min(POLL_SECONDS, deadline - now)
-        time.sleep(max(0.0, wait))
+) -> EventStream:
+    """The stream of ``device``'s events (Device.events)."""
+    return EventStream(device, users, timeout)

@@ -1,11 +1,14 @@
 """The driver's tuning settings as properties: ``device.settings.d0 = 1.5``."""
 from __future__ import annotations
 
-from typing import Callable, Union
+from typing import TYPE_CHECKING, Callable, Union
 
 from . import arguments
 from .header_docs import header_doc
 from .library import Library
+
+if TYPE_CHECKING:
+    from .device import Device
 
 Number = Union[int, float]
 
@@ -31,8 +34,13 @@ class Settings:
     ``Ozmira.ini``. Floats take any real number, integers any int from -2**31 to
     2**31 - 1; anything else raises TypeError or ValueError and stores nothing."""
 
-    def __init__(self, library: Library) -> None:
-        self.library = library
+    def __init__(self, device: Device) -> None:
+        self.device = device
+
+    @property
+    def library(self) -> Library:
+        """The library, once the device has followed a driver that was restarted."""
+        return self.device.current_library()
 
     sleeping_factor = _setting("SleepingFactor", arguments.int32, "Key Sleepingfactor, an int.")
     d0 = _setting("D0", arguments.real, "D0, a float.")

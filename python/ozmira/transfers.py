@@ -3,7 +3,7 @@ each buffer here has the size the header gives as the most that call may write."
 from __future__ import annotations
 
 import ctypes
-from typing import Callable, NamedTuple
+from typing import NamedTuple, Optional
 
 from ._signatures import IMAGE_SIZE, INFO_REPLY_SIZE, IR_CODE_SIZE
 from .library import Library
@@ -19,31 +19,32 @@ class Image(NamedTuple):
 
 
 class OzmiraInfo(NamedTuple):
-    """The seven replies of OZ_OzmiraInfo, each the whole reply area (see Device.query)."""
+    """The seven replies of OZ_OzmiraInfo's queries, each its exact bytes or None when
+    the driver did not answer (see Device.handheld_version)."""
 
-    handheld_copyright: bytes
-    handheld_version: bytes
-    handheld_date: bytes
-    pod_copyright: bytes
-    pod_version: bytes
-    pod_date: bytes
-    assignment_table: bytes
+    handheld_copyright: Optional[bytes]
+    handheld_version: Optional[bytes]
+    handheld_date: Optional[bytes]
+    pod_copyright: Optional[bytes]
+    pod_version: Optional[bytes]
+    pod_date: Optional[bytes]
+    assignment_table: Optional[bytes]
 
 
-def _reply_buffer() -> ctypes.Array[ctypes.c_ubyte]:
+# The exports of OzmiraInfo's replies, in its order (selectors 0 to 6).
+OZMIRA_INFO_EXPORTS = (
+    "GetHandheldCopyright",
+    "GetHandheldVersion",
+    "GetHandheldDate",
+    "GetPODCopyright",
+    "GetPODVersion",
+    "GetPODDate",
+    "GetHandsetAssignmentTable",
+)
+
+
+def reply_buffer() -> ctypes.Array[ctypes.c_ubyte]:
     return (ctypes.c_ubyte * INFO_REPLY_SIZE)()
-
-
-def query(export: Callable[..., int]) -> bytes:
-    buffer = _reply_buffer()
-    export(buffer)
-    return bytes(buffer)
-
-
-def ozmira_info(library: Library) -> OzmiraInfo:
-    buffers = [_reply_buffer() for _ in OzmiraInfo._fields]
-    library.OZ_OzmiraInfo(*buffers)
-    return OzmiraInfo(*(bytes(buffer) for buffer in buffers))
 
 
 def ir_code(library: Library) -> bytes:

@@ -31,14 +31,23 @@ class Driver:
         self.process: Optional[subprocess.Popen] = None
 
     def start(self, *arguments: str) -> None:
+        # A killed driver's block stays behind until the new driver replaces it.
+        before = current_block()
         with self.log.open("a") as log:
             self.process = subprocess.Popen([str(DRIVER), *arguments], stderr=log)
         deadline = time.monotonic() + START_SECONDS
-        while current_block() is None:
+        while current_block() in (None, before):
             if self.process.poll() is not None or time.monotonic() > deadline:
                 self.stop()
                 pytest.fail(f"ozmira-driver did not publish its block: {self.log.read_text()}")
             time.sleep(0.01)
+
+    def kill(self) -> None:
+        """Ends the driver as a crash would (SIGKILL): its block stays behind."""
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(STOP_SECONDS)
+        self.process = None
 
     def stop(self) -> None:
         # Imported when a test runs: pytest loads the plugin module itself first, so that

@@ -1,6 +1,7 @@
 """The event stream against a scripted driver, and across a driver's pause and restart."""
 from __future__ import annotations
 
+import asyncio
 import json
 import os
 import signal
@@ -25,6 +26,21 @@ SCRIPT = """
 """
 
 
+# What SCRIPT comes out as: kind and the fields its kind has.
+EXPECTED = [
+    ("press", 1, "centre"),
+    ("signal-on", 2, 40, 1),  # kind, user, value, level
+    ("release", 1, "centre"),
+    ("user", 3, 0),  # kind, value, previous
+    ("wheel", 1, 64, 0),  # bit 10 is the wheel's alone
+    ("signal-off", 1, 0, 1),
+    ("signal-off", 1, 0, 2),
+    # The discard button's bit is also one of the wheel's.
+    ("press", 0, "discard"),
+    ("wheel", 0, 32, 0),
+]
+
+
 def fields(event: ozmira.Event) -> dict:
     """What the event says, without its time and the fields its kind leaves None."""
     return {k: v for k, v in event._asdict().items() if k != "time" and v is not None}
@@ -37,23 +53,40 @@ def described(events: list[ozmira.Event]) -> list[tuple]:
 def test_the_script_comes_out_as_events_in_order(scenario) -> None:
     device = scenario(SCRIPT)
     events = list(device.events(timeout=1.8))
-    assert described(events) == [
-        ("press", 1, "centre"),
-        ("signal-on", 2, 40, 1),  # kind, user, value, level
-        ("release", 1, "centre"),
-        ("user", 3, 0),  # kind, value, previous
-        ("wheel", 1, 64, 0),  # bit 10 is the wheel's alone
-        ("signal-off", 1, 0, 1),
-        ("signal-off", 1, 0, 2),
-        # The discard button's bit is also one of the wheel's.
-        ("press", 0, "discard"),
-        ("wheel", 0, 32, 0),
-    ]
+    assert described(events) == EXPECTED
     times = [e.time for e in events]
     assert times == sorted(times)
     # The press and its release 0.3 s apart in the script are as far apart here, give or
     # take a few updates of a driver on a busy machine.
     assert abs((times[2] - times[0]) - 0.3) < 0.1
+
+
+def test_async_for_gives_the_same_events_and_leaves_the_loop_free(scenario) -> None:
+    device = scenario(SCRIPT)
+    seen: list[tuple[str, object]] = []
+
+    async def events() -> None:
+        async for event in device.events(timeout=1.8):
+            seen.append(("event", event))
+
+    async def ticks() -> None:
+        while True:
+            seen.append(("tick", None))
+            await asyncio.sleep(0.01)
+
+    async def both() -> None:
+        ticker = asyncio.create_task(ticks())
+        await events()
+        ticker.cancel()
+
+    asyncio.run(both())
+    # (A loaded machine may keep the loop from the driver's updates: gaps aside.)
+    events_seen = [item for what, item in seen if what == "event" and item.kind != "gap"]
+    assert described(events_seen) == EXPECTED
+    # The loop ran the other task between the events, while the stream waited.
+    kinds = [what for what, _ in seen]
+    first, last = kinds.index("event"), len(kinds) - 1 - kinds[::-1].index("event")
+    assert "tick" in kinds[first:last]
 
 
 def test_the_same_events_as_the_command_line_tool(scenario) -> None:

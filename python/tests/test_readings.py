@@ -1,8 +1,11 @@
 """Live readings through the Pythonic layer, against a driver playing a scenario."""
 from __future__ import annotations
 
+import os
+import signal
+
 import pytest
-from support import REPOSITORY, wait_until
+from support import REPOSITORY, Driver, wait_until
 
 import ozmira
 
@@ -74,3 +77,78 @@ def test_the_raw_library_is_typed_from_the_header(device) -> None:
     header = (REPOSITORY / "include" / "OzmiraDev.h").read_text()
     assert library.OZ_GetX.__doc__.splitlines()[0] in header
     assert isinstance(library.OZ_GetRawX(0), float)
+
+
+def counter_after_restart(driver: Driver, hand: ozmira.Handset) -> tuple[int, int]:
+    """The handset's counter with the driver running, and again once the driver was
+    killed (its block left behind, counters still) and a new one started."""
+    wait_until(lambda: hand.counter > 30)
+    before = hand.counter
+    driver.kill()
+    driver.start()
+    return before, hand.counter
+
+
+def test_readings_follow_a_driver_killed_and_started_again(driver: Driver) -> None:
+    driver.start()
+    device = ozmira.Device()
+    hand = device.user(0)
+    before, _ = counter_after_restart(driver, hand)
+    # The new driver counts from 0; the killed one's block stays at `before` for ever.
+    wait_until(lambda: hand.counter < before)
+    assert device.alive
+    assert device.handset(0).counter < before
+
+
+def test_a_device_that_does_not_follow_stays_until_told(driver: Driver) -> None:
+    driver.start()
+    device = ozmira.Device(follow=False)
+    hand = device.user(0)
+    before, after = counter_after_restart(driver, hand)
+    assert after >= before and not device.alive  # still the killed driver's block
+    assert device.look() is ozmira.BlockChange.REPLACED
+    assert device.follow() and device.look() is ozmira.BlockChange.SAME
+    assert hand.counter < before and device.alive
+
+
+def test_alive_turns_false_when_the_counters_stand_still(driver: Driver) -> None:
+    driver.start()
+    device = ozmira.Device()
+    assert device.alive
+    os.kill(driver.process.pid, signal.SIGSTOP)
+    try:
+        wait_until(lambda: not device.alive, seconds=ozmira.events.LIVENESS_SECONDS + 2)
+    finally:
+        os.kill(driver.process.pid, signal.SIGCONT)
+    wait_until(lambda: device.alive)
+
+
+HELD = """
+0 user 1
+0 raw 1 100 200
+0 power 1 60 50
+0 press 1 centre
+0 press 1 5
+"""
+
+
+def test_a_handsets_state_is_one_updates(scenario) -> None:
+    device = scenario(HELD)
+    wait_until(lambda: device.user(1).raw_x == 100)
+    state = device.handset(1)
+    assert state.consistent and state.user == 1
+    assert (state.raw_x, state.raw_y, state.power1, state.power2) == (100, 200, 60, 50)
+    assert state.buttons.pressed() == ("button4", "centre")
+    assert state.buttons == device.user(1).buttons and state.click_wheel.centre
+    assert state.button_word == device.user(1).button_word
+    # The pointer is the raw position through the mapping in force.
+    mx, bx = device.settings.mx, device.settings.bx
+    assert state.x == mx * 100 + bx
+
+
+def test_a_moving_handsets_state_agrees_with_itself(device) -> None:
+    for _ in range(50):
+        state = device.handset(0)
+        assert state.consistent
+        # The animation's pointer is its raw position through the mapping: one update's.
+        assert state.x == device.settings.mx * state.raw_x + device.settings.bx

@@ -67,31 +67,36 @@ def test_draw_bitmaps_switches(device: ozmira.Device) -> None:
         device.set_draw_bitmaps(5)
 
 
-def test_text_queries_return_the_whole_reply_area(device: ozmira.Device) -> None:
-    version = device.handheld_version()
-    assert len(version) == 640
-    text, _, rest = version.partition(b"\0")
-    assert text.startswith(b"Handheld firmware") and rest.strip(b"\0") == b""
-    assert device.pod_date().split(b"\0")[0]
+def test_queries_give_exactly_the_bytes_of_the_reply(device: ozmira.Device) -> None:
+    # The driver's length counts a text's closing NUL; nothing of the area behind it.
+    assert device.handheld_version() == b"Handheld firmware 2.4.1 (simulated)\0"
+    assert device.pod_date() == b"2024-02-05\0"
+    assert len(device.energy_map() or b"") == 16
+    strengths = device.rf_receive_strength()
+    assert strengths is not None and len(strengths) == 4 and all(0 <= s <= 100 for s in strengths)
+    assert len(device.assignment_table() or b"") == 16
 
 
 def test_pod_channel_reads_back_what_was_set(device: ozmira.Device, driver: Driver) -> None:
     device.set_pod_channel(7)
     driver.wait_for_log("POD channel 7")
-    assert struct.unpack_from("<i", device.pod_channel()) == (7,)
+    assert device.pod_channel() == struct.pack("<i", 7)
 
 
-def test_binary_queries(device: ozmira.Device) -> None:
-    assert len(device.energy_map()) == 640
-    assert all(0 <= level <= 100 for level in device.rf_receive_strength()[:4])
-    assert len(device.assignment_table()) == 640
-
-
-def test_ozmira_info_fills_seven_replies(device: ozmira.Device) -> None:
+def test_ozmira_info_gives_seven_exact_replies(device: ozmira.Device) -> None:
     info = device.ozmira_info()
-    assert info.handheld_copyright.split(b"\0")[0] == device.handheld_copyright().split(b"\0")[0]
-    assert info.pod_version.split(b"\0")[0].startswith(b"POD")
-    assert all(len(reply) == 640 for reply in info)
+    assert info.handheld_copyright == device.handheld_copyright()
+    assert info.pod_version is not None and info.pod_version.startswith(b"POD firmware")
+    assert info.pod_version.endswith(b")\0")
+    assert len(info.assignment_table or b"") == 16
+
+
+def test_a_reply_the_driver_does_not_give_is_none(driver: Driver) -> None:
+    driver.start("--no-replies")
+    device = ozmira.Device()
+    assert device.handheld_version() is None
+    assert device.ir_code() is None
+    assert set(device.ozmira_info()) == {None}
 
 
 def test_an_infrared_code_goes_out_and_comes_back(device: ozmira.Device, driver: Driver) -> None:
@@ -127,4 +132,4 @@ def test_hostile_lengths_never_overrun(driver: Driver) -> None:
     device = ozmira.Device()
     for _ in range(10):
         assert len(device.image().data) <= 530
-        assert len(device.ir_code()) <= 512
+        assert len(device.ir_code() or b"") <= 512

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "OzmiraDev.h"
 #include "tests/support/DriverRequests.h"
 #include "tests/support/ToolSession.h"
 
@@ -63,7 +64,7 @@ TEST_F(CliRequestsTest, ACodeSentIsTheCodeFetchedAndALearnedCodeReplacesIt) {
   StartFastDriver();
   RunResult sent = Cli({"ir", "send", "26", "5a2d", "0x11"});
   ASSERT_EQ(sent.status, 0) << sent.err;
-  EXPECT_EQ(sent.out, "sent 4 bytes\n");
+  EXPECT_EQ(sent.out, "sent 4 bytes: taken\n");
   EXPECT_TRUE(DriverLogged("sent infrared code (4 bytes): 26 5a 2d 11"));
   RunResult got = Cli({"ir", "get", "--json"});
   EXPECT_EQ(got.out, "{\"length\":4,\"code\":\"26 5a 2d 11\"}\n") << got.err;
@@ -79,10 +80,13 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
   for (const LoggedRequest& row : LoggedRequests()) {
     RunResult result = Cli(row.request);
     EXPECT_EQ(result.status, 0) << row.logged << ": " << result.err;
+    // Told only once the driver has cleared the flag.
+    EXPECT_EQ(result.out.substr(result.out.size() - std::min<std::size_t>(result.out.size(), 8)),
+              ": taken\n");
     if (row.request[1] == "threshold" || row.request[1] == "exposure") {
       // The value as the library clamped and stored it, with the one given beside it.
       EXPECT_EQ(result.out,
-                std::string(row.logged + 7) + " requested (" + row.request[2] + " given)\n");
+                std::string(row.logged + 7) + " requested (" + row.request[2] + " given): taken\n");
     }
     EXPECT_TRUE(DriverLogged(row.logged)) << row.logged << "\nlog:\n" << ReadWholeFile(LogPath());
   }
@@ -92,6 +96,53 @@ TEST_F(CliRequestsTest, TheDriverLogsEveryRequestWithTheValuesItReceived) {
       << "a stopped device has no signal: " << json.out;
 
   for (const SwitchRequest& s : SwitchRequests()) EXPECT_EQ(Cli(s.request).out, s.shown);
+
+  // What the tool refuses the driver refuses too, should an application ask.
+  ASSERT_NE(OZ_Initialize(), nullptr);
+  OZ_SetPODChannel(99);
+  EXPECT_TRUE(DriverLogged("POD channel 99 refused (0 to 15); staying on 5"));
+}
+
+TEST_F(CliRequestsTest, TwoRequestsOfOneKindInARowAreBothTaken) {
+  StartFastDriver();
+  for (const char* channel : {"3", "4"}) {
+    RunResult result = Cli({"request", "channel", channel});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string("channel ") + channel + " requested: taken\n");
+  }
+  EXPECT_TRUE(DriverLogged("POD channel 3"));
+  EXPECT_TRUE(DriverLogged("POD channel 4"));
+}
+
+TEST_F(CliRequestsTest, AChannelTheDriverRefusesIsNotRequested) {
+  StartFastDriver();
+  for (const char* channel : {"99", "-1", "16"}) {
+    RunResult result = Cli({"request", "channel", channel});
+    EXPECT_EQ(result.status, 2) << channel;
+    EXPECT_EQ(result.err, std::string("ozmira request: the driver refuses channel ") + channel +
+                              ": the POD's channels are 0 to 15 (try 'ozmira request --help')\n");
+  }
+  EXPECT_EQ(Cli({"request", "channel", "15"}).status, 0);
+  EXPECT_TRUE(DriverLogged("POD channel 15"));
+  EXPECT_EQ(ReadWholeFile(LogPath()).find("refused"), std::string::npos);
+}
+
+// A block that nobody serves: the request is not taken, and the next of its kind is not
+// made over it (it would overwrite the waiting one's parameters).
+TEST_F(CliRequestsTest, ARequestNobodyTakesIsSaidSoAndHoldsBackTheNextOfItsKind) {
+  PlantBlock(0600, sizeof(SharedData));
+  RunResult first = Cli({"request", "channel", "3"});
+  EXPECT_EQ(first.status, 1);
+  EXPECT_EQ(first.out, "");
+  EXPECT_EQ(first.err, "ozmira request: channel 3 requested: not taken within 3000 ms\n");
+  RunResult second = Cli({"request", "channel", "4"});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err,
+            "ozmira request: an earlier channel request is still not taken after 3000 ms; this "
+            "one is not made\n");
+  auto* block = static_cast<SharedData*>(OZ_Initialize());
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->PODChannel, 3);
 }
 
 // Width and height from the IHDR chunk, which follows the 8-byte signature.
@@ -233,6 +284,12 @@ TEST_F(CliRequestsTest, WrongArgumentsGetOneLineAndExitStatusTwo) {
     EXPECT_EQ(help.out.rfind("usage: ozmira ", 0), 0u) << command;
   }
   EXPECT_EQ(Cli({"request", "motor", "--help"}).out.rfind("usage: ozmira request motor", 0), 0u);
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"help"}, {"help", "--help"}, {"help", "help"}, {"help", "ir"}}) {
+    RunResult shown = Cli(help);
+    EXPECT_EQ(shown.status, 0) << help.back() << ": " << shown.err;
+    EXPECT_EQ(shown.out.rfind("usage: ozmira ", 0), 0u) << help.back();
+  }
 }
 
 TEST_F(CliRequestsTest, WithoutADriverRequestsFailWithOneLine) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The one event model across its three readers: `ozmira events --json --follow`, the C++
+# The one event model across its readers: `ozmira events --json --follow`, the C++
 # example (build/examples/events_cpp, on ozmira::EventStream) and the Python example
-# (examples/events.py, on the package's own stream) watch the shipped recording
+# (examples/events.py, on the package's own stream, with `for` and with `async for`
+# under asyncio) watch the shipped recording
 # tests/data/golden.ozrec replayed twice, the driver killed (kill -9) and started again
 # under them each time, and must each print the lines of tests/data/golden-events.txt,
 # times aside (and gaps, which only a loaded machine makes).
@@ -52,15 +53,18 @@ crash_and_replay() {
 }
 
 replay
-readers=(tool cpp python)
+readers=(tool cpp python python-asyncio)
 "$build/tools/cli/ozmira" events --json --follow >"$work/tool.out" 2>"$work/tool.err" &
 pids+=($!)
 "$build/examples/events_cpp" >"$work/cpp.out" 2>"$work/cpp.err" &
 pids+=($!)
 python3 "$source/examples/events.py" >"$work/python.out" 2>"$work/python.err" &
 pids+=($!)
+python3 "$source/examples/events.py" --asyncio >"$work/python-asyncio.out" \
+  2>"$work/python-asyncio.err" &
+pids+=($!)
 # Each reader has mapped the block before the events start.
-for i in 0 1 2; do
+for i in "${!readers[@]}"; do
   for _ in $(seq 500); do
     grep -q "${OZMIRA_NAMESPACE}OZ_SharedData" "/proc/${pids[i]}/maps" 2>/dev/null && break
     kill -0 "${pids[i]}" 2>/dev/null || fail "${readers[i]} ended: $(cat "$work/${readers[i]}.err")"
@@ -74,7 +78,7 @@ sleep "$length"
 crash_and_replay
 sleep "$length"
 for pid in "${pids[@]}"; do kill -TERM "$pid"; done
-for i in 0 1 2; do
+for i in "${!readers[@]}"; do
   status=0
   wait "${pids[i]}" || status=$?
   ((status == 0)) || fail "${readers[i]} exited $status: $(cat "$work/${readers[i]}.err")"
@@ -93,4 +97,4 @@ for reader in "${readers[@]}"; do
   diff -u "$expected" "$work/$reader.lines" >"$work/$reader.diff" ||
     fail "$reader differs from $expected:"$'\n'"$(cat "$work/$reader.diff")"
 done
-echo "golden events: the tool, the C++ and the Python reader print the expected lines"
+echo "golden events: the tool, the C++ and the Python readers print the expected lines"

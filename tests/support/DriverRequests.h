@@ -26,7 +26,6 @@ inline const std::vector<LoggedRequest>& LoggedRequests() {
       {{"request", "gain", "64"}, "camera gain 63"},
       {{"request", "exposure", "-3"}, "camera exposure 0"},
       {{"request", "channel", "5"}, "POD channel 5"},
-      {{"request", "channel", "99"}, "POD channel 99 refused (0 to 15); staying on 5"},
       {{"request", "debug", "0x309"}, "debug value 777"},
       {{"request", "blast"}, "infrared blast sent"},
       {{"request", "stop"}, "device stopped"},

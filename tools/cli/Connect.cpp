@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/DriverNote.h"
 #include "tools/cli/BlockWords.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
@@ -42,6 +43,11 @@ bool ConnectToDriver() {
 Device& ConnectedDevice() { return *connected; }
 
 bool ReconnectIfReplaced() { return connected->follow(); }
+
+bool ReplayEnded() {
+  const SharedData* block = ConnectedBlock();
+  return block && LoadDriverNote(*block) == DriverNote::replayEnded;
+}
 
 SharedData* ConnectedBlock() { return static_cast<SharedData*>(connected->view()); }
 

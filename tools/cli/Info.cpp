@@ -13,7 +13,6 @@
 namespace ozmira::cli {
 namespace {
 
-constexpr int kRadioChannels = 16;
 constexpr int kMissingReply = 3;
 
 struct Reply {
@@ -53,7 +52,7 @@ std::string ChannelText(const Reply& r) {
   return std::to_string(static_cast<std::int32_t>(Word(r, 0)));
 }
 std::string EnergyText(const Reply& r) {
-  return List(kRadioChannels, " ", [&](int c) { return std::to_string(r.bytes[c]); }) +
+  return List(kRadioChannelCount, " ", [&](int c) { return std::to_string(r.bytes[c]); }) +
          "  (channels 0 to 15)";
 }
 
@@ -64,7 +63,8 @@ std::string StrengthJson(const Reply& r) {
   return "[" + List(kUserCount, ",", [&](int u) { return std::to_string(r.bytes[u]); }) + "]";
 }
 std::string EnergyJson(const Reply& r) {
-  return "[" + List(kRadioChannels, ",", [&](int c) { return std::to_string(r.bytes[c]); }) + "]";
+  return "[" + List(kRadioChannelCount, ",", [&](int c) { return std::to_string(r.bytes[c]); }) +
+         "]";
 }
 std::string TextJson(const Reply& r) { return JsonString(Text(r)); }
 

@@ -14,9 +14,10 @@ constexpr int kMissingReply = 3;
 
 int Learn() {
   if (!ConnectToDriver()) return 1;
-  OZ_LearnCode();
-  std::puts("learning requested; 'ozmira ir get' fetches the code");
-  return 0;
+  return MakeRequest("ir", "learn", &SharedData::LearnCodeRequest, [] {
+    OZ_LearnCode();
+    return std::string("learning requested ('ozmira ir get' fetches the code)");
+  });
 }
 
 int Get(bool json) {
@@ -47,9 +48,10 @@ int Send(const Arguments& hexArguments) {
   if (code.size() > kIRCodeSize)
     return ArgumentError("ir", "a code has at most 512 bytes, not " + std::to_string(code.size()));
   if (!ConnectToDriver()) return 1;
-  OZ_SendIRCode(code.data(), static_cast<int>(code.size()));
-  std::printf("sent %zu bytes\n", code.size());
-  return 0;
+  return MakeRequest("ir", "send", &SharedData::SendIRCodeRequest, [&] {
+    OZ_SendIRCode(code.data(), static_cast<int>(code.size()));
+    return "sent " + std::to_string(code.size()) + " bytes";
+  });
 }
 
 }  // namespace

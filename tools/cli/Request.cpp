@@ -1,4 +1,5 @@
 // ozmira request: every request and mode switch of the library, one per subcommand.
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "OzmiraDev.h"
 #include "shared/FieldAccess.h"
+#include "tools/cli/Answered.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
 
@@ -20,7 +22,18 @@ struct Subcommand {
   const char* values;  // the names of its integer arguments, "" for none
   const char* help;
   Run run;  // returns the line that confirms it
+  // The flag that the driver clears once it has taken the request; none for a switch,
+  // which the driver reads as it stands.
+  std::uint8_t SharedData::*flag = nullptr;
+  // Why the driver would refuse these values, or "" when it takes them.
+  std::string (*refusal)(const Values&) = nullptr;
 };
+
+std::string ChannelRefusal(const Values& v) {
+  if (v[0] >= 0 && v[0] < kRadioChannelCount) return "";
+  return "the driver refuses channel " + std::to_string(v[0]) + ": the POD's channels are 0 to " +
+         std::to_string(kRadioChannelCount - 1);
+}
 
 Run Plain(int (*request)(), const char* done) {
   return [=](const Values&) {
@@ -46,28 +59,34 @@ Run Switch(bool (*set)(int), const char* what) {
 }
 
 const Subcommand kSubcommands[] = {
-    {"stop", "", "stop the device", Plain(OZ_StopDevice, "stop requested")},
-    {"blast", "", "send an infrared blast", Plain(OZ_SendIRBlast, "infrared blast requested")},
+    {"stop", "", "stop the device", Plain(OZ_StopDevice, "stop requested"),
+     &SharedData::StopRequest},
+    {"blast", "", "send an infrared blast", Plain(OZ_SendIRBlast, "infrared blast requested"),
+     &SharedData::IRBlastRequest},
     {"learn", "", "learn an infrared code ('ozmira ir get' fetches it)",
-     Plain(OZ_LearnCode, "learning requested")},
+     Plain(OZ_LearnCode, "learning requested"), &SharedData::LearnCodeRequest},
     {"motor", "LEVEL AMOUNT VALUE",
      "run the motor: LEVEL 25, 50, 75 (anything else is 100), AMOUNT 0 to 2268 in steps of "
      "36, VALUE passed through",
      [](const Values& v) {
        OZ_StartMotor(v[0], v[1], v[2]);
        return std::string("motor start requested");
-     }},
-    {"motor-stop", "", "stop the motor", Plain(OZ_StopMotor, "motor stop requested")},
+     },
+     &SharedData::MotorRequest},
+    {"motor-stop", "", "stop the motor", Plain(OZ_StopMotor, "motor stop requested"),
+     &SharedData::MotorRequest},
     {"threshold", "N", "camera threshold, clamped to 0..127",
-     WithValue(OZ_SetThreshold, &SharedData::Threshold, "threshold")},
-    {"gain", "N", "camera gain, clamped to 0..63",
-     WithValue(OZ_SetGain, &SharedData::Gain, "gain")},
+     WithValue(OZ_SetThreshold, &SharedData::Threshold, "threshold"),
+     &SharedData::ThresholdRequest},
+    {"gain", "N", "camera gain, clamped to 0..63", WithValue(OZ_SetGain, &SharedData::Gain, "gain"),
+     &SharedData::GainRequest},
     {"exposure", "N", "camera exposure, clamped to 0..255",
-     WithValue(OZ_SetExposure, &SharedData::Exposure, "exposure")},
-    {"channel", "N", "move the POD to radio channel N",
-     WithValue(OZ_SetPODChannel, &SharedData::PODChannel, "channel")},
+     WithValue(OZ_SetExposure, &SharedData::Exposure, "exposure"), &SharedData::ExposureRequest},
+    {"channel", "N", "move the POD to radio channel N, 0 to 15",
+     WithValue(OZ_SetPODChannel, &SharedData::PODChannel, "channel"),
+     &SharedData::PODChannelRequest, ChannelRefusal},
     {"debug", "N", "pass a debug value to the driver",
-     WithValue(OZ_Debug, &SharedData::DebugValue, "debug value")},
+     WithValue(OZ_Debug, &SharedData::DebugValue, "debug value"), &SharedData::DebugRequest},
     {"absolute", "N", "switch absolute mode: on only for 1", Switch(OZ_SetAbsolute, "absolute")},
     {"move-at-boundary", "N", "switch moving at the boundary: on for N > 0",
      Switch(OZ_MoveAtBoundary, "move-at-boundary")},
@@ -90,8 +109,9 @@ tools::OptionTable RequestOptions() {
   tools::OptionTable table = {
       .head =
           "usage: ozmira request WHAT [VALUE...]\n"
-          "Asks the driver to act, or sets a mode switch; returns at once. Values are\n"
-          "integers, decimal or 0x hex.\n",
+          "Asks the driver to act and waits until it has taken the request (a few of its\n"
+          "updates at most; an earlier request of the same kind that is still waiting is\n"
+          "waited for first), or sets a mode switch. Values are integers, decimal or 0x hex.\n",
       .words = tools::OwnWords::Signed,  // "-1" is a value
   };
   for (const Subcommand& s : kSubcommands) {
@@ -131,9 +151,15 @@ int RunRequest(const Arguments& all) {
       if (!value) return ArgumentError("request", "'" + arguments[i] + "' is not an integer");
       values.push_back(*value);
     }
+    if (s.refusal)
+      if (const std::string refusal = s.refusal(values); !refusal.empty())
+        return ArgumentError("request", refusal);
     if (!ConnectToDriver()) return 1;
-    std::puts(s.run(values).c_str());
-    return 0;
+    if (!s.flag) {
+      std::puts(s.run(values).c_str());
+      return 0;
+    }
+    return MakeRequest("request", s.name, s.flag, [&] { return s.run(values); });
   }
   return ArgumentError("request", "unknown request '" + arguments[0] + "'");
 }

@@ -54,10 +54,11 @@ int ReportSave(const Setting& setting, const SaveOutcome& outcome) {
   return 1;
 }
 
-// The keys the completion offers for KEY.
-std::vector<std::string> SettingKeyWords() {
+// The keys the completion offers for KEY: to set, only those that can be set.
+std::vector<std::string> SettingKeyWords(bool settable) {
   std::vector<std::string> words;
-  for (const Setting& setting : AllSettings()) words.emplace_back(setting.key());
+  for (const Setting& setting : AllSettings())
+    if (!settable || setting.set) words.emplace_back(setting.key());
   return words;
 }
 
@@ -89,7 +90,7 @@ const tools::OptionTable kSettingsOptions = {
         "after 0x) for the others.\n",
     .words = tools::OwnWords::Signed,  // "-7" and "-2e3" are values
     .actions = {"list", "get", "set"},
-    .wordsAfter = {{"get", SettingKeyWords()}, {"set", SettingKeyWords()}},
+    .wordsAfter = {{"get", SettingKeyWords(false)}, {"set", SettingKeyWords(true)}},
 };
 
 std::string SettingsJson() { return List(true); }

@@ -28,7 +28,8 @@ bool DriverAlive() {
 
 struct Findings {
   BlockProbe block;
-  bool alive = false;  // meaningful only for an accepted block
+  bool alive = false;        // meaningful only for an accepted block
+  bool replayEnded = false;  // the driver's replay has played its recording to the end
   ProfileCheck profile;
   DisplayCheck display;
 };
@@ -36,14 +37,14 @@ struct Findings {
 Exit ExitOf(const Findings& s) {
   if (!s.block.exists()) return kNoBlock;
   if (!s.block.acceptable()) return kRefused;
-  if (!s.alive) return kStale;
+  if (!s.alive && !s.replayEnded) return kStale;
   return s.profile.problem.empty() ? kAllWell : kProfileUnwritable;
 }
 
 const char* DriverWord(const Findings& s) {
   if (!s.block.exists()) return "none";
   if (!s.block.acceptable()) return "unknown";
-  return s.alive ? "alive" : "stale";
+  return s.alive ? "alive" : s.replayEnded ? "replay-ended" : "stale";
 }
 
 std::string Text(const Findings& s) {
@@ -60,10 +61,13 @@ std::string Text(const Findings& s) {
   }
   if (b.acceptable())
     out += s.alive ? "driver         alive: the counters advance\n"
-                   : Printf(
-                         "driver         stale: no counter moved in %lld s (driver killed, or "
-                         "device stopped)\n",
-                         static_cast<long long>(kLivenessWindow.count() / 1000));
+           : s.replayEnded
+               ? "driver         replay ended: the block keeps the recording's last "
+                 "update, and requests are served\n"
+               : Printf(
+                     "driver         stale: no counter moved in %lld s (driver killed, or "
+                     "device stopped)\n",
+                     static_cast<long long>(kLivenessWindow.count() / 1000));
   out += "profile        " + (s.profile.path.empty() ? std::string("none") : s.profile.path) +
          (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
   const DisplayCheck& d = s.display;
@@ -114,7 +118,11 @@ std::string Json(const Findings& s) {
 Findings Find() {
   Findings s;
   s.block = probe_block();
-  if (s.block.acceptable() && ConnectToDriver()) s.alive = DriverAlive();
+  if (s.block.acceptable() && ConnectToDriver()) {
+    // An ended replay says so at once; its counters would only stand still.
+    s.replayEnded = ReplayEnded();
+    if (!s.replayEnded) s.alive = DriverAlive();
+  }
   s.profile = CheckProfile();
   s.display = CheckDisplay();
   return s;
@@ -128,8 +136,9 @@ const tools::OptionTable kStatusOptions = {
         "Says what the library would find: the block it looks for (its name includes\n"
         "OZMIRA_NAMESPACE), whether it exists, its owner, mode and size, whether the library\n"
         "would accept it and why not, whether a driver is alive (its counters advance within\n"
-        "3 s) or the block is stale (a killed driver leaves it), the profile file and whether\n"
-        "it can be written safely, and whether the display and key injection are there.\n",
+        "3 s), its replay has ended, or the block is stale (a killed driver leaves it), the\n"
+        "profile file and whether it can be written safely, and whether the display and key\n"
+        "injection are there.\n",
     .options = {{"--json", "", "one JSON object instead of the lines"}},
     .tail =
         "Exit status: 0 all is well; 1 the driver is well but the profile cannot be written;\n"

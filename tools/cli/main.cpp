@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
                 OZMIRADEV_VERSION_PATCH);
     return 0;
   }
-  if (first == "--help" || first == "-h" || (first == "help" && words.size() == 1)) {
+  const bool helpOfHelp = first == "help" && (words.size() == 1 || words[1] == "--help" ||
+                                              words[1] == "-h" || words[1] == "help");
+  if (first == "--help" || first == "-h" || helpOfHelp) {
     Usage(stdout);
     return 0;
   }

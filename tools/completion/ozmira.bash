@@ -45,13 +45,25 @@ _ozmira() {
       if [[ $cur == -* || $words == *"$prev="* ]]; then
         _ozmira_offer "$cur" "$prev" "$words"
       else
-        # A combination completes its last part: ctrl+sh -> ctrl+shift.
-        local head=
+        # A combination completes its last part: ctrl+sh -> ctrl+shift; a key already in
+        # it is not offered again (no ctrl+ctrl).
+        local head= names part parts
         [[ $cur == *+* ]] && head=${cur%+*}+
-        _ozmira_any_case "${cur##*+}" "$("$tool" key --list 2>/dev/null | awk '{print $2}')" "$head"
+        names=$("$tool" key --list 2>/dev/null | awk '{print $2}')
+        IFS=+ read -ra parts <<<"${head%+}"
+        for part in "${parts[@]}"; do names=$(grep -vixF -- "$part" <<<"$names"); done
+        _ozmira_any_case "${cur##*+}" "$names" "$head"
       fi
       ;;
-    *) _ozmira_offer "$cur" "$prev" "$words" ;;
+    *)
+      # Once an action is given (settings set D0 ...), only options follow it.
+      local given word
+      for word in "${COMP_WORDS[@]:2:COMP_CWORD-2}"; do
+        [[ $word != -* && $'\n'$words$'\n' == *$'\n'$word$'\n'* ]] && given=1
+      done
+      [[ $given ]] && words=$(grep -- '^-' <<<"$words")
+      _ozmira_offer "$cur" "$prev" "$words"
+      ;;
   esac
 }
 

@@ -17,7 +17,6 @@
 namespace ozmira::driver {
 
 inline constexpr int kInfoSelectorCount = 10;
-inline constexpr int kRadioChannelCount = 16;
 
 // The reply to `selector` at time `seconds`; empty for a selector outside 0 to 9.
 std::vector<std::uint8_t> InfoReply(int selector, SharedData& block, const DeviceState& state,

@@ -31,6 +31,9 @@ std::shared_ptr<Window> WindowAt(const std::shared_ptr<Window>& top, POINT point
 // (WS_EX_TOPMOST) always above the others.
 std::vector<std::shared_ptr<Window>> ZOrder();
 
+// The screen in pixels, as the backend sees it.
+SIZE ScreenSize();
+
 // Queues input for the window's thread (dropped for a window that is gone).
 void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Asks the window's thread to show the window's pixels again.

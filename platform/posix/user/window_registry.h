@@ -54,7 +54,4 @@ std::shared_ptr<const WindowClass> FindClass(LPCSTR nameOrAtom, HINSTANCE instan
 // `atom` 0 gives it a fresh one.
 ATOM RegisterPlatformClass(const char* name, WNDPROC procedure, HBRUSH background, ATOM atom = 0);
 
-// The screen in pixels, as the backend sees it.
-SIZE ScreenSize();
-
 }  // namespace ozmira::platform
