@@ -6,6 +6,10 @@
 // its text, but the driver would not load it.
 #pragma once
 
+// clang-format off
+#include "detail/needs_cpp20.hpp"  // first: on an older standard, that alone is said
+// clang-format on
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
