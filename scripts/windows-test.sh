@@ -177,7 +177,7 @@ for i in "${!architectures[@]}"; do
     "connection:Connection"
     "both failure boxes:FailureBoxes"
     "readings of the four handsets:Readings"
-    "settings in Ozmira.ini:Settings"
+    "settings in the profile file:Settings"
     "buttons and averages:ButtonsAndAverages"
     "requests and switches:RequestsAndSwitches"
     "queries answered, late and never:Queries"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shared/DriverNote.h"
-#include "tools/cli/BlockProbe.h"
+#include "tools/cli/BlockWords.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
@@ -33,7 +33,7 @@ bool ConnectToDriver() {
       std::fprintf(stderr, "ozmira: cannot connect to the block %s\n", name);
     else
       std::fprintf(stderr, "ozmira: the library refuses the block %s: %s\n", name,
-                   ProbeBlock().refusal.c_str());
+                   RefusalText(probe_block()).c_str());
     return false;
   }
   connected.emplace(std::move(result).value());

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/cli/BlockProbe.h"
+#include "tools/cli/BlockWords.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/DisplayCheck.h"
 #include "tools/cli/Formats.h"
@@ -35,30 +35,31 @@ struct Findings {
 };
 
 Exit ExitOf(const Findings& s) {
-  if (!s.block.exists) return kNoBlock;
-  if (!s.block.Acceptable()) return kRefused;
+  if (!s.block.exists()) return kNoBlock;
+  if (!s.block.acceptable()) return kRefused;
   if (!s.alive && !s.replayEnded) return kStale;
   return s.profile.problem.empty() ? kAllWell : kProfileUnwritable;
 }
 
 const char* DriverWord(const Findings& s) {
-  if (!s.block.exists) return "none";
-  if (!s.block.Acceptable()) return "unknown";
+  if (!s.block.exists()) return "none";
+  if (!s.block.acceptable()) return "unknown";
   return s.alive ? "alive" : s.replayEnded ? "replay-ended" : "stale";
 }
 
 std::string Text(const Findings& s) {
   const BlockProbe& b = s.block;
+  const std::string owner = OwnerText(b), refusal = RefusalText(b);
   std::string out = "block          " + b.name + "\n";
-  if (!b.exists) {
+  if (!b.exists()) {
     out += "exists         no: no driver is running (start ozmira-driver)\n";
   } else {
     out += "exists         yes, " +
-           (b.owner ? "owner " + b.ownerText + Printf(", mode %04o, ", b.mode) : "") +
+           (!owner.empty() ? "owner " + owner + Printf(", mode %04o, ", b.mode) : "") +
            Printf("%lld bytes\n", b.size);
-    out += "accepted       " + (b.refusal.empty() ? std::string("yes") : "no: " + b.refusal) + "\n";
+    out += "accepted       " + (refusal.empty() ? std::string("yes") : "no: " + refusal) + "\n";
   }
-  if (b.Acceptable())
+  if (b.acceptable())
     out += s.alive ? "driver         alive: the counters advance\n"
            : s.replayEnded
                ? "driver         replay ended: the block keeps the recording's last "
@@ -89,13 +90,16 @@ std::string Text(const Findings& s) {
 
 std::string Json(const Findings& s) {
   const BlockProbe& b = s.block;
+  const std::string refusal = RefusalText(b);
   std::string out =
-      "{\"block\":" + JsonString(b.name) + ",\"blockExists\":" + (b.exists ? "true" : "false");
-  if (b.exists)
-    out += (b.owner ? Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\"", *b.owner, b.mode) : "") +
+      "{\"block\":" + JsonString(b.name) + ",\"blockExists\":" + (b.exists() ? "true" : "false");
+  if (b.exists())
+    out += (!OwnerText(b).empty()
+                ? Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\"", b.owner, b.mode)
+                : "") +
            Printf(",\"blockSize\":%lld", b.size) +
-           ",\"blockAccepted\":" + (b.refusal.empty() ? "true" : "false") +
-           ",\"blockRefusal\":" + JsonString(b.refusal);
+           ",\"blockAccepted\":" + (refusal.empty() ? "true" : "false") +
+           ",\"blockRefusal\":" + JsonString(refusal);
   out += ",\"driver\":" + JsonString(DriverWord(s));
   out += ",\"profile\":" + JsonString(s.profile.path) +
          ",\"profileWritable\":" + (s.profile.problem.empty() ? "true" : "false") +
@@ -113,8 +117,8 @@ std::string Json(const Findings& s) {
 
 Findings Find() {
   Findings s;
-  s.block = ProbeBlock();
-  if (s.block.Acceptable() && ConnectToDriver()) {
+  s.block = probe_block();
+  if (s.block.acceptable() && ConnectToDriver()) {
     // An ended replay says so at once; its counters would only stand still.
     s.replayEnded = ReplayEnded();
     if (!s.replayEnded) s.alive = DriverAlive();

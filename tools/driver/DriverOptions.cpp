@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "OzmiraDev.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "tools/common/LineText.h"
 #include "tools/common/Options.h"
 
@@ -39,7 +41,8 @@ const tools::OptionTable kOptions = {
             {"--speed", "X", "play X times as fast as recorded, 0.01 to 100 (default 1)"},
             {"--profile", "FILE",
              "load the settings from FILE instead of the profile that the\n"
-             "library saves to (Ozmira.ini, docs/profile-file.md)"},
+             "library saves to (" +
+                 std::string(detail::kProfileFileName) + ", docs/profile-file.md)"},
             {"--no-profile", "", "start with the default settings, whatever was saved"},
             {"--reply-delay", "MS",
              "answer queries and code fetches MS milliseconds late, 0 to\n"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "include/ozmira/values.hpp"
 #include "shared/FieldAccess.h"
-#include "tools/common/ButtonNames.h"
 #include "tools/common/LineText.h"
 #include "tools/common/SmallFile.h"
 #include "tools/driver/Simulation.h"
@@ -51,7 +51,7 @@ class LineReader {
 
   int Button() {
     std::string word = Word("button");
-    if (auto named = FindButton(word)) return named->bit;
+    if (auto named = button_named(word)) return info(*named).bit;
     char* end = nullptr;
     long bit = std::strtol(word.c_str(), &end, 10);
     if (*end || bit < 0 || bit > 15)

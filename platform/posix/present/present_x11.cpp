@@ -12,10 +12,7 @@
 #include "platform/posix/present/x11_connection.h"
 #include "platform/posix/present/x11_keyboard.h"
 #include "platform/posix/present/x11_window_manager.h"
-#include "platform/posix/user/message_box.h"
-#include "platform/posix/user/message_box_window.h"
-#include "platform/posix/user/message_queue.h"
-#include "platform/posix/user/window_registry.h"
+#include "platform/posix/user/presentation_input.h"
 
 namespace ozmira::platform {
 

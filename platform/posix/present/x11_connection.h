@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/posix/present/display.h"
-#include "platform/posix/user/window_registry.h"
+#include "platform/posix/user/presentation_input.h"
 
 namespace ozmira::platform {
 

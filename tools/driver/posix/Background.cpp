@@ -134,7 +134,7 @@ void ReportReady() {
 }
 
 int StopRunningDriver() {
-  const std::string name = platform::PosixSharedMemoryName("OZ_SharedData");
+  const std::string name = platform::PosixSharedMemoryName(platform::kBlockName);
   int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) {
     std::fprintf(stderr, "ozmira-driver: no driver is running (no block %s)\n", name.c_str());

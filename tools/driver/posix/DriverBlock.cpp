@@ -58,7 +58,7 @@ struct DriverBlock::Handles {
 };
 
 DriverBlock::DriverBlock()
-    : name_(platform::PosixSharedMemoryName("OZ_SharedData")),
+    : name_(platform::PosixSharedMemoryName(platform::kBlockName)),
       handles_(std::make_unique<Handles>()) {
   if (std::strchr(name_.c_str() + 1, '/'))
     throw std::runtime_error("OZMIRA_NAMESPACE must not contain '/'");

@@ -1,4 +1,4 @@
-#include "tools/driver/SavedSettings.h"
+#include "tools/driver/LoadSavedSettings.h"
 
 #include <charconv>
 #include <cmath>
