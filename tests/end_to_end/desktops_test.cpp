@@ -53,9 +53,13 @@ bool WaitUntil(Ready ready) {
 // what the window shows once a paint of the phase has reached the X server.
 bool ShowsArrow(const Picture& picture, Box around, Box within) {
   Look look = LookAt(picture, around);
+  // The line alone in its band: an area the paint has not reached yet (after the window
+  // grew to the screen) is no blue either, and would stretch the band's bounds.
+  Look line = LookAt(picture, kMiddleBand);
   return look.orange > 300 && look.bounds.left >= within.left && look.bounds.top >= within.top &&
          look.bounds.right <= within.right && look.bounds.bottom <= within.bottom &&
-         LookAt(picture, kMiddleBand).grey > 500;
+         line.grey > 500 && line.bounds.bottom - line.bounds.top < 40 && line.bounds.left >= 16 &&
+         line.bounds.right <= 1007;
 }
 
 std::string Describe(const XClient::Placement& p) {
