@@ -82,11 +82,12 @@ void ReplayedIntervals(benchmark::State& state) {
     driver::Replay replay(recording::RecordingReader::FromBytes(session.file), 1, false);
     SharedData block{};
     std::vector<std::uint64_t> written = {driver::NowMicros()};
-    replay.Start(block, written.front());
-    for (auto due = replay.Play(block, written.front()); due;) {
-      driver::SleepUntilMicros(*due);
+    const std::uint64_t start = written.front();
+    replay.Start(block);
+    for (auto due = replay.Play(block, 0); due;) {
+      driver::SleepUntilMicros(start + *due);
       const std::uint64_t now = driver::NowMicros();
-      due = replay.Play(block, now);
+      due = replay.Play(block, now - start);
       written.push_back(now);
     }
     std::vector<double> errors;

@@ -2,8 +2,9 @@
 #                        [SCENARIO file | RECORDING file] [DRIVER path])
 # A test of an application that runs under a private ozmira-driver: its own namespace and
 # profile folder, no display, the driver playing SCENARIO or RECORDING (or its default
-# animation), stopped and cleaned up after. No device and no root needed. COMMAND may
-# name a target, as add_test() takes it.
+# animation, which begin when the test first connects), stopped and cleaned up after. No
+# device and no root needed. COMMAND may name a target, as add_test() takes it. The test
+# finds the driver's control FIFO in OZMIRA_DRIVER_CONTROL (docs/driver.md).
 set(_ozmira_testing_dir ${CMAKE_CURRENT_LIST_DIR})
 
 function(ozmira_add_driver_test)
@@ -13,6 +14,11 @@ function(ozmira_add_driver_test)
   endif()
   if(arg_SCENARIO AND arg_RECORDING)
     message(FATAL_ERROR "ozmira_add_driver_test: SCENARIO or RECORDING, not both")
+  endif()
+  # enable_testing() (or include(CTest)) sets this; without it add_test() registers nothing.
+  if(NOT CMAKE_TESTING_ENABLED)
+    message(WARNING "ozmira_add_driver_test(${arg_NAME}): testing is not enabled here, so ctest "
+      "will not run it: call enable_testing() or include(CTest) before")
   endif()
   set(driver ${arg_DRIVER})
   if(NOT driver)

@@ -1,12 +1,14 @@
 #include "device/SaveAllSettings.h"
 
-#include "device/ValueText.h"
 #include "platform/win32.h"
 #include "shared/SavedSettings.h"
 #include "shared/SharedView.h"
 
 namespace ozmira {
 namespace {
+
+using detail::ComposeValueText;
+using detail::ValueTextBuffer;
 
 // The byte of a boolean setting is saved as the unsigned number it holds (200, not -56).
 std::int32_t Widen(std::uint8_t byte) { return byte; }

@@ -4,17 +4,17 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "include/ozmira/detail/profile_rule.hpp"
+
 namespace ozmira {
 
-inline constexpr char kProfileFileName[] = "Ozmira.ini";
-// The mutex that every save of the profile holds: a name of its own, so that no other
-// program's object takes it by accident.
-inline constexpr char kProfileMutexName[] = "OzmiraDev/Ozmira.ini";
-inline constexpr char kSettingsSection[] = "Settings";
+using detail::kProfileFileName;
+using detail::kProfileMutexName;
+using detail::kSettingsSection;
 // How long a save waits for another save of the profile to end before it gives up.
 inline constexpr unsigned kProfileLockWaitMilliseconds = 1000;
 
-// Writes the nineteen keys of section "Settings" of "Ozmira.ini", in their fixed order,
+// Writes the nineteen keys of section kSettingsSection of the profile, in their fixed order,
 // each from its field read just before its key is written, one key write each, all
 // under the profile's lock (the named mutex kProfileMutexName). A key write that fails is
 // ignored and the next key is still written. A save never skips for the lock: one that

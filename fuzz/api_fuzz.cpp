@@ -32,6 +32,7 @@
 
 #include "OzmiraDev.h"
 #include "fuzz/GuardedBlock.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "platform/testing.h"
 #include "shared/SharedView.h"
 #include "tests/support/GuardedBuffer.h"
@@ -753,7 +754,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::abort();
   }
   setenv("OZMIRA_PROFILE_DIR", folder.c_str(), 1);
-  profileFile = folder + "/Ozmira.ini";
+  profileFile = folder + "/" + ozmira::detail::kProfileFileName;
   static const std::string made = folder;
   std::atexit([] {
     std::fprintf(stderr, "api: %llu calls made\n", callsMade);

@@ -47,6 +47,11 @@ std::vector<InputEventSent> TakeInputEvents();
 // negative count lifts the refusal; it is off at the start.
 void RefuseInputAfter(int accepted);
 
+// The profile's writers wait `milliseconds` for its lock instead of the second they
+// wait otherwise, before they write without it; negative gives the second back. For
+// tests of writers at once, whose waits a loaded machine may stretch past the second.
+void SetProfileLockWait(int milliseconds);
+
 // Modules. A module of hand-made resources, for tests that need templates or pictures of
 // their own: the handle works with FindResourceA, LoadResource, LockResource and
 // SizeofResource (and anything built on them, such as DialogBoxParamA) until
@@ -117,6 +122,10 @@ void DrawPixel(HDC dc, int x, int y, COLORREF colour);
 // Releases an icon a test made of its own image (shared and stock icons stay), so that a
 // harness making one per input does not keep them all.
 void ReleaseIcon(HICON icon);
+
+// The full name of the face that fontconfig chose for the font selected in `dc`, as its
+// file names it ("DejaVu Sans Bold"); empty when no font can be made.
+std::string SelectedFaceName(HDC dc);
 
 // Message numbers free for a test's own messages.
 constexpr UINT kTestMessage = 0x0400;

@@ -27,8 +27,9 @@ packages=(
   # platform's compiler and linker take it (their command lines, by clang and lld)
   llvm lld
   # the host that runs the Windows programs and their tests: 32-bit and 64-bit Wine, both
-  # widths in one 64-bit prefix through WoW64
-  wine wine32:i386 wine64
+  # widths in one 64-bit prefix through WoW64, with the fonts that `apt-get install wine`
+  # recommends, so that the tests meet what desktops have
+  wine wine32:i386 wine64 fonts-wine fonts-liberation
   # the Python package: installed into a virtual environment by pip, checked by pyflakes
   # and mypy, tested with pytest
   python3-venv python3-pip python3-pytest python3-pyflakes python3-mypy
@@ -42,6 +43,9 @@ packages=(
   # setpriv: the tests that run the tools as a second account; setfacl: the trust
   # rule's tests of folders that an access list lets others write
   util-linux acl
+  # the calibration on real desktops: openbox, and Weston and Mutter headless with their
+  # Xwayland (Mutter in a session bus of its own)
+  openbox weston mutter xwayland dbus-daemon
 )
 
 missing=()
@@ -65,6 +69,12 @@ if ((${#missing[@]})); then
   fi
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Weston's Xwayland listens in the X socket folder, which a desktop's boot makes and
+# Weston does not.
+if [[ ! -d /tmp/.X11-unix && $(id -u) -eq 0 ]]; then
+  install -d -m 1777 /tmp/.X11-unix
 fi
 
 # The settings tests check the profile's number texts under a locale whose decimal

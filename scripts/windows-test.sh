@@ -98,7 +98,7 @@ run_architecture() (
     if (cd "$root/tests/view" && timeout -k 5 300 /usr/bin/python3 browser_test.py \
       "$build/ozmira.exe" "$build/ozmira-driver.exe" "$build/view/screenshot.png" --wine) 2>&1 |
       tee -a "$log"; then
-      echo "[       OK ] ViewBrowser.UnderWine" | tee -a "$log"
+      echo "[       OK ] ViewBrowser.UnderWine (the test above)" | tee -a "$log"
     else
       echo "[  FAILED  ] ViewBrowser.UnderWine (the test above)" | tee -a "$log"
       failed+=("ozmira.exe view in chromium")
@@ -107,7 +107,7 @@ run_architecture() (
     echo "== ozmira.exe view ($architecture) under a flood"
     if (cd "$root/tests/view" && timeout -k 5 300 /usr/bin/python3 flood_test.py \
       "$build/ozmira.exe" "$build/ozmira-driver.exe" --wine) 2>&1 | tee -a "$log"; then
-      echo "[       OK ] ViewFlood.UnderWine" | tee -a "$log"
+      echo "[       OK ] ViewFlood.UnderWine (the test above)" | tee -a "$log"
     else
       echo "[  FAILED  ] ViewFlood.UnderWine (the test above)" | tee -a "$log"
       failed+=("ozmira.exe view under a flood")
@@ -160,9 +160,14 @@ for i in "${!architectures[@]}"; do
   cat "$work/$architecture.out"
   ((statuses[i] == 0)) || failed+=("$architecture")
 
-  # The count in ctest's words, so that CI adds it to the Linux tests'.
-  passes=$(grep -c '^\[       OK \]' "$log" || true)
-  failures=$(grep -c '^\[  FAILED  \] .*(' "$log" || true)
+  # The count in ctest's words, so that CI adds it to the Linux tests'. A test's own
+  # result line ends in its time, "(12 ms)"; gtest's closing list names the failed tests
+  # again without it (a parameterised one with "GetParam() = ..."), and is not counted.
+  # The programs under Wine end their lines in CR LF.
+  sed -i 's/\r$//' "$log"
+  result='.* \(([0-9]+ ms|the test above)\)$'
+  passes=$(grep -cE "^\[       OK \] $result" "$log" || true)
+  failures=$(grep -cE "^\[  FAILED  \] $result" "$log" || true)
   total=$((passes + failures))
   echo "Windows test programs ($architecture) under Wine:"
   echo "$((total ? 100 * passes / total : 0))% tests passed, $failures tests failed out of $total"
@@ -172,7 +177,7 @@ for i in "${!architectures[@]}"; do
     "connection:Connection"
     "both failure boxes:FailureBoxes"
     "readings of the four handsets:Readings"
-    "settings in Ozmira.ini:Settings"
+    "settings in the profile file:Settings"
     "buttons and averages:ButtonsAndAverages"
     "requests and switches:RequestsAndSwitches"
     "queries answered, late and never:Queries"
@@ -192,9 +197,9 @@ for i in "${!architectures[@]}"; do
     name=${entry%%:*}
     verdict=passed
     for suite in ${entry#*:}; do
-      if grep -q "^\[  FAILED  \] $suite\..*(" "$log"; then
+      if grep -qE "^\[  FAILED  \] $suite\.$result" "$log"; then
         verdict=FAILED
-      elif ! grep -q "^\[       OK \] $suite\." "$log" && [[ $verdict == passed ]]; then
+      elif ! grep -qE "^\[       OK \] $suite\.$result" "$log" && [[ $verdict == passed ]]; then
         verdict="did not run"
       fi
     done

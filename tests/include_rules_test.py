@@ -44,6 +44,29 @@ class IncludeRulesTest(unittest.TestCase):
              {"device/F.cpp": '#include "platform/testing.h"\n',
               "tests/G.cpp": '#include "platform/testing.h"\n'},
              ["device/F.cpp includes platform/testing.h, which only tests and the stand-in include"]),
+            ("the probe of the block in the library's code",
+             {"device/Keyboard.cpp": '#include "include/ozmira/block.hpp"\n'
+                                     'static int probe = ozmira::probe_block().exists() + shm_unlink("/x");\n'},
+             ["device/Keyboard.cpp includes include/ozmira/block.hpp: the library and the stand-in "
+              "take of include/ozmira/ only its leaves"]),
+            ("the C++ API under a stand-in header, as an application includes it",
+             {"platform/posix/base/name.h": '#include <ozmira/block.hpp>\n'},
+             ["platform/posix/base/name.h includes include/ozmira/block.hpp: the library and the "
+              "stand-in take of include/ozmira/ only its leaves"]),
+            ("a leaf that takes more than leaves",
+             {"include/ozmira/detail/block_rule.hpp": '#include "../block.hpp"\n',
+              "include/ozmira/block.hpp": ""},
+             ["include/ozmira/detail/block_rule.hpp includes include/ozmira/block.hpp, which is no leaf"]),
+            ("the leaves in the library and the whole API in the tools",
+             {"device/Save.cpp": '#include "include/ozmira/detail/profile_rule.hpp"\n',
+              "tools/cli/Status.cpp": '#include <ozmira/block.hpp>\n'}, []),
+            ("a backend past the window system's door",
+             {"platform/posix/present/present_x.cpp":
+                  '#include "platform/posix/user/presentation_input.h"\n'
+                  '#include "platform/posix/user/window_registry.h"\n'},
+             ["platform/posix/present/present_x.cpp includes platform/posix/user/window_registry.h: "
+              "a backend reaches the window system only through "
+              "platform/posix/user/presentation_input.h"]),
             ("the stand-in inside itself", {"platform/posix/user/D.cpp": '#include "platform/posix/gdi/gdi.h"\n'}, []),
             ("an include in a comment",
              {"tools/E.cpp": '// #include "platform/posix/gdi/gdi.h"\n/* #include "platform/posix/x.h" */\n'}, []),

@@ -9,10 +9,13 @@
 #include <limits>
 #include <random>
 
-#include "device/ValueText.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 
 namespace ozmira {
 namespace {
+
+using detail::ComposeValueText;
+using detail::ValueTextBuffer;
 
 std::string Printf(const char* format, auto value) {
   char text[400];

@@ -32,7 +32,7 @@ void FillWithReadings(ozmira::SharedData& block) {
 BenchBlock::BenchBlock() {
   const std::string space = "ozbench" + std::to_string(getpid()) + "_";
   setenv("OZMIRA_NAMESPACE", space.c_str(), 1);
-  objectName_ = ozmira::platform::PosixSharedMemoryName("OZ_SharedData");
+  objectName_ = ozmira::platform::PosixSharedMemoryName(ozmira::platform::kBlockName);
   int fd = shm_open(objectName_.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
   if (fd < 0 || ftruncate(fd, ozmira::kSharedDataSize) != 0)
     throw std::runtime_error("cannot create the shared block " + objectName_);

@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "detail/block_rule.hpp"
 #include "detail/windows.hpp"
 
 #if !defined(_WIN32)
@@ -62,33 +63,10 @@ struct BlockProbe {
 };
 
 #if !defined(_WIN32)
-namespace detail {
-
-// The block carries the pointer and the buttons of the user's session, so a block that
-// someone else planted, or that others could rewrite, is not trusted. The library's
-// own rule.
-inline bool IsOwnedByUsOrRoot(const struct stat& info) {
-  return info.st_uid == geteuid() || info.st_uid == 0;
-}
-inline bool IsWritableByOthers(const struct stat& info) {
-  return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
-inline bool IsTrustworthySharedMemory(const struct stat& info) {
-  return IsOwnedByUsOrRoot(info) && !IsWritableByOthers(info);
-}
-
-// The POSIX shared-memory name of a mapping name: "/" + $OZMIRA_NAMESPACE + name.
-inline std::string PosixSharedMemoryName(const char* name) {
-  const char* space = std::getenv("OZMIRA_NAMESPACE");
-  return std::string("/") + (space ? space : "") + (name ? name : "");
-}
-
-}  // namespace detail
-
 inline BlockProbe probe_block() {
   using namespace detail;
   BlockProbe probe;
-  probe.name = PosixSharedMemoryName("OZ_SharedData");
+  probe.name = PosixSharedMemoryName(kBlockName);
   auto system = [](int code) { return std::error_code(code, std::generic_category()); };
   // The library opens it read-write; a block it may only read is refused as well.
   int fd = shm_open(probe.name.c_str(), O_RDWR | O_CLOEXEC, 0);
@@ -137,7 +115,7 @@ inline BlockProbe probe_block() {
 inline BlockProbe probe_block() {
   BlockProbe probe;
   // The name the library opens, in the session's namespace.
-  probe.name = "OZ_SharedData";
+  probe.name = detail::kBlockName;
   HANDLE mapping = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, probe.name.c_str());
   if (!mapping) {
     const DWORD code = GetLastError();

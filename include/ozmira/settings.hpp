@@ -1,5 +1,5 @@
 // The device's tuning settings as typed values, and one save that says whether the
-// profile file "Ozmira.ini" was written.
+// profile file was written.
 #pragma once
 
 // clang-format off
@@ -8,10 +8,14 @@
 
 #include <OzmiraDev.h>
 
-#include <map>
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
 #include "detail/profile_file.hpp"
+#include "setting_rule.hpp"
 
 namespace ozmira {
 
@@ -59,14 +63,38 @@ struct Settings {
     return s;
   }
 
+  // Sets the field of `key` (the profile's name of the setting, in any case) to the value
+  // `text` names, by the rule of setting_rule.hpp: "" when set; else why not, in the words
+  // of `ozmira settings set`, and nothing changed. The fields are the library's settings:
+  // a handset's switch is Device::set_stabilize().
+  std::string set(std::string_view key, std::string_view text) {
+    const SettingValue value = read_setting_value(key, text);
+    if (!value) return value.problem;
+    for (const Field& field : Fields())
+      if (field.key == std::string_view(value.key->name)) {
+        std::visit([&](auto* member) { Assign(*member, value.value); }, field.member);
+        return "";
+      }
+    return std::string(value.key->name) + " is a handset's switch, not one of these settings";
+  }
+
   // Stores every value that differs from the block and saves all nineteen keys of the
   // profile file once more at the end (each setter of the library saves; a save with
   // nothing changed still writes the file). Then looks at the file: `written` only when
-  // it was replaced and holds the texts of these values. The library says nothing when
-  // a save is skipped (a folder another user controls, a lock held for more than a
-  // second, a full disk); OZMIRA_DEBUG=1 makes it say why on standard error.
+  // it was replaced and holds the texts of these values. A value that the rule of
+  // setting_rule.hpp refuses (an infinity, a not-a-number) is the problem: nothing is
+  // stored or saved. The library says nothing when a save is skipped (a folder another
+  // user controls, a lock held for more than a second, a full disk); OZMIRA_DEBUG=1 makes
+  // it say why on standard error.
   SaveResult save() const {
     SaveResult result;
+    for (const Field& field : Fields())
+      if (double* const* real = std::get_if<double*>(&field.member))
+        if (std::string problem = setting_value_problem(*find_setting_key(field.key), **real);
+            !problem.empty()) {
+          result.problem = problem;
+          return result;
+        }
     result.path = detail::ProfilePath();
     const detail::FileIdentity before = detail::IdentityOf(result.path);
     Store();
@@ -78,19 +106,23 @@ struct Settings {
       result.problem = "the library left the file as it was (OZMIRA_DEBUG=1 tells why)";
       return result;
     }
-    const auto saved = detail::ReadSettingsSection(result.path);
-    if (!saved) {
+    const std::optional<std::string> text = detail::ReadProfileText(result.path);
+    if (!text) {
       result.problem = "the file cannot be read back";
       return result;
     }
-    for (const auto& [key, text] : Texts()) {
-      const auto found = saved->find(key);
-      if (found == saved->end() || found->second != text) {
-        result.problem = "the file holds " + key + "=" +
-                         (found == saved->end() ? std::string("nothing") : found->second) +
-                         ", not " + text + " (another save came in between?)";
-        return result;
-      }
+    for (const Field& field : Fields()) {
+      const bool held = std::visit(
+          [&](auto* member) { return detail::ProfileHolds(*text, field.key, Saved(*member)); },
+          field.member);
+      if (held) continue;
+      const auto saved = detail::FindProfileValue(*text, detail::kSettingsSection, field.key);
+      result.problem =
+          "the file holds " + std::string(field.key) + "=" +
+          (saved ? std::string(*saved) : std::string("nothing")) + ", not " +
+          std::visit([](auto* member) { return detail::ValueText(Saved(*member)); }, field.member) +
+          " (another save came in between?)";
+      return result;
     }
     result.written = true;
     return result;
@@ -119,26 +151,41 @@ struct Settings {
     store(int{rotation_compensation}, int{now.rotation_compensation}, OZ_SetRotationCompensation);
     store(click_still, now.click_still, OZ_SetClickStill);
     store(stab_thresh, now.stab_thresh, OZ_SetStabThresh);
-    // A NaN never equals itself, so it is stored each time; with nothing to store, one
-    // setter still saves the file.
+    // With nothing to store, one setter still saves the file.
     if (!saved) OZ_SetD0(d0);
   }
 
-  std::map<std::string, std::string> Texts() const {
-    using detail::ValueText;
-    return {{"Sleepingfactor", ValueText(sleeping_factor)},
-            {"D0", ValueText(d0)},
-            {"Mx", ValueText(mx)},
-            {"Bx", ValueText(bx)},
-            {"My", ValueText(my)},
-            {"By", ValueText(by)},
-            {"ActivateCursor", ValueText(activate_cursor)},
-            {"Cpixel", ValueText(cpixel)},
-            {"XYCounterMax", ValueText(xy_counter_max)},
-            {"SubframeInterpolation", ValueText(subframe_interpolation)},
-            {"RotationCompensation", ValueText(int{rotation_compensation})},
-            {"ClickStill", ValueText(click_still)},
-            {"StabThresh", ValueText(stab_thresh)}};
+  // A setting under its profile key.
+  struct Field {
+    const char* key;
+    std::variant<int*, double*, bool*> member;
+  };
+  // The value as the library saves it: a switch as 0 or 1.
+  static double Saved(double value) { return value; }
+  static int Saved(int value) { return value; }
+  static int Saved(bool value) { return int{value}; }
+  // A value the rule let through, as the library's setter takes it: a switch is on for
+  // any number above 0.
+  static void Assign(double& member, double value) { member = value; }
+  static void Assign(int& member, double value) { member = static_cast<int>(value); }
+  static void Assign(bool& member, double value) { member = value > 0; }
+
+  // The fields under their profile keys. Through a const Settings they are only read.
+  std::array<Field, 13> Fields() const {
+    auto& s = const_cast<Settings&>(*this);
+    return {{{"Sleepingfactor", &s.sleeping_factor},
+             {"D0", &s.d0},
+             {"Mx", &s.mx},
+             {"Bx", &s.bx},
+             {"My", &s.my},
+             {"By", &s.by},
+             {"ActivateCursor", &s.activate_cursor},
+             {"Cpixel", &s.cpixel},
+             {"XYCounterMax", &s.xy_counter_max},
+             {"SubframeInterpolation", &s.subframe_interpolation},
+             {"RotationCompensation", &s.rotation_compensation},
+             {"ClickStill", &s.click_still},
+             {"StabThresh", &s.stab_thresh}}};
   }
 };
 

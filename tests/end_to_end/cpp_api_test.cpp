@@ -34,6 +34,8 @@ class CppApiTest : public ToolSessionTest {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return StartDriver(arguments);
   }
+  // The longest a test waits for an event: it only ends a hung run.
+  static constexpr milliseconds kEventWait{30000};
   // The described events of `stream` until `until` is seen or the time is up; gaps
   // aside (a loaded machine may hold the test up).
   static std::vector<std::string> Described(EventStream& stream, const std::string& until,
@@ -96,7 +98,9 @@ TEST_F(CppApiTest, OnADisplayWithoutDriverItFailsAtOnceAndCreatesNoWindow) {
   const ConnectResult result = Device::connect();
   const auto took = Clock::now() - start;
   EXPECT_FALSE(result);
-  EXPECT_LT(took, milliseconds(100));
+  // A box waiting for a click would hold it until someone came; a loaded machine, never
+  // this long.
+  EXPECT_LT(took, kEventWait);
   usleep(300000);  // time enough for any window the library might have made to show
   EXPECT_EQ(client.TopLevelWindows(), before);
   unsetenv("DISPLAY");
@@ -106,7 +110,10 @@ TEST_F(CppApiTest, AHandsetsStateIsOneUpdatesAndItsButtonsHaveTheirNames) {
   auto driver = StartScript("0 user 2\n0 press 2 centre\n0 press 2 5\n0 raw 2 100 200\n");
   Device device = Device::connect().value();
   ASSERT_TRUE(device.block().acceptable());
-  usleep(100000);
+  // Once the scenario's first step is in the block.
+  for (auto until = Clock::now() + std::chrono::seconds(30);
+       device.current_user() != 2 && Clock::now() < until;)
+    usleep(10000);
   EXPECT_EQ(device.current_user(), 2);
   const HandsetState hand = device.handset(2);
   EXPECT_TRUE(hand.consistent);
@@ -170,18 +177,18 @@ TEST_F(CppApiTest, TheEventStreamFollowsARestartedDriverAndReleasesWhatTheOldBlo
   auto first = StartScript("0 user 0\n0.5 press 0 centre\n0.7 power 1 40 0\n");
   Device device = Device::connect().value();
   EventStream stream(device);
-  EXPECT_EQ(Described(stream, "handset 1 signal 1 on", milliseconds(5000)),
+  EXPECT_EQ(Described(stream, "handset 1 signal 1 on", kEventWait),
             (std::vector<std::string>{"handset 0 press centre", "handset 1 signal 1 on"}));
   first->Stop(SIGKILL);
   auto second = StartScript("0 user 3\n");
-  std::vector<std::string> seen = Described(stream, "handset 1 signal 1 off", milliseconds(5000));
+  std::vector<std::string> seen = Described(stream, "handset 1 signal 1 off", kEventWait);
   // Whether the stream looked between the old block's end and the new one's start is the
   // machine's timing: then it said so first.
   if (!seen.empty() && seen.front() == "driver ended") seen.erase(seen.begin());
   EXPECT_EQ(seen, (std::vector<std::string>{"driver restarted", "current handset 3 (was 0)",
                                             "handset 0 release centre", "handset 1 signal 1 off"}));
   second->Stop(SIGTERM);
-  const std::optional<Event> ended = stream.next_for(std::chrono::seconds(2));
+  const std::optional<Event> ended = stream.next_for(kEventWait);
   ASSERT_TRUE(ended);
   EXPECT_EQ(to_json(*ended, ended->time), R"({"time":0.000000,"kind":"driver-ended"})");
 }

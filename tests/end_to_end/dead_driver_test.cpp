@@ -83,7 +83,7 @@ TEST_F(DeadDriverTest, EachFollowingCommandSaysSoExitsSixAndLeavesBlockAndProfil
     if (!c.readyWhen.empty())
       ASSERT_TRUE(Shows(out, err, c.readyWhen)) << ReadWholeFile(out) << ReadWholeFile(err);
     else
-      usleep(500000);
+      ASSERT_TRUE(WaitForMapping(command.pid(), BlockName(), 30000)) << ReadWholeFile(err);
 
     driver->Stop(SIGKILL);
     const auto killed = std::chrono::steady_clock::now();

@@ -39,7 +39,14 @@ TEST_F(DriverEndToEndTest, LibraryReadsMovingHandsetsFromARealDriverProcess) {
   ASSERT_NE(OZ_Initialize(), nullptr);
   double x0[4], y0[4];
   for (int u = 0; u < 4; ++u) x0[u] = OZ_GetX(u), y0[u] = OZ_GetY(u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto allMoved = [&] {
+    for (int u = 0; u < 4; ++u)
+      if (OZ_GetX(u) == x0[u] || OZ_GetY(u) == y0[u]) return false;
+    return true;
+  };
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !allMoved() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int u = 0; u < 4; ++u) {
     EXPECT_NE(OZ_GetX(u), x0[u]) << "user " << u;
     EXPECT_NE(OZ_GetY(u), y0[u]) << "user " << u;
@@ -86,7 +93,7 @@ TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot)
   crashed->Stop(SIGKILL);
   ASSERT_TRUE(BlockExists());  // left behind
   auto driver = StartDriver({"--rate", "200"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(DriverLogged("ready"));
   int status = 0;
   EXPECT_FALSE(driver->WaitExit(0, &status));  // it took over
 
@@ -99,9 +106,8 @@ TEST_F(DriverEndToEndTest, StaleBlockOfACrashedRunIsReplacedButALiveDriverIsNot)
 TEST_F(DriverEndToEndTest, ABlockNameTakenByAnotherUserIsRefusedNamingTheOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to start the driver as a second account";
   PlantBlock(0600, 11792);  // root's
-  const RunResult run = RunProgram(
-      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", OZMIRA_DRIVER},
-      environment_);
+  const StagedTools tools = StageTools(profileDir_ + "/tools");
+  const RunResult run = RunProgram(AsUser(65534, {tools.driver}), tools.environment);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "ozmira-driver: the block " + BlockName() +
                          " is taken by user 0 (root): only its owner can remove it, or choose "

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <ozmira/update_watch.hpp>
 #include <sstream>
 #include <thread>
 
@@ -143,27 +142,37 @@ TEST_F(EventsTest, TellsOfMissedUpdatesAndOfTheDriverStoppingEndingAndStartingAg
   const std::string out = folder_ + "/events.txt";
   ChildProcess events({OZMIRA_CLI, "events", "--json", "--follow"}, environment_,
                       folder_ + "/events.err", out);
-  sleep_for(milliseconds(300));
-  // The tool held up for a while: the updates meanwhile are missed, and said to be.
+  // Each step waits until the tool has told of the one before; the limit only ends a
+  // hung run.
+  constexpr int kTold = 30000;
+  std::size_t read = 0;
+  auto told = [&](const std::string& kind) {
+    read = WaitForText(out, "\"kind\":\"" + kind + "\"", kTold, read);
+    return read != std::string::npos;
+  };
+  // Following: the default animation's first events are out.
+  read = WaitForText(out, "\"time\":", kTold);
+  ASSERT_NE(read, std::string::npos) << ReadWholeFile(folder_ + "/events.err");
+  // The tool held up while the driver goes on: the updates meanwhile are missed, and
+  // said to be (at 60 a second, well over the five the check below asks for).
   kill(events.pid(), SIGSTOP);
   sleep_for(milliseconds(300));
   kill(events.pid(), SIGCONT);
-  sleep_for(milliseconds(300));
+  ASSERT_TRUE(told("gap")) << ReadWholeFile(out);
   // The driver held up past the liveness window, then going on.
-  const auto window = kLivenessWindow + milliseconds(500);
   kill(driver->pid(), SIGSTOP);
-  sleep_for(window);
+  ASSERT_TRUE(told("driver-stopped")) << ReadWholeFile(out);
   kill(driver->pid(), SIGCONT);
-  sleep_for(milliseconds(300));
+  ASSERT_TRUE(told("driver-resumed")) << ReadWholeFile(out);
   // Asked to stop the device: no more updates.
   const RunResult stop = RunProgram({OZMIRA_CLI, "request", "stop"}, environment_);
   EXPECT_EQ(stop.status, 0) << stop.err;
-  sleep_for(window);
+  ASSERT_TRUE(told("driver-stopped")) << ReadWholeFile(out);
   // Ended, then started again.
   driver->Stop(SIGTERM);
-  sleep_for(milliseconds(400));
+  ASSERT_TRUE(told("driver-ended")) << ReadWholeFile(out);
   driver = StartDriver();
-  sleep_for(milliseconds(400));
+  ASSERT_TRUE(told("driver-restarted")) << ReadWholeFile(out);
   EXPECT_EQ(WEXITSTATUS(events.Stop(SIGINT)), 0);
 
   // The tool's hold-up is one gap of many updates before the driver's first stop; a
@@ -212,7 +221,10 @@ TEST_F(EventsTest, QueryAnswersByItsExitStatus) {
                               "; start ozmira-driver first)\n");
 
   auto driver = StartDriver({"--scenario", folder_ + "/held.txt"});
-  sleep_for(milliseconds(100));
+  // Once the scenario's first step is in the block, the query says so.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       Run({"pressed", "centre"}).status != 10 && std::chrono::steady_clock::now() < until;)
+    sleep_for(milliseconds(10));
   for (const auto& [words, status] : rows) {
     const RunResult run = Run(words);
     std::string asked;

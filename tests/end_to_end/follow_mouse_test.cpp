@@ -46,10 +46,10 @@ class FollowMouseTest : public ToolSessionTest {
     XTestFakeButtonEvent(display_, button, down ? True : False, 0);
     XSync(display_, False);
   }
-  // Waits up to ten seconds for `ready`, looking every 10 ms.
+  // Waits up to thirty seconds for `ready`, looking every 10 ms.
   template <class Ready>
   static bool WaitFor(Ready ready) {
-    for (int tries = 0; tries < 1000; ++tries) {
+    for (int tries = 0; tries < 3000; ++tries) {
       if (ready()) return true;
       std::this_thread::sleep_for(10ms);
     }
@@ -78,8 +78,9 @@ class FollowMouseTest : public ToolSessionTest {
 
 TEST_F(FollowMouseTest, HandsetZeroFollowsThePointerThroughTheCameraMap) {
   MoveTo(500, 300);
-  std::this_thread::sleep_for(100ms);
   ASSERT_NE(OZ_Initialize(), nullptr);
+  // Each change waits for the driver's next look at the pointer.
+  WaitFor([] { return OZ_GetRawX(0) == (500 + 40) / 1.25 && OZ_GetRawY(0) == (300 + 30) / 1.25; });
   EXPECT_EQ(OZ_GetCurrentUser(), 0);
   EXPECT_DOUBLE_EQ(OZ_GetRawX(0), (500 + 40) / 1.25);
   EXPECT_DOUBLE_EQ(OZ_GetRawY(0), (300 + 30) / 1.25);
@@ -88,11 +89,11 @@ TEST_F(FollowMouseTest, HandsetZeroFollowsThePointerThroughTheCameraMap) {
   EXPECT_GT(OZ_GetPower2(0), 0);
 
   Button(1, true);
-  std::this_thread::sleep_for(100ms);
+  WaitFor([] { return (OZ_GetButton(0) & 0xFFFF) != 0xFFFF; });
   EXPECT_EQ(OZ_GetButton(0) & 0xFFFF, 0xFFFF & ~(1 << 4));  // the centre button
   Button(1, false);
   Button(3, true);
-  std::this_thread::sleep_for(100ms);
+  WaitFor([] { return (OZ_GetButton(0) & 0xFFFF) == (0xFFFF & ~(1 << 9)); });
   EXPECT_EQ(OZ_GetButton(0) & 0xFFFF, 0xFFFF & ~(1 << 9));  // the discard button
   Button(3, false);
 }

@@ -143,7 +143,14 @@ TEST_F(HostileDriverTest, ALateReplyIsMissedAndTheNextQueryCopiesIt) {
   SharedData* view = StartDriverAndConnect({"--reply-delay", "600"});
   ASSERT_NE(view, nullptr);
   Query(OZ_GetHandheldVersion, "the version, asked first", view, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));  // now the version is there
+  // Until the late reply is in the block, however late a loaded machine makes it.
+  auto replied = [&] {
+    return std::memcmp(view->InfoReply, kVersion.c_str(), kVersion.size() + 1) == 0 &&
+           view->InfoLength == static_cast<std::int32_t>(kVersion.size() + 1);
+  };
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       !replied() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   GuardedBuffer date(kInfoArea);
   EXPECT_EQ(OZ_GetHandheldDate(date.data()), 1);
   EXPECT_EQ(Text(date), kVersion);

@@ -58,7 +58,9 @@ TEST_F(ProfileLoadTest, AKeyThatCannotBeUsedKeepsItsDefaultWithOneLineNamingIt) 
   std::ofstream(file, std::ios::binary)
       << "; written by hand\n[settings]\nmx = 1.5\nD0=inf\nBx=abc\nMy=1e999\n"
          "RotationCompensation=300\nXYCounterMax=2147483648\nStabThresh=2.5\nStabThresh=9\n"
-         "ClickStill=0x10\nCpixel=0.5 \n[Other]\nBy=7\n";
+         "ClickStill=0x10\nCpixel=0.5 \nSleepingfactor=\xff\xc3\x28\x1b[2J\xc2\x9b\xc3\xa9\n"
+         "DistanceThresh="
+      << std::string(3 << 20, '7') << "x\n[Other]\nBy=7\n";
   auto driver = StartDriver({"--profile", file});
   EXPECT_EQ(Get("Mx"), "1.5\n");          // any case, blanks around the value
   EXPECT_EQ(Get("StabThresh"), "2.5\n");  // the first of two
@@ -77,8 +79,15 @@ TEST_F(ProfileLoadTest, AKeyThatCannotBeUsedKeepsItsDefaultWithOneLineNamingIt) 
         "My=1e999 is not a finite number",
         "RotationCompensation=300 is not a whole number from 0 to 255",
         "XYCounterMax=2147483648 is not a whole number", "ClickStill=0x10 is not a whole number",
-        "By is missing: its default kept", "ActivateCursor is missing"})
+        "By is missing: its default kept", "ActivateCursor is missing",
+        // What is no printable UTF-8 escaped (é is), and a value of megabytes cut short.
+        "Sleepingfactor=\\xff\\xc3(\\x1b[2J\\xc2\\x9b\xc3\xa9 is not a whole number"})
     EXPECT_NE(Log().find(prefix + line), std::string::npos) << line << " in\n" << Log();
+  EXPECT_NE(Log().find(prefix + "DistanceThresh=" + std::string(120, '7') +
+                       "... (3145729 bytes) is "
+                       "not a finite number"),
+            std::string::npos);
+  EXPECT_LT(Log().size(), 4000u);
   EXPECT_TRUE(DriverLogged("settings from " + file + ": 3 of 19 keys")) << Log();
   driver->Stop(SIGTERM);
 }

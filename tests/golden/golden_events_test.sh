@@ -72,11 +72,30 @@ for i in "${!readers[@]}"; do
   done
 done
 sleep 0.5
+# Until every reader has printed `count` lines beside its gaps, or the recording's length
+# where the lines are being written anew.
+printed() {
+  if [[ $write == --write ]]; then
+    sleep "$length"
+    return
+  fi
+  local count=$1 reader
+  for reader in "${readers[@]}"; do
+    for _ in $(seq 600); do
+      (($(grep -vc '"kind":"gap"' "$work/$reader.out" || true) >= count)) && break
+      sleep 0.05
+    done
+  done
+}
+# The expected lines of the first replay: up to the second restart.
+first=$(($(grep -n -m2 '"kind":"driver-restarted"' "$expected" | tail -n1 | cut -d: -f1) - 1))
 # Restarted under the readers: the recording from its start, twice.
 crash_and_replay
-sleep "$length"
+printed "$first"
 crash_and_replay
-sleep "$length"
+printed "$(wc -l <"$expected")"
+# A line too many would come within the second the recording's length spares.
+sleep 1
 for pid in "${pids[@]}"; do kill -TERM "$pid"; done
 for i in "${!readers[@]}"; do
   status=0

@@ -3,7 +3,8 @@
 # it from outside: a C program built four ways (CMake's find_package with the shared and
 # with the static library, pkg-config, plain -lOzmiraDev) and one of the header-only C++
 # API built two ways run against the installed driver, and the installed tools start
-# without LD_LIBRARY_PATH and find their scenarios, man pages and completion.
+# without LD_LIBRARY_PATH and find their scenarios, man pages and completion; the examples
+# build on their own and register their test.
 # usage: install_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -124,4 +125,10 @@ commands=$("$prefix/bin/ozmira" help | awk '/^  [a-z]/ {print $1}' | tr '\n' ' '
 keys=$("$prefix/bin/ozmira" settings | awk '{print $1}' | tr '\n' ' ')
 [[ "$(complete_line "$tool" settings get '')" == "${keys% }" ]] ||
   fail "the completion's setting keys differ from the tool's: $(complete_line "$tool" settings get '')"
+# The examples built on their own, the README's way, register their test.
+cmake -S "$source/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" \
+  >"$work/examples.log" 2>&1 && cmake --build "$work/examples" >>"$work/examples.log" 2>&1 ||
+  fail "the examples do not build on their own: $(cat "$work/examples.log")"
+ctest --test-dir "$work/examples" -N | grep -q 'example_button_handling_test$' ||
+  fail "the examples built on their own register no test: $(ctest --test-dir "$work/examples" -N)"
 echo "install test: $prefix works from outside"

@@ -16,6 +16,7 @@
 
 #include "tests/pictures/Capture.h"
 #include "tests/pictures/Compare.h"
+#include "tests/pictures/PinnedFonts.h"
 #include "tests/support/Png.h"
 #include "tests/support/Process.h"
 #include "tests/support/XvfbServer.h"
@@ -52,7 +53,8 @@ class PixelsAgainstPixels : public ::testing::TestWithParam<const char*> {
     ASSERT_FALSE(windows_.empty() || prefix_.empty())
         << "OZMIRA_WINDOWS_BUILD_DIR and OZMIRA_WINE_PREFIX name the Windows programs and the "
            "Wine prefix: run scripts/windows-test.sh";
-    for (const char* program : {"ozmira-driver.exe", "ozmira.exe", "connect-without-driver.exe"})
+    for (const char* program :
+         {"ozmira-driver.exe", "ozmira.exe", "connect-without-driver.exe", "font-faces.exe"})
       ASSERT_TRUE(fs::exists(windows_ + "/" + program)) << windows_ << "/" << program;
   }
 
@@ -63,19 +65,45 @@ class PixelsAgainstPixels : public ::testing::TestWithParam<const char*> {
 
   // A fresh Wine server for each display (its desktop stays on the display it started
   // on), with the platform's own system colours for the dialog's face and border instead
-  // of the prefix's theme (docs/pixels.md).
-  void PrepareWine(const std::string& display) const {
+  // of the prefix's theme, and the pinned fonts in place of the pictures' families
+  // (docs/pixels.md).
+  void PrepareWine(const std::string& display, const PinnedFonts& fonts) const {
     std::vector<std::string> environment = WineEnvironment();
     environment.push_back("DISPLAY=" + display);
     RunProgram({wineserver_, "--kill"}, environment);
     RunProgram({wineserver_, "--wait"}, environment);
-    for (const auto& [name, value] :
-         {std::pair{"ButtonFace", "240 240 240"}, std::pair{"WindowFrame", "100 100 100"}})
-      ASSERT_EQ(RunProgram({wine_, "reg", "add", "HKCU\\Control Panel\\Colors", "/v", name, "/d",
-                            value, "/f"},
+    std::vector<std::pair<std::string, std::pair<std::string, std::string>>> values = {
+        {"HKCU\\Control Panel\\Colors", {"ButtonFace", "240 240 240"}},
+        {"HKCU\\Control Panel\\Colors", {"WindowFrame", "100 100 100"}}};
+    for (const auto& replacement : fonts.wineReplacements)
+      values.push_back({"HKCU\\Software\\Wine\\Fonts\\Replacements", replacement});
+    for (const auto& [key, value] : values)
+      ASSERT_EQ(RunProgram({wine_, "reg", "add", key, "/v", value.first, "/d", value.second, "/f"},
                            environment)
                     .status,
-                0);
+                0)
+          << key << " " << value.first;
+  }
+
+  // What font-faces prints on each host: the face and size given to each of the
+  // pictures' fonts.
+  std::vector<std::string> FontFaces(const Host& host) const {
+    std::vector<std::string> argv = {OZMIRA_FONT_FACES};
+    std::vector<std::string> environment = host.environment;
+    if (host.name == "wine")
+      argv = {wine_, windows_ + "/font-faces.exe"};
+    else
+      environment.push_back("OZMIRA_HEADLESS=1");
+    const RunResult run = RunProgram(argv, environment);
+    std::vector<std::string> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);)
+      if (!line.empty())
+        lines.push_back(line.back() == '\r' ? line.substr(0, line.size() - 1) : line);
+    if (run.status != 0 || lines.empty())
+      lines.push_back("font-faces failed with status " + std::to_string(run.status) + ": " +
+                      run.err);
+    return lines;
   }
 
   Host Wine() const {
@@ -86,13 +114,13 @@ class PixelsAgainstPixels : public ::testing::TestWithParam<const char*> {
             WineEnvironment()};
   }
 
-  static Host Linux(const std::string& folder) {
+  static Host Linux(const std::string& folder, const PinnedFonts& fonts) {
     return {"linux",
             {OZMIRA_DRIVER, "--scenario", kScenario},
             {OZMIRA_CLI, "calibrate"},
             {OZMIRA_CONNECT},
             {"OZMIRA_NAMESPACE=pictures" + std::to_string(getpid()),
-             "OZMIRA_PROFILE_DIR=" + folder + "/profile", ToolLeakRules()}};
+             "OZMIRA_PROFILE_DIR=" + folder + "/profile", ToolLeakRules(), fonts.linuxEnvironment}};
   }
 
   std::string windows_, prefix_, wine_, wineserver_;
@@ -102,10 +130,29 @@ TEST_P(PixelsAgainstPixels, TheDllUnderWineDrawsWhatTheLinuxLibraryDraws) {
   const std::string size = GetParam();
   const std::string folder = windows_ + "/pictures/" + size;
   fs::create_directories(folder + "/profile");
+  const PinnedFonts fonts = PinFonts(folder);
+  if (!fonts.missing.empty())
+    GTEST_SKIP() << "the text cannot be drawn in the same face on both hosts: " << fonts.missing;
   XvfbServer server(size);
-  PrepareWine(server.display());
-  const Captured wine = CaptureHost(Wine(), server.display(), folder);
-  const Captured linux = CaptureHost(Linux(folder), server.display(), folder);
+  PrepareWine(server.display(), fonts);
+  const Host wineHost = Wine(), linuxHost = Linux(folder, fonts);
+
+  // The text is compared by layout only where both hosts draw it in the same face at the
+  // same size: said first, so that a difference of the faces is not read as one of
+  // layout.
+  const std::vector<std::string> wineFaces = FontFaces(wineHost), linuxFaces = FontFaces(linuxHost);
+  for (const std::string& line : wineFaces)
+    std::printf("pixels against pixels, %s fonts: wine: %s\n", size.c_str(), line.c_str());
+  for (const std::string& line : linuxFaces)
+    std::printf("pixels against pixels, %s fonts: linux: %s\n", size.c_str(), line.c_str());
+  std::fflush(stdout);
+  EXPECT_EQ(wineFaces, linuxFaces)
+      << "the hosts give the pictures' fonts different faces or sizes, so no text can be "
+         "compared: the Wine prefix's font replacements or the fontconfig setup of "
+      << folder << "/fonts.conf did not take";
+
+  const Captured wine = CaptureHost(wineHost, server.display(), folder);
+  const Captured linux = CaptureHost(linuxHost, server.display(), folder);
   for (const Captured* host : {&wine, &linux})
     for (const std::string& problem : host->problems) ADD_FAILURE() << size << ": " << problem;
 

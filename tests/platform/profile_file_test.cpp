@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/posix/files/file_rewrite.h"
+#include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/support/BlockFixture.h"
 #include "tests/support/Fork.h"
@@ -218,6 +219,9 @@ TEST_F(ProfileFileTest, TheLeftoverOfACrashedWriteIsClearedByTheNext) {
 
 TEST_F(ProfileFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
   constexpr int kKeysEach = 300;
+  // Each waits its turn however long a loaded machine keeps the other's write going: a
+  // wait that runs out (and the write without the lock after it) has tests of its own.
+  ozmira::testing::SetProfileLockWait(60000);
   auto writer = [](char prefix) {
     return [prefix] {
       for (int i = 0; i < kKeysEach; ++i) {
@@ -232,6 +236,7 @@ TEST_F(ProfileFileTest, TwoProcessesWritingAtOnceLoseNoKey) {
   pid_t b = StartChild(writer('B'));
   EXPECT_EQ(WaitChild(a), 0);
   EXPECT_EQ(WaitChild(b), 0);
+  ozmira::testing::SetProfileLockWait(-1);
   std::string text = ReadText(Folder() / "Ozmira.ini");
   int missing = 0;
   for (char prefix : {'A', 'B'})

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Pastes each of the README's command-line blocks into one shell, as a user does: line
-# after line with no wait added, from a folder of its own in a temporary folder that
-# links the build and the tools, on a private X display. Every command must exit 0, no
-# line may leave a job behind ('&'), and the block's driver must be gone at its end.
-# Each block is pasted $OZMIRA_README_ROUNDS times in a row (10 unless told), each time
-# in a fresh folder and namespace; the blocks run side by side.
+# Pastes each command-line block of the README and of the tools' manual (docs/tools.md)
+# into one shell, as a user does: line after line with no wait added, from a folder of
+# its own in a temporary folder that links the build and the tools, on a private X
+# display. Every command must exit 0, no line may leave a job behind ('&'), and the
+# block's driver must be gone at its end. Each block is pasted $OZMIRA_README_ROUNDS
+# times in a row (10 unless told), each time in a fresh folder and namespace; the blocks
+# run side by side.
 # usage: readme_examples_test.sh BUILD-DIR SOURCE-DIR
 set -euo pipefail
 build=$1 source=$2
@@ -26,7 +27,7 @@ awk -v out="$work/block" '
   /^    / { text = text substr($0, 5) "\n"; next }
   { if (text ~ /^build\/tools\// && text !~ /\.venv/) print text > (out (++n) ".sh"); text = "" }
   END { if (text ~ /^build\/tools\// && text !~ /\.venv/) print text > (out (++n) ".sh") }
-' "$source/README.md"
+' "$source/README.md" "$source/docs/tools.md"
 
 # One paste of a block into one shell, in a namespace of its own.
 paste_block() {

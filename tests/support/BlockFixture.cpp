@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "OzmiraDev.h"
+#include "platform/posix/base/shared_memory_name.h"
 #include "platform/posix/kernel/shared_memory.h"
 #include "platform/testing.h"
 #include "shared/SharedView.h"
@@ -24,7 +25,7 @@ std::string UniqueNamespace() {
 }
 
 ScratchBlock::ScratchBlock(std::size_t size, mode_t mode)
-    : name_(platform::PosixSharedMemoryName("OZ_SharedData")), size_(size) {
+    : name_(platform::PosixSharedMemoryName(platform::kBlockName)), size_(size) {
   shm_unlink(name_.c_str());
   int fd = shm_open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
   if (fd < 0) throw std::runtime_error("shm_open " + name_);

@@ -113,6 +113,15 @@ bool WaitForSharedMemory(const std::string& posixName, int milliseconds) {
   return false;
 }
 
+bool WaitForMapping(pid_t pid, const std::string& posixName, int milliseconds) {
+  const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    if (ReadWholeFile(maps).find("/dev/shm" + posixName) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 std::string SharedMemoryName(const std::string& space) { return "/" + space + "OZ_SharedData"; }
 
 bool SharedMemoryExists(const std::string& posixName) {

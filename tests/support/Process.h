@@ -42,6 +42,10 @@ RunResult RunProgram(const std::vector<std::string>& argv,
 // Waits up to `milliseconds` until the shared-memory object exists.
 bool WaitForSharedMemory(const std::string& posixName, int milliseconds);
 
+// Waits up to `milliseconds` until the process `pid` has the shared-memory object mapped:
+// a program that follows the driver is connected.
+bool WaitForMapping(pid_t pid, const std::string& posixName, int milliseconds);
+
 // The POSIX name of the block in the namespace `space`, and whether that block exists.
 std::string SharedMemoryName(const std::string& space);
 bool SharedMemoryExists(const std::string& posixName);

@@ -49,7 +49,7 @@ std::unique_ptr<ChildProcess> ToolSessionTest::StartCalibrationScenario() {
 }
 
 bool ToolSessionTest::DriverLogged(const std::string& text) const {
-  return WaitForText(LogPath(), text, 2000) != std::string::npos;
+  return WaitForText(LogPath(), text, 30000) != std::string::npos;
 }
 
 void ToolSessionTest::PlantBlock(unsigned mode, long size) {

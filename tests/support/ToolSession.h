@@ -33,7 +33,7 @@ class ToolSessionTest : public ::testing::Test {
   void PlantBlock(unsigned mode, long size);
   // ozmira with these arguments, to its end.
   RunResult Cli(const std::vector<std::string>& arguments) const;
-  // Waits up to two seconds for the driver to log a line holding `text`.
+  // Waits for the driver to log a line holding `text`, up to 30 s: only a hung run.
   bool DriverLogged(const std::string& text) const;
 
   // The command as `user`: root's as it is, another account's through setpriv.

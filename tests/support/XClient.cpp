@@ -26,7 +26,43 @@ bool Viewable(Display* display, ::Window window) {
   return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-std::vector<long> LongProperty(Display* display, ::Window window, const char* name) {
+// The viewable windows of the tree under `window`, parents before their children.
+void ViewableTree(Display* display, ::Window window, std::vector<::Window>* found) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+  for (unsigned i = 0; i < count; ++i)
+    if (Viewable(display, children[i])) {
+      found->push_back(children[i]);
+      ViewableTree(display, children[i], found);
+    }
+  if (children) XFree(children);
+}
+
+template <typename Match>
+unsigned long WaitForViewable(Display* display, int milliseconds, Match match) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    std::vector<::Window> windows;
+    ViewableTree(display, Root(display), &windows);
+    for (::Window window : windows)
+      if (match(window)) return window;
+    if (std::chrono::steady_clock::now() >= deadline) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void MovePointer(Display* display, int x, int y) {
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+}
+
+// A window the test looks at may be gone by the time its request arrives: Xlib's default
+// handler would end the test's process, leaving its X server and desktop behind.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+std::vector<long> LongProperty(Display* display, unsigned long window, const char* name) {
   Atom property = XInternAtom(display, name, False), type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -42,35 +78,81 @@ std::vector<long> LongProperty(Display* display, ::Window window, const char* na
   return values;
 }
 
-void MovePointer(Display* display, int x, int y) {
-  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  XSetErrorHandler(IgnoreError);
 }
-
-}  // namespace
-
-XClient::XClient(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
 
 XClient::~XClient() {
   if (display_) XCloseDisplay(display_);
 }
 
 unsigned long XClient::WaitForWindow(const std::string& title, int milliseconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  for (;;) {
-    for (unsigned long window : Stacking())
-      if (NameOf(display_, window) == title) return window;
-    if (std::chrono::steady_clock::now() >= deadline) return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return WaitForViewable(display_, milliseconds, [&](::Window window) {
+    return ozmira::test::NameOf(display_, window) == title;
+  });
+}
+
+unsigned long XClient::WaitForTransientOf(unsigned long owner, int milliseconds) {
+  return WaitForViewable(display_, milliseconds, [&](::Window window) {
+    ::Window transientFor = 0;
+    return XGetTransientForHint(display_, window, &transientFor) && transientFor == owner;
+  });
+}
+
+std::string XClient::NameOf(unsigned long window) { return ozmira::test::NameOf(display_, window); }
+
+XClient::Placement XClient::PlacementOf(unsigned long window) {
+  XWindowAttributes attributes{};
+  Placement placement{0, 0, 0, 0, 0};
+  ::Window child = 0;
+  if (!XGetWindowAttributes(display_, window, &attributes) ||
+      !XTranslateCoordinates(display_, window, Root(display_), 0, 0, &placement.x, &placement.y,
+                             &child))
+    return placement;
+  placement.width = attributes.width;
+  placement.height = attributes.height;
+  placement.border = attributes.border_width;
+  return placement;
+}
+
+bool XClient::HasState(unsigned long window, const char* state) {
+  auto wanted = static_cast<long>(XInternAtom(display_, state, False));
+  for (long held : LongProperty(display_, window, "_NET_WM_STATE"))
+    if (held == wanted) return true;
+  return false;
+}
+
+unsigned long XClient::Focus() {
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+std::vector<unsigned long> XClient::ClientStacking() {
+  std::vector<unsigned long> clients;
+  for (long window : LongProperty(display_, Root(display_), "_NET_CLIENT_LIST_STACKING"))
+    clients.push_back(static_cast<unsigned long>(window));
+  return clients;
 }
 
 platform::Surface XClient::Screenshot() {
-  XSync(display_, False);
   int screen = DefaultScreen(display_);
+  return Image(Root(display_), DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+}
+
+platform::Surface XClient::Contents(unsigned long window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return {};
+  return Image(window, attributes.width, attributes.height);
+}
+
+platform::Surface XClient::Image(unsigned long window, int width, int height) {
+  XSync(display_, False);
   platform::Surface shot;
-  shot.width = DisplayWidth(display_, screen);
-  shot.height = DisplayHeight(display_, screen);
-  XImage* image = XGetImage(display_, Root(display_), 0, 0, static_cast<unsigned>(shot.width),
+  shot.width = width;
+  shot.height = height;
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(shot.width),
                             static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
   if (!image) return {};
   shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
@@ -112,13 +194,6 @@ void XClient::RequestClose(unsigned long window) {
 long XClient::Decorations(unsigned long window) {
   std::vector<long> hints = LongProperty(display_, window, "_MOTIF_WM_HINTS");
   return hints.size() >= 3 ? hints[2] : -1;
-}
-
-bool XClient::IsAbove(unsigned long window) {
-  auto above = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_ABOVE", False));
-  for (long state : LongProperty(display_, window, "_NET_WM_STATE"))
-    if (state == above) return true;
-  return false;
 }
 
 std::vector<unsigned long> XClient::Stacking() {

@@ -13,6 +13,10 @@ struct _XDisplay;  // Xlib's Display
 
 namespace ozmira::test {
 
+// The 32-bit values of a window's property (window ids, atoms, cardinals); empty when the
+// window does not have it.
+std::vector<long> LongProperty(::_XDisplay* display, unsigned long window, const char* name);
+
 class XClient {
  public:
   explicit XClient(const std::string& display);
@@ -22,11 +26,30 @@ class XClient {
 
   bool connected() const { return display_ != nullptr; }
 
-  // The viewable top-level X window named `title`, waiting for it up to `milliseconds`;
-  // 0 if none.
+  // The viewable X window named `title` (a top-level one, or the client window inside a
+  // window manager's frame), waiting for it up to `milliseconds`; 0 if none.
   unsigned long WaitForWindow(const std::string& title, int milliseconds = 2000);
+  // The viewable client window that says it belongs to `owner` (WM_TRANSIENT_FOR),
+  // waiting for it up to `milliseconds`; 0 if none.
+  unsigned long WaitForTransientOf(unsigned long owner, int milliseconds);
   // The root window's pixels (0x00RRGGBB), as the server shows them.
   platform::Surface Screenshot();
+  // The window's own pixels, as its X window holds them (under a compositor too).
+  platform::Surface Contents(unsigned long window);
+
+  struct Placement {
+    int x, y, width, height;  // the window's inside, on the root window
+    int border;               // its X border
+  };
+  Placement PlacementOf(unsigned long window);
+  std::string NameOf(unsigned long window);
+  // Whether _NET_WM_STATE holds the state (its atom's name).
+  bool HasState(unsigned long window, const char* state);
+  // The window that has the keyboard focus.
+  unsigned long Focus();
+  // The window manager's client windows, bottom first (_NET_CLIENT_LIST_STACKING); empty
+  // when it keeps no such list.
+  std::vector<unsigned long> ClientStacking();
 
   // XTest: the pointer to (x, y), then a click of the left button.
   void Click(int x, int y);
@@ -38,7 +61,7 @@ class XClient {
   // The decorations field of _MOTIF_WM_HINTS, -1 when the property is not there.
   long Decorations(unsigned long window);
   // Whether _NET_WM_STATE holds _NET_WM_STATE_ABOVE.
-  bool IsAbove(unsigned long window);
+  bool IsAbove(unsigned long window) { return HasState(window, "_NET_WM_STATE_ABOVE"); }
   // The root's viewable children, bottom of the stack first.
   std::vector<unsigned long> Stacking();
   // Every child of the root, mapped or not, as the server has them now.
@@ -51,6 +74,8 @@ class XClient {
   void RemoveCover();
 
  private:
+  platform::Surface Image(unsigned long window, int width, int height);
+
   ::_XDisplay* display_;
   unsigned long cover_ = 0;
 };

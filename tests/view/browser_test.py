@@ -100,6 +100,12 @@ class BrowserTest(unittest.TestCase):
         return "on" in self.browser.find_element(By.CSS_SELECTOR, selector).get_attribute(
             "class").split()
 
+    def answered(self, status):
+        """The status line `status` once it holds an answer (marked good or bad), else
+        None."""
+        line = self.browser.find_element(By.ID, status)
+        return line if {"good", "bad"} & set(line.get_attribute("class").split()) else None
+
     def card(self, user):
         return self.browser.find_element(By.CSS_SELECTOR, f'.handset[data-user="{user}"]')
 
@@ -137,8 +143,10 @@ class BrowserTest(unittest.TestCase):
         field.clear()
         field.send_keys("4")
         field.find_element(By.XPATH, "following-sibling::button").click()
-        status = self.wait_for("the save's answer", lambda b: b.find_element(
-            By.ID, "settings-status").text)
+        # The page says "saving ClickStill…" first; its answer is marked good or bad.
+        answer = self.wait_for("the save's answer", lambda b: self.answered("settings-status"))
+        status = answer.text
+        self.assertIn("good", answer.get_attribute("class").split(), status)
         self.assertIn(": saved to ", status)
         saved = self.view.host_path(status.split(": saved to ", 1)[1])
         with open(saved, encoding="latin-1") as f:

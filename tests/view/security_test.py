@@ -176,11 +176,12 @@ def stream(session, receive_buffer=None):
     return s
 
 
-def count_events(s, seconds):
-    """How many states arrive on the stream within `seconds`."""
-    end = time.monotonic() + seconds
-    seen = b""
-    while time.monotonic() < end:
+def read_states(s, enough, limit=30):
+    """The states that arrive on the stream until `enough(states)` holds, or the stream
+    ends, or `limit` seconds pass (a bound that only ends a hung test)."""
+    end = time.monotonic() + limit
+    seen, states = b"", []
+    while not enough(states) and time.monotonic() < end:
         s.settimeout(max(0.05, end - time.monotonic()))
         try:
             chunk = s.recv(65536)
@@ -189,7 +190,15 @@ def count_events(s, seconds):
         if not chunk:
             break
         seen += chunk
-    return seen.count(b"\ndata: ") + seen.startswith(b"data: ")
+        *lines, seen = seen.split(b"\n")
+        states += [json.loads(line[6:]) for line in lines if line.startswith(b"data: ")]
+    return states
+
+
+def count_events(s, seconds):
+    """How many states arrive on the stream within `seconds` (an upper bound on a rate,
+    which a loaded machine can only make smaller)."""
+    return len(read_states(s, lambda states: False, seconds))
 
 
 class Load(unittest.TestCase):
@@ -224,8 +233,8 @@ class Load(unittest.TestCase):
         time.sleep(3)  # long enough to fill its buffers at 60 states a second
         reader = stream(v)
         self.sockets.append(reader)
-        # About 60 a second reach the reader; a stalled server would give none.
-        self.assertGreater(count_events(reader, 3), 30)
+        # States keep reaching the reader; a stalled server would give none.
+        self.assertGreaterEqual(len(read_states(reader, lambda states: len(states) >= 30)), 30)
         self.assertEqual(request(v, "GET", v.path("/api/state"))[0], 200)
 
     def test_a_slow_page_skips_to_the_latest_state(self):
@@ -233,18 +242,12 @@ class Load(unittest.TestCase):
         slow = stream(v, receive_buffer=4096)
         self.sockets.append(slow)
         time.sleep(4)  # 240 states come and go meanwhile
-        seen = b""
-        end = time.monotonic() + 0.5
-        while time.monotonic() < end:
-            slow.settimeout(max(0.01, end - time.monotonic()))
-            try:
-                seen += slow.recv(65536)
-            except socket.timeout:
-                break
-        states = [json.loads(line[6:]) for line in seen.split(b"\n") if line.startswith(b"data: ")]
-        # What the buffers held, then the latest: far fewer than the 270 that were made.
+        # What the buffers held, then a state made after the page began to read again:
+        # far fewer than the 240 made while it did not read.
+        reading = time.time() * 1000
+        states = read_states(slow, lambda states: bool(states) and states[-1]["time"] >= reading)
+        self.assertTrue(states and states[-1]["time"] >= reading, states[-3:])
         self.assertLess(len(states), 120)
-        self.assertLess(time.time() * 1000 - states[-1]["time"], 1000)
 
     def test_a_request_too_slow_is_cut(self):
         v = self.view

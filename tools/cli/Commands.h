@@ -66,6 +66,10 @@ Device& ConnectedDevice();
 // true when it did. The old view stays mapped and shows the old block.
 bool ReconnectIfReplaced();
 
+// Whether the connected driver says its replay has played the recording to its end
+// (the counters stand still from then on, and the driver serves requests as before).
+bool ReplayEnded();
+
 // The view OZ_Initialize returned to ConnectToDriver, through which the tool reads the
 // fields that have no getter (an application may keep and read that view); null before.
 SharedData* ConnectedBlock();

@@ -2,7 +2,8 @@
 #include <optional>
 #include <string>
 
-#include "tools/cli/BlockProbe.h"
+#include "shared/DriverNote.h"
+#include "tools/cli/BlockWords.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Console.h"
 #include "tools/cli/Formats.h"
@@ -32,7 +33,7 @@ bool ConnectToDriver() {
       std::fprintf(stderr, "ozmira: cannot connect to the block %s\n", name);
     else
       std::fprintf(stderr, "ozmira: the library refuses the block %s: %s\n", name,
-                   ProbeBlock().refusal.c_str());
+                   RefusalText(probe_block()).c_str());
     return false;
   }
   connected.emplace(std::move(result).value());
@@ -42,6 +43,11 @@ bool ConnectToDriver() {
 Device& ConnectedDevice() { return *connected; }
 
 bool ReconnectIfReplaced() { return connected->follow(); }
+
+bool ReplayEnded() {
+  const SharedData* block = ConnectedBlock();
+  return block && LoadDriverNote(*block) == DriverNote::replayEnded;
+}
 
 SharedData* ConnectedBlock() { return static_cast<SharedData*>(connected->view()); }
 

@@ -12,12 +12,18 @@ namespace ozmira::cli {
 namespace {
 
 void Print(const Event& event, bool json, EventStream::Clock::time_point start) {
+  // The counters of a replay that played its recording to the end stand still, as those
+  // of a dead driver do; the driver says which.
+  const bool recordingEnded = event.kind == EventKind::driver_stopped && ReplayEnded();
   std::string line;
   if (json) {
-    line = to_json(event, start);
+    line = recordingEnded ? Printf("{\"time\":%.6f,\"kind\":\"recording-ended\"}",
+                                   std::chrono::duration<double>(event.time - start).count())
+                          : to_json(event, start);
   } else {
-    line = Printf("%10.3f  ", std::chrono::duration<double>(event.time - start).count()) +
-           describe(event);
+    line =
+        Printf("%10.3f  ", std::chrono::duration<double>(event.time - start).count()) +
+        (recordingEnded ? "recording ended: the replay played its last update" : describe(event));
   }
   std::puts(line.c_str());
   std::fflush(stdout);
@@ -37,8 +43,9 @@ const tools::OptionTable kEventsOptions = {
                 SecondsOption(),
                 FollowOption()},
     .tail =
-        "A new driver's block is followed as it comes. Exit status: 0 at the end of S seconds\n"
-        "or on Ctrl-C; 1 no driver; 2 a wrong argument; 6 the driver stopped (no update for\n"
+        "A new driver's block is followed as it comes. Exit status: 0 at the end of S seconds,\n"
+        "on Ctrl-C, or at the end of a replayed recording (\"recording ended\", without\n"
+        "--follow); 1 no driver; 2 a wrong argument; 6 the driver stopped (no update for\n"
         "3 s) or ended with no new driver within 3 s (without --follow).\n",
 };
 
@@ -65,6 +72,7 @@ int RunEvents(const Arguments& arguments) {
         Print(*event, options.json, start);
       gone.See(event->kind, event->time);
     }
+    if (gone.RecordingEnded()) return 0;
     if (gone.Gone(now)) return kDriverGone;
     if (!event && now >= deadline) return 0;
   }

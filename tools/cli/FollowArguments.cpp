@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
@@ -54,7 +55,10 @@ std::chrono::steady_clock::time_point Deadline(const FollowArguments& arguments,
 }
 
 void DriverGoneRule::See(EventKind kind, std::chrono::steady_clock::time_point at) {
-  if (kind == EventKind::driver_stopped) stopped_ = true;
+  if (kind == EventKind::driver_stopped) {
+    stopped_ = true;
+    replayEnded_ = ReplayEnded();
+  }
   if (kind == EventKind::driver_ended) giveUpAt_ = at + kLivenessWindow;
   if (kind == EventKind::driver_restarted || kind == EventKind::driver_resumed) {
     stopped_ = false;
@@ -63,7 +67,7 @@ void DriverGoneRule::See(EventKind kind, std::chrono::steady_clock::time_point a
 }
 
 bool DriverGoneRule::Gone(std::chrono::steady_clock::time_point now) const {
-  return !follow_ && (stopped_ || now >= giveUpAt_);
+  return !follow_ && ((stopped_ && !replayEnded_) || now >= giveUpAt_);
 }
 
 const volatile std::sig_atomic_t& StopOnInterrupt() {

@@ -51,12 +51,15 @@ class DriverGoneRule {
   explicit DriverGoneRule(bool follow) : follow_(follow) {}
   void See(EventKind kind, std::chrono::steady_clock::time_point at);
   bool Gone(std::chrono::steady_clock::time_point now) const;
+  // The driver stopped because its replay played the recording to its end: the command
+  // ends there too (exit 0), unless --follow was given.
+  bool RecordingEnded() const { return !follow_ && stopped_ && replayEnded_; }
   // The moment by which a new driver must come, to wait no longer than that.
   std::chrono::steady_clock::time_point GiveUpAt() const { return giveUpAt_; }
 
  private:
   bool follow_;
-  bool stopped_ = false;
+  bool stopped_ = false, replayEnded_ = false;
   std::chrono::steady_clock::time_point giveUpAt_ = std::chrono::steady_clock::time_point::max();
 };
 

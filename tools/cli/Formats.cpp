@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "include/ozmira/setting_rule.hpp"
+
 namespace ozmira::cli {
 namespace {
 
@@ -19,16 +21,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::optional<int> ParseInteger(const std::string& text) {
-  bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  long long value = std::strtoll(text.c_str(), &end, hex ? 16 : 10);
-  if (errno || *end || end == text.c_str() || value < INT_MIN || value > INT_MAX)
-    return std::nullopt;
-  return static_cast<int>(value);
-}
+std::optional<int> ParseInteger(const std::string& text) { return detail::ParseWholeNumber(text); }
 
 std::optional<std::vector<unsigned char>> ParseHexBytes(const std::string& text) {
   std::vector<unsigned char> bytes;
@@ -80,13 +73,7 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-std::optional<double> ParseDouble(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
+std::optional<double> ParseDouble(const std::string& text) { return detail::ParseRealNumber(text); }
 
 std::string ShortestText(double value) {
   if (std::isnan(value)) return "nan";

@@ -1,19 +1,12 @@
 #include "tools/cli/KeyNames.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "include/ozmira/detail/ascii_case.hpp"
 #include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // Keys whose names run in scan code order: "1" to "0" from 0x02, "q" to "p" from 0x10.
 void AddRun(std::vector<KeyName>& names, const std::vector<std::string>& run, unsigned first) {
@@ -133,7 +126,7 @@ const std::vector<KeyName>& AllKeyNames() {
 
 std::optional<unsigned> ScanCodeOfKey(std::string_view key) {
   for (const KeyName& name : AllKeyNames())
-    if (SameName(key, name.name)) return name.scanCode;
+    if (detail::SameIgnoringAsciiCase(key, name.name)) return name.scanCode;
   std::optional<int> number = ParseInteger(std::string(key));
   if (!number || *number <= 0) return std::nullopt;
   const auto code = static_cast<unsigned>(*number);

@@ -17,7 +17,7 @@ namespace {
 // How often 'q' is looked for while waiting for the next refresh.
 constexpr std::chrono::milliseconds kKeyLook{50};
 
-enum class Driver { checking, alive, stopped, ended };
+enum class Driver { checking, alive, stopped, recordingEnded, ended };
 
 const char* DriverWord(Driver state) {
   switch (state) {
@@ -25,6 +25,8 @@ const char* DriverWord(Driver state) {
       return "alive";
     case Driver::stopped:
       return "stopped";
+    case Driver::recordingEnded:
+      return "recording-ended";
     case Driver::ended:
       return "ended";
     case Driver::checking:
@@ -40,6 +42,8 @@ std::string DriverLine(Driver state) {
     case Driver::stopped:
       return Printf("driver: STOPPED, no counter moved for %lld s (killed, or device stopped)\n",
                     static_cast<long long>(kLivenessWindow.count() / 1000));
+    case Driver::recordingEnded:
+      return "driver: the replay has played the recording to its end\n";
     case Driver::ended:
       return "driver: ENDED, its block is gone\n";
     case Driver::checking:
@@ -53,7 +57,8 @@ class DriverState {
  public:
   explicit DriverState(const EventStream& stream) : stream_(stream), since_(Updates()) {}
   void See(EventKind kind) {
-    if (kind == EventKind::driver_stopped) state_ = Driver::stopped;
+    if (kind == EventKind::driver_stopped)
+      state_ = ReplayEnded() ? Driver::recordingEnded : Driver::stopped;
     if (kind == EventKind::driver_ended) state_ = Driver::ended;
     if (kind == EventKind::driver_restarted) {
       state_ = Driver::checking;
@@ -81,7 +86,8 @@ const tools::OptionTable kMonitorOptions = {
         "Shows the four handsets live until Ctrl-C or q, and whether the driver is alive:\n"
         "when the counters stop for 3 s (the driver was killed, or the device stopped) or the\n"
         "block goes and no new driver comes within 3 s, it says so and exits with status 6;\n"
-        "a new driver's block is followed as it comes.\n",
+        "at the end of a replayed recording it says so and exits 0. A new driver's block is\n"
+        "followed as it comes.\n",
     .options = {{"--once", "", "print one table (or one JSON object) and exit"},
                 {"--json", "", "one JSON object per refresh instead of the table"},
                 {"--interval", "MS", "refresh period, 20 to 10000 ms (default 200)"},
@@ -116,7 +122,8 @@ int RunMonitor(const Arguments& arguments) {
   int status = 0;
   if (inPlace) std::fputs("\x1b[?25l", stdout);  // hide the cursor while redrawing
   for (bool first = true, quit = false; !interrupted && !quit; first = false) {
-    const bool last = gone.Gone(Clock::now());
+    const bool recordingEnded = gone.RecordingEnded();
+    const bool last = recordingEnded || gone.Gone(Clock::now());
     Snapshot snapshot = TakeSnapshot();
     const Driver state = driver.Now();
     std::string text;
@@ -132,7 +139,7 @@ int RunMonitor(const Arguments& arguments) {
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
     if (last) {
-      status = kDriverGone;
+      status = recordingEnded ? 0 : kDriverGone;
       break;
     }
     const Clock::time_point refresh = Clock::now() + std::chrono::milliseconds(interval);
@@ -143,7 +150,7 @@ int RunMonitor(const Arguments& arguments) {
         driver.See(event->kind);
         gone.See(event->kind, event->time);
       }
-      if (gone.Gone(Clock::now())) break;
+      if (gone.Gone(Clock::now()) || gone.RecordingEnded()) break;
       quit = keys.QuitPressed(0);
     }
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace ozmira::cli {
@@ -26,9 +25,5 @@ struct ProfileText {
   std::string leftOut;  // "" when `text` is the file
 };
 ProfileText ReadProfileText(const std::string& path, std::size_t limit);
-
-// The value text of `key` in section "Settings" of the profile at `path`, as a reader
-// of the file finds it; nothing when the file or the key is not there.
-std::optional<std::string> SavedValue(const std::string& path, const char* key);
 
 }  // namespace ozmira::cli

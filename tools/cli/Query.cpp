@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "include/ozmira/values.hpp"
 #include "tools/cli/Commands.h"
 #include "tools/cli/FollowArguments.h"
 #include "tools/cli/Formats.h"
-#include "tools/common/ButtonNames.h"
 
 namespace ozmira::cli {
 namespace {
@@ -23,7 +23,7 @@ int Refuse(const std::string& message) {
 // The names the completion offers for BUTTON, "center" among them.
 std::vector<std::string> ButtonWords() {
   std::vector<std::string> words;
-  for (const ButtonName& button : kButtonNames) {
+  for (const ButtonInfo& button : kButtons) {
     words.emplace_back(button.name);
     if (button.name == "centre") words.emplace_back("center");
   }
@@ -53,14 +53,14 @@ int RunQuery(const Arguments& arguments) {
   if (!options.error.empty()) return Refuse(options.error);
   const std::vector<std::string>& words = options.words;
   if (words.size() != 2 || words[0] != "pressed") return Refuse("ask: pressed BUTTON");
-  const auto button = FindButton(words[1]);
+  const std::optional<ozmira::Button> button = button_named(words[1]);
   if (!button) return Refuse("no button is called '" + words[1] + "'");
   if (!ConnectToDriver()) return kError;
   const Device& device = ConnectedDevice();
   const int user = options.user < 0 ? device.current_user() : options.user;
   // A current handset the driver gives outside 0 to 3 holds nothing, as the library says.
   if (user < 0 || user >= kHandsetCount) return 0;
-  return device.buttons(user).pressed(button->button) ? kPressed : 0;
+  return device.buttons(user).pressed(*button) ? kPressed : 0;
 }
 
 }  // namespace ozmira::cli

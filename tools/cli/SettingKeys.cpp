@@ -1,45 +1,37 @@
 #include "tools/cli/SettingKeys.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "OzmiraDev.h"
 #include "shared/FieldAccess.h"
 #include "tools/cli/Commands.h"
+#include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
 namespace {
 
 constexpr char kReadOnly[] = "read-only (the driver's)";
 
+const SettingKey& Rule(const char* key) { return *find_setting_key(key); }
+
 Setting Double(const char* key, double (*get)(), int (*set)(double)) {
-  return {key, false, get, [set](double value) { set(value); }, ""};
+  return {Rule(key), get, [set](double value) { set(value); }, ""};
 }
 
 Setting Integer(const char* key, int (*get)(), int (*set)(int), const char* note = "") {
-  return {key, true, get, [set](double value) { set(static_cast<int>(value)); }, note};
+  return {Rule(key), get, [set](double value) { set(static_cast<int>(value)); }, note};
 }
 
 // The six without getter or setter are read from the block through the view the
 // library returned, at their own width.
 template <class T>
 Setting ReadOnly(const char* key, T SharedData::*field) {
-  return {key, std::is_integral_v<T>,
-          [field] { return static_cast<double>(Load(ConnectedBlock()->*field)); }, nullptr,
-          kReadOnly};
+  return {Rule(key), [field] { return static_cast<double>(Load(ConnectedBlock()->*field)); },
+          nullptr, kReadOnly};
 }
 
 Setting Stabilize(const char* key, int index) {
-  return {key, true, [index] { return OZ_GetStabilize(index); },
+  return {Rule(key), [index] { return OZ_GetStabilize(index); },
           [index](double value) { OZ_SetStabilize(static_cast<int>(value), index); },
           "not saved to the profile"};
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
 }
 
 }  // namespace
@@ -75,9 +67,21 @@ const std::vector<Setting>& AllSettings() {
   return settings;
 }
 
+std::string Setting::Text() const {
+  const double value = get();
+  return rule.integer ? std::to_string(static_cast<long long>(value)) : ShortestText(value);
+}
+
+bool Setting::HeldBy(std::string_view profile) const {
+  const double value = get();
+  return rule.integer ? detail::ProfileHolds(profile, rule.name, static_cast<int>(value))
+                      : detail::ProfileHolds(profile, rule.name, value);
+}
+
 const Setting* FindSetting(std::string_view key) {
+  const SettingKey* rule = find_setting_key(key);
   for (const Setting& setting : AllSettings())
-    if (SameKey(setting.key, key)) return &setting;
+    if (&setting.rule == rule) return &setting;
   return nullptr;
 }
 

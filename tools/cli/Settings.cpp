@@ -1,14 +1,13 @@
 // ozmira settings: list, get and set the tuning settings by their profile key names.
-#include <cmath>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "include/ozmira/setting_rule.hpp"
 #include "tools/cli/Commands.h"
 #include "tools/cli/Formats.h"
-#include "tools/cli/ProfileCheck.h"
 #include "tools/cli/SettingKeys.h"
+#include "tools/cli/SettingSave.h"
 #include "tools/common/LineText.h"
 
 namespace ozmira::cli {
@@ -16,50 +15,21 @@ namespace {
 
 constexpr char kCommand[] = "settings";
 
-std::string ValueText(const Setting& setting) {
-  double value = setting.get();
-  return setting.integer ? std::to_string(static_cast<long long>(value)) : ShortestText(value);
-}
-
 std::string List(bool json) {
   std::string out = json ? "{" : "";
   bool first = true;
   for (const Setting& setting : AllSettings()) {
     if (json) {
-      out += (first ? "\"" : ",\"") + std::string(setting.key) + "\":" + JsonNumber(setting.get());
+      out +=
+          (first ? "\"" : ",\"") + std::string(setting.key()) + "\":" + JsonNumber(setting.get());
     } else {
-      out += Printf("%-22s %-24s %s", setting.key, ValueText(setting).c_str(), setting.note);
+      out += Printf("%-22s %-24s %s", setting.key(), setting.Text().c_str(), setting.note);
       while (out.back() == ' ') out.pop_back();
       out += "\n";
     }
     first = false;
   }
   return json ? out + "}\n" : out;
-}
-
-// The whole text as a number of the setting's kind; nothing when it is not one.
-std::optional<double> ParseValue(const Setting& setting, const std::string& text) {
-  if (!setting.integer) return ParseDouble(text);
-  std::optional<int> whole = ParseInteger(text);
-  return whole ? std::optional<double>(*whole) : std::nullopt;
-}
-
-// Checks a set before anything is touched; 0 when it can go ahead.
-int CheckSet(const Setting& setting, const std::string& text, double& value) {
-  if (!setting.set)
-    return ArgumentError(kCommand, std::string(setting.key) +
-                                       " is read-only: the driver keeps it, the library only "
-                                       "saves it to the profile");
-  std::optional<double> parsed = ParseValue(setting, text);
-  // The profile could not keep an infinity or not-a-number: the driver would not load it.
-  if (!parsed || !std::isfinite(*parsed))
-    return ArgumentError(kCommand,
-                         std::string(setting.key) + " wants " +
-                             (setting.integer ? "a whole number from -2147483648 to 2147483647"
-                                              : "a finite number") +
-                             ", not '" + text + "'");
-  value = *parsed;
-  return 0;
 }
 
 int CheckArguments(const Arguments& words, bool json) {
@@ -74,27 +44,13 @@ int CheckArguments(const Arguments& words, bool json) {
   return 0;
 }
 
-// Whether the profile now holds the block's value of `setting` (to its six decimals).
-bool SavedAsSet(const Setting& setting, const std::string& path) {
-  const std::optional<std::string> saved = SavedValue(path, setting.key);
-  const std::optional<double> number = saved ? ParseDouble(*saved) : std::nullopt;
-  const double value = setting.get();
-  return number && std::fabs(*number - value) <= 1e-6 + 1e-12 * std::fabs(value);
-}
-
-// 0 when the set reached the profile; else 1, after saying why. The per-handset switch
-// and XYCounterMax hold no key that the set saves, so for them only the checks a save
-// makes first can tell.
-int ReportSave(const Setting& setting, const ProfileCheck& before) {
-  const std::string key = setting.key;
-  std::string why = before.problem;
-  if (why.empty() && !key.starts_with("Stabilize") && key != "XYCounterMax" &&
-      !SavedAsSet(setting, before.path))
-    why = "the file does not hold the new value afterwards";
-  if (why.empty()) return 0;
+// 0 when the set reached the profile (or XYCounterMax waits for the next save); else 1,
+// after saying why.
+int ReportSave(const Setting& setting, const SaveOutcome& outcome) {
+  if (outcome.state != SaveOutcome::State::NotWritten) return 0;
   std::fprintf(stderr, "ozmira %s: %s is set in the block but not saved to %s: %s\n", kCommand,
-               setting.key, before.path.empty() ? "the profile" : before.path.c_str(),
-               EscapedForLine(why).c_str());
+               setting.key(), outcome.path.empty() ? "the profile" : outcome.path.c_str(),
+               EscapedForLine(outcome.why).c_str());
   return 1;
 }
 
@@ -102,7 +58,7 @@ int ReportSave(const Setting& setting, const ProfileCheck& before) {
 std::vector<std::string> SettingKeyWords(bool settable) {
   std::vector<std::string> words;
   for (const Setting& setting : AllSettings())
-    if (!settable || setting.set) words.emplace_back(setting.key);
+    if (!settable || setting.set) words.emplace_back(setting.key());
   return words;
 }
 
@@ -114,7 +70,9 @@ const tools::OptionTable kSettingsOptions = {
         "       ozmira settings get KEY\n"
         "       ozmira settings set KEY VALUE\n"
         "Shows and changes the tuning settings in the driver's block. KEY is the key name of\n"
-        "the profile file Ozmira.ini (any case): D0 Mx Bx My By Cpixel ActivateCursor\n"
+        "the profile file " +
+        std::string(detail::kProfileFileName) +
+        " (any case): D0 Mx Bx My By Cpixel ActivateCursor\n"
         "XYCounterMax RollCounterMax DistanceCounterMax SubframeInterpolation\n"
         "RotationCompensation Sleepingfactor DistanceThresh StabThresh PowerThresh CThetaX\n"
         "ClickStill ReadBufferLengthDelay, or Stabilize0 to Stabilize3 for the per-handset\n"
@@ -146,12 +104,13 @@ int RunSettings(const Arguments& arguments) {
   if (int status = CheckArguments(words, json)) return status;
 
   const Setting* setting = nullptr;
-  double value = 0;
+  SettingValue value;
   if (words[0] != "list") {
     setting = FindSetting(words[1]);
-    if (!setting) return ArgumentError(kCommand, "unknown key '" + words[1] + "'");
+    if (!setting) return ArgumentError(kCommand, unknown_setting_problem(words[1]));
     if (words[0] == "set")
-      if (int status = CheckSet(*setting, words[2], value)) return status;
+      if (value = read_setting_value(words[1], words[2]); !value)
+        return ArgumentError(kCommand, value.problem);
   }
   if (!ConnectToDriver()) return 1;
   if (!setting) {
@@ -159,14 +118,13 @@ int RunSettings(const Arguments& arguments) {
     return 0;
   }
   if (words[0] != "set") {
-    std::printf("%s\n", ValueText(*setting).c_str());
+    std::printf("%s\n", setting->Text().c_str());
     return 0;
   }
-  const ProfileCheck before = CheckProfile();
-  setting->set(value);
-  std::printf("%s=%s\n", setting->key, ValueText(*setting).c_str());
+  const SaveOutcome outcome = SetAndSave(*setting, value.value);
+  std::printf("%s=%s\n", setting->key(), setting->Text().c_str());
   std::fflush(stdout);
-  return ReportSave(*setting, before);
+  return ReportSave(*setting, outcome);
 }
 
 }  // namespace ozmira::cli

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/cli/BlockProbe.h"
+#include "tools/cli/BlockWords.h"
 #include "tools/cli/Commands.h"
 #include "tools/cli/DisplayCheck.h"
 #include "tools/cli/Formats.h"
@@ -28,41 +28,46 @@ bool DriverAlive() {
 
 struct Findings {
   BlockProbe block;
-  bool alive = false;  // meaningful only for an accepted block
+  bool alive = false;        // meaningful only for an accepted block
+  bool replayEnded = false;  // the driver's replay has played its recording to the end
   ProfileCheck profile;
   DisplayCheck display;
 };
 
 Exit ExitOf(const Findings& s) {
-  if (!s.block.exists) return kNoBlock;
-  if (!s.block.Acceptable()) return kRefused;
-  if (!s.alive) return kStale;
+  if (!s.block.exists()) return kNoBlock;
+  if (!s.block.acceptable()) return kRefused;
+  if (!s.alive && !s.replayEnded) return kStale;
   return s.profile.problem.empty() ? kAllWell : kProfileUnwritable;
 }
 
 const char* DriverWord(const Findings& s) {
-  if (!s.block.exists) return "none";
-  if (!s.block.Acceptable()) return "unknown";
-  return s.alive ? "alive" : "stale";
+  if (!s.block.exists()) return "none";
+  if (!s.block.acceptable()) return "unknown";
+  return s.alive ? "alive" : s.replayEnded ? "replay-ended" : "stale";
 }
 
 std::string Text(const Findings& s) {
   const BlockProbe& b = s.block;
+  const std::string owner = OwnerText(b), refusal = RefusalText(b);
   std::string out = "block          " + b.name + "\n";
-  if (!b.exists) {
+  if (!b.exists()) {
     out += "exists         no: no driver is running (start ozmira-driver)\n";
   } else {
     out += "exists         yes, " +
-           (b.owner ? "owner " + b.ownerText + Printf(", mode %04o, ", b.mode) : "") +
+           (!owner.empty() ? "owner " + owner + Printf(", mode %04o, ", b.mode) : "") +
            Printf("%lld bytes\n", b.size);
-    out += "accepted       " + (b.refusal.empty() ? std::string("yes") : "no: " + b.refusal) + "\n";
+    out += "accepted       " + (refusal.empty() ? std::string("yes") : "no: " + refusal) + "\n";
   }
-  if (b.Acceptable())
+  if (b.acceptable())
     out += s.alive ? "driver         alive: the counters advance\n"
-                   : Printf(
-                         "driver         stale: no counter moved in %lld s (driver killed, or "
-                         "device stopped)\n",
-                         static_cast<long long>(kLivenessWindow.count() / 1000));
+           : s.replayEnded
+               ? "driver         replay ended: the block keeps the recording's last "
+                 "update, and requests are served\n"
+               : Printf(
+                     "driver         stale: no counter moved in %lld s (driver killed, or "
+                     "device stopped)\n",
+                     static_cast<long long>(kLivenessWindow.count() / 1000));
   out += "profile        " + (s.profile.path.empty() ? std::string("none") : s.profile.path) +
          (s.profile.problem.empty() ? ", can be written\n" : ": " + s.profile.problem + "\n");
   const DisplayCheck& d = s.display;
@@ -85,13 +90,16 @@ std::string Text(const Findings& s) {
 
 std::string Json(const Findings& s) {
   const BlockProbe& b = s.block;
+  const std::string refusal = RefusalText(b);
   std::string out =
-      "{\"block\":" + JsonString(b.name) + ",\"blockExists\":" + (b.exists ? "true" : "false");
-  if (b.exists)
-    out += (b.owner ? Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\"", *b.owner, b.mode) : "") +
+      "{\"block\":" + JsonString(b.name) + ",\"blockExists\":" + (b.exists() ? "true" : "false");
+  if (b.exists())
+    out += (!OwnerText(b).empty()
+                ? Printf(",\"blockOwner\":%u,\"blockMode\":\"%04o\"", b.owner, b.mode)
+                : "") +
            Printf(",\"blockSize\":%lld", b.size) +
-           ",\"blockAccepted\":" + (b.refusal.empty() ? "true" : "false") +
-           ",\"blockRefusal\":" + JsonString(b.refusal);
+           ",\"blockAccepted\":" + (refusal.empty() ? "true" : "false") +
+           ",\"blockRefusal\":" + JsonString(refusal);
   out += ",\"driver\":" + JsonString(DriverWord(s));
   out += ",\"profile\":" + JsonString(s.profile.path) +
          ",\"profileWritable\":" + (s.profile.problem.empty() ? "true" : "false") +
@@ -109,8 +117,12 @@ std::string Json(const Findings& s) {
 
 Findings Find() {
   Findings s;
-  s.block = ProbeBlock();
-  if (s.block.Acceptable() && ConnectToDriver()) s.alive = DriverAlive();
+  s.block = probe_block();
+  if (s.block.acceptable() && ConnectToDriver()) {
+    // An ended replay says so at once; its counters would only stand still.
+    s.replayEnded = ReplayEnded();
+    if (!s.replayEnded) s.alive = DriverAlive();
+  }
   s.profile = CheckProfile();
   s.display = CheckDisplay();
   return s;
@@ -124,8 +136,9 @@ const tools::OptionTable kStatusOptions = {
         "Says what the library would find: the block it looks for (its name includes\n"
         "OZMIRA_NAMESPACE), whether it exists, its owner, mode and size, whether the library\n"
         "would accept it and why not, whether a driver is alive (its counters advance within\n"
-        "3 s) or the block is stale (a killed driver leaves it), the profile file and whether\n"
-        "it can be written safely, and whether the display and key injection are there.\n",
+        "3 s), its replay has ended, or the block is stale (a killed driver leaves it), the\n"
+        "profile file and whether it can be written safely, and whether the display and key\n"
+        "injection are there.\n",
     .options = {{"--json", "", "one JSON object instead of the lines"}},
     .tail =
         "Exit status: 0 all is well; 1 the driver is well but the profile cannot be written;\n"

@@ -66,7 +66,7 @@ class DriverWord {
         if (word_ != kRestarted) word_ = kAlive;
         break;
       case UpdateKind::stopped:
-        word_ = "stopped";
+        word_ = ReplayEnded() ? "recording-ended" : "stopped";
         break;
       case UpdateKind::ended:
         word_ = "ended";

@@ -1,22 +1,20 @@
 #include "tools/cli/ViewDevice.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 
 #include "OzmiraDev.h"
+#include "include/ozmira/setting_rule.hpp"
+#include "include/ozmira/values.hpp"
 #include "shared/SharedData.h"
 #include "tools/cli/CameraFrame.h"
 #include "tools/cli/Formats.h"
 #include "tools/cli/InfoReplies.h"
 #include "tools/cli/ProfileCheck.h"
 #include "tools/cli/SettingKeys.h"
+#include "tools/cli/SettingSave.h"
 #include "tools/cli/Snapshot.h"
-#include "tools/common/ButtonNames.h"
 
 namespace ozmira::cli {
 namespace {
@@ -42,51 +40,9 @@ std::optional<std::string> StringMember(std::string_view body, std::string_view 
   return value;
 }
 
-// When the profile file was last written, if it is there.
-std::optional<std::filesystem::file_time_type> ProfileWritten(const std::string& path) {
-  std::error_code error;
-  auto time = std::filesystem::last_write_time(path, error);
-  if (error) return std::nullopt;
-  return time;
-}
-
-// The text of `key` in section [Settings] of the profile, if it has one. The profile is
-// a small file; a larger one is none the library writes.
-std::optional<std::string> ProfileValue(const std::string& path, std::string_view key) {
-  std::ifstream file(path);
-  std::string line;
-  bool inSettings = false;
-  for (std::size_t read = 0; read < (4u << 20) && std::getline(file, line); read += line.size()) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '[') {
-      inSettings = line == "[Settings]";
-    } else if (inSettings && line.size() > key.size() && line[key.size()] == '=' &&
-               line.compare(0, key.size(), key) == 0) {
-      return line.substr(key.size() + 1);
-    }
-  }
-  return std::nullopt;
-}
-
-// Whether the profile holds the setting's value as the block has it: the file keeps six
-// decimals of a double.
-bool ProfileHolds(const std::string& path, const Setting& setting) {
-  const std::optional<std::string> text = ProfileValue(path, setting.key);
-  const std::optional<double> saved = text ? ParseDouble(*text) : std::nullopt;
-  if (!saved) return false;
-  const double value = setting.get();
-  return setting.integer ? *saved == value
-                         : std::abs(*saved - value) <= 5e-7 * std::max(1.0, std::abs(value));
-}
-
-std::string SettingValueText(const Setting& setting) {
-  const double value = setting.get();
-  return setting.integer ? std::to_string(static_cast<long long>(value)) : ShortestText(value);
-}
-
 std::string NamesJson() {
   std::string out = "[";
-  for (const ButtonName& button : kButtonNames)
+  for (const ButtonInfo& button : kButtons)
     out += (out.size() > 1 ? ",\"" : "\"") + std::string(button.name) + "\"";
   return out + "]";
 }
@@ -141,9 +97,9 @@ view::Reply ViewDevice::SettingsReply() const {
   const ProfileCheck profile = CheckProfile();
   std::string list;
   for (const Setting& setting : AllSettings())
-    list += (list.empty() ? "" : ",") + std::string("{\"key\":") + JsonString(setting.key) +
-            ",\"value\":" + JsonString(SettingValueText(setting)) +
-            ",\"integer\":" + (setting.integer ? "true" : "false") +
+    list += (list.empty() ? "" : ",") + std::string("{\"key\":") + JsonString(setting.key()) +
+            ",\"value\":" + JsonString(setting.Text()) +
+            ",\"integer\":" + (setting.integer() ? "true" : "false") +
             ",\"writable\":" + (setting.set ? "true" : "false") +
             ",\"note\":" + JsonString(setting.note) + "}";
   return {200, std::string("{\"changes\":") + (allowChanges_ ? "true" : "false") + ",\"profile\":" +
@@ -155,40 +111,19 @@ view::Reply ViewDevice::Change(const std::string& body) {
   const std::optional<std::string> key = StringMember(body, "key");
   const std::optional<std::string> text = StringMember(body, "value");
   if (!key || !text) return Failure(400, "a change is {\"key\": KEY, \"value\": VALUE}");
+  const SettingValue value = read_setting_value(*key, *text);
   const Setting* setting = FindSetting(*key);
-  if (!setting) return Failure(400, "unknown key '" + *key + "'");
-  if (!setting->set) return Failure(400, std::string(setting->key) + " is read-only");
-  std::optional<double> value;
-  if (setting->integer) {
-    std::optional<int> whole = ParseInteger(*text);
-    if (whole) value = *whole;
-  } else {
-    value = ParseDouble(*text);
-  }
-  if (!value)
-    return Failure(400, std::string(setting->key) + " wants " +
-                            (setting->integer ? "a whole number" : "a number") + ", not '" + *text +
-                            "'");
-  // The library says nothing of its save: the file tells. It holds the value when the
-  // save went through, also when the system left a file of the same text untouched;
-  // the per-handset switch is no key, and its save shows on the file's time alone.
-  const ProfileCheck profile = CheckProfile();
-  const auto before = ProfileWritten(profile.path);
-  setting->set(*value);
-  const auto after = ProfileWritten(profile.path);
-  const bool profileKey = std::string_view(setting->key).substr(0, 9) != "Stabilize";
-  const bool written =
-      !profile.path.empty() && after &&
-      (profileKey ? ProfileHolds(profile.path, *setting) : !before || *after != *before);
+  if (!value || !setting) return Failure(400, value.problem);
+  const SaveOutcome outcome = SetAndSave(*setting, value.value);
+  const bool written = outcome.state == SaveOutcome::State::Written;
   const std::string message =
-      written ? "saved to " + profile.path
-      : std::string_view(setting->key) == "XYCounterMax"
+      written ? "saved to " + outcome.path
+      : outcome.state == SaveOutcome::State::Later
           ? "stored; XYCounterMax is saved with the next change of another setting"
-          : "stored, but the profile was NOT written" +
-                (profile.problem.empty() ? "" : ": " + profile.problem);
-  return {200, "{\"key\":" + JsonString(setting->key) +
-                   ",\"value\":" + JsonString(SettingValueText(*setting)) + ",\"written\":" +
-                   (written ? "true" : "false") + ",\"message\":" + JsonString(message) + "}"};
+          : "stored, but the profile was NOT written: " + outcome.why;
+  return {200, "{\"key\":" + JsonString(setting->key()) + ",\"value\":" +
+                   JsonString(setting->Text()) + ",\"written\":" + (written ? "true" : "false") +
+                   ",\"message\":" + JsonString(message) + "}"};
 }
 
 std::string ViewDevice::State(const char* driver, const std::string& block, int missed) const {

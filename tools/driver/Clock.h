@@ -39,4 +39,23 @@ class Schedule {
   double rate_;
 };
 
+// What the driver's loops read the time from and wait on: the system's monotonic clock
+// (SystemClock), or one a test sets, which makes a run of the loop exact and instant.
+class DriverClock {
+ public:
+  virtual ~DriverClock() = default;
+  virtual std::uint64_t Now() = 0;
+  // Waits until `deadline` of Now() (at once when it has passed); false once the driver
+  // is asked to stop, which ends the wait within a few milliseconds.
+  virtual bool WaitUntil(std::uint64_t deadline) = 0;
+};
+
+// NowMicros() and SleepUntilMicros(), the sleep cut into slices that look at the stop
+// request between them: a stop asked just before a long sleep still ends it soon.
+class SystemClock final : public DriverClock {
+ public:
+  std::uint64_t Now() override;
+  bool WaitUntil(std::uint64_t deadline) override;
+};
+
 }  // namespace ozmira::driver

@@ -24,6 +24,11 @@ class DriverBlock {
   SharedData& data() { return *data_; }
   // Gives the prepared block its public name: from now on the library can connect.
   void Publish();
+  // From now on FirstClientCame() says whether anyone has opened the block (its
+  // creator aside); call before Publish, so that no client is missed. Throws
+  // std::runtime_error where the system cannot tell (Windows).
+  void WatchForClients();
+  bool FirstClientCame();
   const std::string& name() const { return name_; }
 
  private:

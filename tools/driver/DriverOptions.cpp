@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "OzmiraDev.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "tools/common/LineText.h"
 #include "tools/common/Options.h"
 
@@ -14,7 +16,8 @@ const tools::OptionTable kOptions = {
     .head =
         "usage: ozmira-driver [--rate HZ] [--reply-delay MS] [--no-replies] [--hostile-lengths]\n"
         "                     [--scenario FILE | --follow-mouse | --replay FILE [--loop]\n"
-        "                     [--speed X]] [--profile FILE | --no-profile] [--background]\n"
+        "                     [--speed X]] [--profile FILE | --no-profile] [--start-on-connect]\n"
+        "                     [--control FIFO] [--background]\n"
         "       ozmira-driver --stop\n"
         "Simulates the device: creates the shared block, moves four handsets, draws the\n"
         "camera image and serves requests until Ctrl-C or SIGTERM, then removes the block.\n"
@@ -38,7 +41,8 @@ const tools::OptionTable kOptions = {
             {"--speed", "X", "play X times as fast as recorded, 0.01 to 100 (default 1)"},
             {"--profile", "FILE",
              "load the settings from FILE instead of the profile that the\n"
-             "library saves to (Ozmira.ini, docs/profile-file.md)"},
+             "library saves to (" +
+                 std::string(detail::kProfileFileName) + ", docs/profile-file.md)"},
             {"--no-profile", "", "start with the default settings, whatever was saved"},
             {"--reply-delay", "MS",
              "answer queries and code fetches MS milliseconds late, 0 to\n"
@@ -47,6 +51,13 @@ const tools::OptionTable kOptions = {
             {"--hostile-lengths", "",
              "write reply and image lengths outside their areas: negative,\n"
              "huge, just past the area"},
+            {"--start-on-connect", "",
+             "the scenario, animation or replay stands at its start until the\n"
+             "first client opens the block, and begins then"},
+            {"--control", "FIFO",
+             "make FIFO (new, in a folder of yours) and take a test's commands\n"
+             "from it, one a line: press, release, raw, power, user as a\n"
+             "scenario's steps without their time; pause, resume, step SECONDS"},
             {"--background", "",
              "return once the block exists, printing the driver's PID; the\n"
              "driver goes on detached from the terminal (standard error kept)"},
@@ -58,7 +69,8 @@ const tools::OptionTable kOptions = {
         "Environment: OZMIRA_NAMESPACE keeps separate runs apart; DISPLAY for --follow-mouse.\n"
         "Exit status: 0 stopped by Ctrl-C, SIGTERM, SIGHUP or --stop (with --background: the\n"
         "block is ready); 1 the block could not be made (another driver runs), the recording\n"
-        "or the display failed, or --stop found no driver or it did not stop within 10 s;\n"
+        "or the display failed, or --stop found no driver, it did not stop within 10 s or it\n"
+        "ended without removing its block (which --stop then removed);\n"
         "2 a wrong argument or a mistake in the scenario.\n",
 };
 
@@ -79,7 +91,7 @@ bool Bounded(const tools::ParsedOptions& parsed, const char* option, double lowe
   const std::optional<double> number = Number(text->c_str(), lowest, highest);
   if (!number) {
     std::fprintf(stderr, "ozmira-driver: %s wants %s, not '%s'\n", option, wants,
-                 EscapedForLine(*text).c_str());
+                 ShortenedForLine(*text).c_str());
     return false;
   }
   value = *number;
@@ -126,7 +138,9 @@ std::optional<DriverOptions> ParseDriverOptions(int argc, char** argv, int& exit
   options.loop = parsed.Has("--loop");
   options.profile = parsed.Value("--profile").value_or("");
   options.noProfile = parsed.Has("--no-profile");
-  for (const char* option : {"--scenario", "--replay", "--profile"})
+  options.startOnConnect = parsed.Has("--start-on-connect");
+  options.control = parsed.Value("--control").value_or("");
+  for (const char* option : {"--scenario", "--replay", "--profile", "--control"})
     if (parsed.Value(option) && parsed.Value(option)->empty()) {
       std::fprintf(stderr, "ozmira-driver: %s wants a FILE, not ''\n", option);
       return std::nullopt;

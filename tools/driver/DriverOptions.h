@@ -18,6 +18,8 @@ struct DriverOptions {
   double speed = 1;                // how much faster than recorded it plays
   std::string profile;             // the profile to load the settings from ("": the library's)
   bool noProfile = false;          // start with the default settings, whatever was saved
+  bool startOnConnect = false;     // the play's time begins when the first client connects
+  std::string control;             // the FIFO to make for a test's commands ("": none)
   bool background = false;         // return once the block exists, the driver going on alone
   bool stop = false;               // end the running driver instead of starting one
 };

@@ -6,11 +6,15 @@
 #include <cstring>
 #include <span>
 
+#include "shared/DriverNote.h"
+
 namespace ozmira::driver {
 namespace {
 
 using recording::Block;
 using recording::kBlockSize;
+
+constexpr std::uint64_t kFramesBetweenLooks = 4096;
 
 struct FieldRange {
   std::size_t offset, size;
@@ -25,6 +29,10 @@ constexpr FieldRange kRequestFlags[] = {
     OZ_FIELD(IRCodeRequest),    OZ_FIELD(MotorRequest),   OZ_FIELD(SendIRCodeRequest),
     OZ_FIELD(ThresholdRequest), OZ_FIELD(GainRequest),    OZ_FIELD(ExposureRequest),
     OZ_FIELD(InfoRequest),      OZ_FIELD(DebugRequest),   OZ_FIELD(PODChannelRequest)};
+
+// The driver's own word to the tools, which a recording of a replay may hold: never
+// replayed, or a replay would start as ended.
+constexpr FieldRange kDriverOwn[] = {{kDriverNoteOffset, 1}};
 
 // After the first frame these belong to whoever uses the replay: what the library
 // writes (request parameters, switches, settings) and the reply areas, which the
@@ -77,11 +85,11 @@ ByteMask Without(std::initializer_list<std::span<const FieldRange>> lists) {
 }
 
 const ByteMask& StartBytes() {
-  static const ByteMask mask = Without({kRequestFlags});
+  static const ByteMask mask = Without({kRequestFlags, kDriverOwn});
   return mask;
 }
 const ByteMask& PlayedBytes() {
-  static const ByteMask mask = Without({kRequestFlags, kLeftToTheLibrary});
+  static const ByteMask mask = Without({kRequestFlags, kDriverOwn, kLeftToTheLibrary});
   return mask;
 }
 
@@ -141,11 +149,10 @@ std::uint64_t Replay::DueAt(std::uint64_t micros, std::uint64_t pass) const {
   const double since = static_cast<double>(pass) * static_cast<double>(passMicros_) +
                        static_cast<double>(micros - firstMicros_);
   // Far beyond any session: a hostile time waits for ever, it never wraps round.
-  return start_ + static_cast<std::uint64_t>(std::min(since / speed_, 0x1p60));
+  return static_cast<std::uint64_t>(std::min(since / speed_, 0x1p60));
 }
 
-void Replay::Start(SharedData& block, std::uint64_t now) {
-  start_ = now;
+void Replay::Start(SharedData& block) {
   state_ = reader_.state();
   ReadAhead();
   Write(block, true);
@@ -174,15 +181,19 @@ bool Replay::ReadAhead() {
   }
 }
 
-std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now) {
+std::optional<std::uint64_t> Replay::Play(SharedData& block, std::uint64_t now,
+                                          const std::function<bool()>& enough) {
   // At most one pass at a time, so that a recording far shorter than the driver's
   // wake-ups, looped, cannot hold it up.
   const std::uint64_t pass = pass_;
   bool played = false;
-  while (pending_ && pass_ <= pass + 1 && DueAt(*pending_, pass_) <= now) {
+  for (std::uint64_t frames = 1; pending_ && pass_ <= pass + 1 && DueAt(*pending_, pass_) <= now;
+       ++frames) {
     state_ = reader_.state();
     played = true;
     ReadAhead();
+    // Millions of frames may fall due at once; looking now and then costs nothing.
+    if (frames % kFramesBetweenLooks == 0 && enough && enough()) break;
   }
   if (played) Write(block, false);
   if (!pending_) return std::nullopt;

@@ -9,8 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "include/ozmira/values.hpp"
 #include "shared/FieldAccess.h"
-#include "tools/common/ButtonNames.h"
+#include "tools/common/LineText.h"
 #include "tools/common/SmallFile.h"
 #include "tools/driver/Simulation.h"
 
@@ -31,7 +32,9 @@ class LineReader {
       : origin_(origin), line_(line), words_(words) {}
 
   [[noreturn]] void Fail(const std::string& what) const {
-    throw ScenarioError(origin_ + ":" + std::to_string(line_) + ": " + what);
+    // Line 0 of no origin: a line of its own, a control command.
+    throw ScenarioError(origin_.empty() ? what
+                                        : origin_ + ":" + std::to_string(line_) + ": " + what);
   }
 
   std::string Word(const char* wanted) {
@@ -48,20 +51,20 @@ class LineReader {
 
   int Button() {
     std::string word = Word("button");
-    if (auto named = FindButton(word)) return named->bit;
+    if (auto named = button_named(word)) return info(*named).bit;
     char* end = nullptr;
     long bit = std::strtol(word.c_str(), &end, 10);
     if (*end || bit < 0 || bit > 15)
       Fail(
           "button must be a name (centre, discard, button1 to button12) or a bit number 0 to "
           "15, not '" +
-          word + "'");
+          ShortenedForLine(word) + "'");
     return static_cast<int>(bit);
   }
 
   void End() {
     std::string extra;
-    if (words_ >> extra) Fail("unexpected '" + extra + "'");
+    if (words_ >> extra) Fail("unexpected '" + ShortenedForLine(extra) + "'");
   }
 
  private:
@@ -69,7 +72,7 @@ class LineReader {
     char* end = nullptr;
     double value = std::strtod(word.c_str(), &end);
     if (*end || word.empty() || !std::isfinite(value))
-      Fail(wanted + " must be a number, not '" + word + "'");
+      Fail(wanted + " must be a number, not '" + ShortenedForLine(word) + "'");
     return value;
   }
 
@@ -77,7 +80,8 @@ class LineReader {
     double value = NumberOf(word, wanted);
     if (value != std::floor(value) || value < low || value > high)
       Fail(wanted + " must be a whole number from " + std::to_string(static_cast<long>(low)) +
-           " to " + std::to_string(static_cast<long>(high)) + ", not '" + word + "'");
+           " to " + std::to_string(static_cast<long>(high)) + ", not '" + ShortenedForLine(word) +
+           "'");
     return static_cast<int>(value);
   }
 
@@ -120,6 +124,41 @@ Scenario Scenario::Load(const std::string& path) {
   return Parse(text, path);
 }
 
+namespace {
+
+// The action of a line after its time: its name, the handset and what the action wants.
+ScenarioStep ReadAction(LineReader& reader, double seconds) {
+  ScenarioStep step{};
+  step.seconds = seconds;
+  std::string name = reader.Word("action");
+  auto action = kActions.find(name);
+  if (action == kActions.end())
+    reader.Fail("unknown action '" + ShortenedForLine(name) +
+                "' (user, raw, power, press or release)");
+  step.action = action->second;
+  step.user = reader.Integer("user index", 0, kUserCount - 1);
+  switch (step.action) {
+    case Action::Raw:
+      step.first = reader.Number("raw x");
+      step.second = reader.Number("raw y");
+      break;
+    case Action::Power:
+      step.first = reader.Integer("power 1", INT32_MIN, INT32_MAX);
+      step.second = reader.Integer("power 2", INT32_MIN, INT32_MAX);
+      break;
+    case Action::Press:
+    case Action::Release:
+      step.first = reader.Button();
+      break;
+    case Action::User:
+      break;
+  }
+  reader.End();
+  return step;
+}
+
+}  // namespace
+
 Scenario Scenario::Parse(const std::string& text, const std::string& origin) {
   Scenario scenario;
   std::istringstream lines(text);
@@ -130,62 +169,46 @@ Scenario Scenario::Parse(const std::string& text, const std::string& origin) {
     std::istringstream words(line);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank or comment only
     LineReader reader(origin, number, words);
-    ScenarioStep step{};
-    step.seconds = reader.Number("time in seconds");
-    if (step.seconds < previous) reader.Fail("steps must come in time order");
-    previous = step.seconds;
-    std::string name = reader.Word("action");
-    auto action = kActions.find(name);
-    if (action == kActions.end())
-      reader.Fail("unknown action '" + name + "' (user, raw, power, press or release)");
-    step.action = action->second;
-    step.user = reader.Integer("user index", 0, kUserCount - 1);
-    switch (step.action) {
-      case Action::Raw:
-        step.first = reader.Number("raw x");
-        step.second = reader.Number("raw y");
-        break;
-      case Action::Power:
-        step.first = reader.Integer("power 1", INT32_MIN, INT32_MAX);
-        step.second = reader.Integer("power 2", INT32_MIN, INT32_MAX);
-        break;
-      case Action::Press:
-      case Action::Release:
-        step.first = reader.Button();
-        break;
-      case Action::User:
-        break;
-    }
-    reader.End();
-    scenario.steps_.push_back(step);
+    const double seconds = reader.Number("time in seconds");
+    if (seconds < previous) reader.Fail("steps must come in time order");
+    previous = seconds;
+    scenario.steps_.push_back(ReadAction(reader, seconds));
   }
   return scenario;
 }
 
+ScenarioStep ParseAction(const std::string& line) {
+  std::istringstream words(line);
+  LineReader reader("", 0, words);
+  return ReadAction(reader, 0);
+}
+
 void Scenario::Apply(SharedData& block, double seconds) {
-  for (; next_ < steps_.size() && steps_[next_].seconds <= seconds; ++next_) {
-    const ScenarioStep& step = steps_[next_];
-    const int u = step.user;
-    switch (step.action) {
-      case Action::User:
-        Store(block.CurrentUser, static_cast<std::int32_t>(u));
-        break;
-      case Action::Raw:
-        Store(block.RawX[u], step.first);
-        Store(block.RawY[u], step.second);
-        break;
-      case Action::Power:
-        Store(block.Power1[u], static_cast<std::int32_t>(step.first));
-        Store(block.Power2[u], static_cast<std::int32_t>(step.second));
-        break;
-      case Action::Press:
-      case Action::Release: {
-        // A pressed button reads as a clear bit of the word.
-        std::int32_t bit = std::int32_t{1} << static_cast<int>(step.first);
-        std::int32_t word = ozmira::Load(block.Buttons[u]);
-        Store(block.Buttons[u], step.action == Action::Press ? (word & ~bit) : (word | bit));
-        break;
-      }
+  for (; next_ < steps_.size() && steps_[next_].seconds <= seconds; ++next_)
+    ApplyStep(block, steps_[next_]);
+}
+
+void ApplyStep(SharedData& block, const ScenarioStep& step) {
+  const int u = step.user;
+  switch (step.action) {
+    case Action::User:
+      Store(block.CurrentUser, static_cast<std::int32_t>(u));
+      break;
+    case Action::Raw:
+      Store(block.RawX[u], step.first);
+      Store(block.RawY[u], step.second);
+      break;
+    case Action::Power:
+      Store(block.Power1[u], static_cast<std::int32_t>(step.first));
+      Store(block.Power2[u], static_cast<std::int32_t>(step.second));
+      break;
+    case Action::Press:
+    case Action::Release: {
+      // A pressed button reads as a clear bit of the word.
+      std::int32_t bit = std::int32_t{1} << static_cast<int>(step.first);
+      std::int32_t word = ozmira::Load(block.Buttons[u]);
+      Store(block.Buttons[u], step.action == Action::Press ? (word & ~bit) : (word | bit));
+      break;
     }
   }
 }

@@ -13,7 +13,7 @@
 namespace ozmira::driver {
 
 struct ScenarioStep {
-  double seconds;  // since the driver started
+  double seconds;  // since the scenario began
   enum class Action { User, Raw, Power, Press, Release } action;
   int user;       // the handset the step concerns (the new current one for User)
   double first;   // Raw: x; Power: Power1; Press, Release: the bit
@@ -46,5 +46,12 @@ class Scenario {
   std::vector<ScenarioStep> steps_;
   std::size_t next_ = 0;
 };
+
+// One action without its time ("press 0 centre"), as a control command gives it; throws
+// ScenarioError saying what is wrong.
+ScenarioStep ParseAction(const std::string& line);
+
+// Does what `step` says to the handsets of the block.
+void ApplyStep(SharedData& block, const ScenarioStep& step);
 
 }  // namespace ozmira::driver

@@ -5,7 +5,8 @@
 
 namespace ozmira::driver {
 
-// From now on such a request makes StopRequested() true instead of ending the process.
+// From now on such a request makes StopRequested() true instead of ending the process
+// (and on POSIX a reader of its messages that has gone no longer ends it either).
 void WatchForStopRequests();
 bool StopRequested();
 

@@ -5,15 +5,10 @@
 #include <charconv>
 #include <optional>
 
+#include "include/ozmira/detail/ascii_case.hpp"
+
 namespace ozmira::view {
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 std::optional<unsigned> Number(std::string_view text, unsigned highest) {
   unsigned value = 0;
@@ -122,12 +117,13 @@ bool HostNamesServer(std::string_view host, const ListenAddress& listen) {
   std::optional<HostParts> parts = SplitHost(host);
   if (!parts || parts->port != listen.port) return false;
   const bool v6Listen = listen.address.find(':') != std::string::npos;
-  if (!parts->bracketed && SameText(parts->name, "localhost")) return listen.loopback;
+  if (!parts->bracketed && detail::SameIgnoringAsciiCase(parts->name, "localhost"))
+    return listen.loopback;
   if (parts->bracketed ? !Ipv6Literal(parts->name) : !Ipv4Literal(parts->name)) return false;
   // "::" takes IPv4 clients too (the server makes it dual-stack), which name it by an
   // IPv4 address.
   if (listen.wildcard) return parts->bracketed == v6Listen || v6Listen;
-  return parts->bracketed == v6Listen && SameText(parts->name, listen.address);
+  return parts->bracketed == v6Listen && detail::SameIgnoringAsciiCase(parts->name, listen.address);
 }
 
 bool SameOrigin(std::string_view origin, std::string_view host, std::string_view fetchSite) {
@@ -135,7 +131,7 @@ bool SameOrigin(std::string_view origin, std::string_view host, std::string_view
   if (!fetchSite.empty() && fetchSite != "same-origin") return false;
   return origin.size() == kScheme.size() + host.size() &&
          origin.substr(0, kScheme.size()) == kScheme &&
-         SameText(origin.substr(kScheme.size()), host);
+         detail::SameIgnoringAsciiCase(origin.substr(kScheme.size()), host);
 }
 
 std::optional<std::string_view> QueryValue(std::string_view target, std::string_view key) {

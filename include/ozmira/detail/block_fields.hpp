@@ -1,7 +1,8 @@
 // The few fields of the block that the C++ API reads through the view OZ_Initialize
 // returns, where no export tells what it needs: whether the driver served a query (its
 // flag is back to 0) and how long the reply is. Offsets and widths of the block's fixed
-// layout; a test of the library holds them to its own record.
+// layout, held to the library's own record by static_asserts in shared/SharedData.h. A
+// leaf: the library takes it too.
 #pragma once
 
 #include <cstddef>

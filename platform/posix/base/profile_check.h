@@ -8,13 +8,13 @@
 #include <cstddef>
 #include <string>
 
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "platform/posix/base/trusted_path.h"
 
 namespace ozmira::platform {
 
-// The largest file the profile service reads. A profile is a few kilobytes; a larger
-// file is not one, and reading it for every save would cost its host time and memory.
-inline constexpr std::size_t kMostProfileBytes = 4 << 20;
+// The largest file the profile service reads.
+using detail::kMostProfileBytes;
 
 // Why the existing file `info`, named `name` in the open `folder` and at `path`, is not
 // to be rewritten: a folder (EISDIR) or other non-file (EINVAL), a file not to be trusted

@@ -1,20 +1,15 @@
-// The text editing behind WritePrivateProfileStringA, and the reading of a value by the
-// same rules (for the driver, which loads the settings the library saved), kept apart
-// from any file so that it can be tested and fuzzed on its own.
-//
-// The text is read as lines ending in "\r\n", "\n" or a lone "\r" (as older systems
-// wrote them); only a lone "\r" at the very end of a text whose first line ends
-// otherwise is taken for an ending cut short, which a line added after it completes. A
-// line whose first non-blank character is '[' and that has a ']' is a section header
-// naming the section between them; a line starting with ';' is a comment; any other
-// line with an '=' is an entry whose key is the text before its first '='. Names are
-// compared without regard to ASCII case and to blanks around them. A UTF-8 byte-order
-// mark before the first line is kept and otherwise ignored.
+// The text editing behind WritePrivateProfileStringA, kept apart from any file so that it
+// can be tested and fuzzed on its own. The text is read by the profile's own rules
+// (include/ozmira/detail/profile_rule.hpp), so that a value is found again where it was
+// written; only a lone "\r" at the very end of a text whose first line ends otherwise is
+// taken for an ending cut short, which a line added after it completes.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "include/ozmira/detail/profile_rule.hpp"
 
 namespace ozmira::platform {
 
@@ -34,9 +29,8 @@ namespace ozmira::platform {
 std::optional<std::string> EditProfileText(std::string_view text, std::string_view section,
                                            std::string_view key, std::string_view value);
 
-// The value of the entry that EditProfileText would change, without the blanks around
-// it; nullopt when there is none.
-std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
-                                                 std::string_view key);
+// The value of the entry that EditProfileText would change (for the driver, which loads
+// the settings the library saved).
+using detail::FindProfileValue;
 
 }  // namespace ozmira::platform

@@ -28,7 +28,7 @@ Refusal WriteProfileString(const char* section, const char* key, const char* val
   // A lock held past the wait delays the write; it never drops it. Within a save whose
   // wait ran out already, the writes do not wait again.
   const bool waitedBefore = lock.TimedOutLately();
-  const bool held = lock.Acquire(waitedBefore ? 0 : kProfileLockWaitMilliseconds);
+  const bool held = lock.Acquire(waitedBefore ? 0 : ProfileLockWaitMilliseconds());
   if (!held && !lock.WritesUnlocked()) return lock.refusal();
   if (!held && !waitedBefore) ReportUnlockedWrite(fileName, lock.refusal());
   return RewriteFile(

@@ -8,11 +8,14 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/posix/base/profile_folder.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "platform/posix/base/trusted_path.h"
 
 namespace ozmira::platform {
 namespace {
+
+using detail::IsAbsolutePath;
+using detail::ProfileFolder;
 
 // mkdir -p with owner-only access for the folders it makes, through the trust rule's
 // walk, so that no link another user planted leads the new folders elsewhere.

@@ -1,5 +1,5 @@
 // Where the stand-in keeps profile files. Never in the current directory: a bare file
-// name lives in the profile folder (profile_folder.h).
+// name lives in the profile folder (ProfileFolder of include/ozmira/detail/profile_rule.hpp).
 #pragma once
 
 #include <string>
@@ -9,10 +9,10 @@
 namespace ozmira::platform {
 
 // The path of the profile file `fileName`, or "" with `refusal` saying why:
-//   - a bare name ("Ozmira.ini") names a file in the profile folder, which is created
-//     (owner-only, with missing parents, through the trust rule of trusted_path.h) when
-//     absent; ENOENT when there is no profile folder at all, or the refusal of the
-//     creation;
+//   - a bare name (the library's kProfileFileName) names a file in the profile folder,
+//     which is created (owner-only, with missing parents, through the trust rule of
+//     trusted_path.h) when absent; ENOENT when there is no profile folder at all, or the
+//     refusal of the creation;
 //   - an absolute path is used as it stands; its folder must exist;
 //   - anything else fails with EINVAL: a relative path with a folder part ("a/b.ini",
 //     "../b.ini") would depend on the current directory or leave the profile folder, a

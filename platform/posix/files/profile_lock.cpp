@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "platform/posix/base/profile_check.h"
+#include "platform/testing.h"
 
 namespace ozmira::platform {
 namespace {
@@ -21,6 +23,8 @@ namespace {
 constexpr std::chrono::milliseconds kWaitingPause(1);
 // The longest a holder that let go steps aside for the writers waiting.
 constexpr std::chrono::milliseconds kMostStepAside(50);
+
+std::atomic<int> lockWait{kProfileLockWaitMilliseconds};
 
 // The mark of the writers waiting: a read lock of the lock file's byte 0, a record lock of
 // the open descriptor, independent of the flock that is the lock itself.
@@ -148,6 +152,8 @@ bool ProfileLock::Acquire(int milliseconds) {
   return held_;
 }
 
+int ProfileLockWaitMilliseconds() { return lockWait; }
+
 bool ProfileLock::TimedOutLately() const { return !path_.empty() && timedOutFolder == path_; }
 
 void ProfileLock::ForgetTimeout() const {
@@ -167,3 +173,8 @@ void ProfileLock::Release() {
 }
 
 }  // namespace ozmira::platform
+
+void ozmira::testing::SetProfileLockWait(int milliseconds) {
+  ozmira::platform::lockWait =
+      milliseconds < 0 ? ozmira::platform::kProfileLockWaitMilliseconds : milliseconds;
+}

@@ -24,6 +24,8 @@ namespace ozmira::platform {
 
 // How long a writer waits for the lock before it writes without it.
 inline constexpr int kProfileLockWaitMilliseconds = 1000;
+// That wait, or the one a test has set (testing::SetProfileLockWait).
+int ProfileLockWaitMilliseconds();
 
 // Calls `attempt` until it returns true or `deadline` passes, sleeping 1 ms at first and
 // a little longer each time (at most `longestPause`), for locks that have no timed wait:

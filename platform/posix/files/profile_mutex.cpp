@@ -74,8 +74,9 @@ DWORD Wait(ProfileMutex& mutex, DWORD milliseconds) {
   return WAIT_OBJECT_0;
 }
 
-// "OzmiraDev/Ozmira.ini" is the mutex of the profile "Ozmira.ini": a name of its own
-// that no other program takes by accident; an absolute path names its file directly.
+// "OzmiraDev/" + a profile's name is the mutex of that profile (kProfileMutexName): a name
+// of its own that no other program takes by accident; an absolute path names its file
+// directly.
 const char* ProfileNameOf(const char* name) {
   if (!name || name[0] == '/') return name;
   const char* slash = std::strrchr(name, '/');

@@ -27,7 +27,7 @@ typedef void* LPSECURITY_ATTRIBUTES;
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES attributes, BOOL initialOwner, LPCSTR name);
 
 // Takes the mutex, waiting at most `milliseconds`: WAIT_OBJECT_0, or WAIT_TIMEOUT when
-// another thread or process held it all that time (one debug text: "Ozmira.ini: waited
+// another thread or process held it all that time (one debug text: "NAME: waited
 // 1000 ms for the lock another writer holds; writing without it"); the calling thread's
 // writes of that profile then go to the file one by one, each without waiting again,
 // until the handle is closed. The owning thread may take it again;

@@ -34,6 +34,7 @@ struct Match {
   std::string file;
   int index = 0;
   bool embolden = false;
+  std::string fullName;
 };
 
 // The generic family that the description's family bits ask for, as fontconfig names it.
@@ -85,6 +86,9 @@ std::optional<Match> FindFile(const std::string& name, int weight, bool italic,
     FcBool embolden = FcFalse;
     fc.FcPatternGetBool(matched, FC_EMBOLDEN, 0, &embolden);
     match->embolden = embolden == FcTrue;
+    FcChar8* fullName = nullptr;
+    if (fc.FcPatternGetString(matched, FC_FULLNAME, 0, &fullName) == FcResultMatch)
+      match->fullName = reinterpret_cast<const char*>(fullName);
   }
   if (matched) fc.FcPatternDestroy(matched);
   return cache.emplace(key, match).first->second;
@@ -164,8 +168,10 @@ Face* FaceFor(const LOGFONTA& description) {
   if (auto found = faces.find(key); found != faces.end()) return found->second.get();
   FT_Face opened = Open(*match);
   if (!opened) return nullptr;
-  return faces.emplace(key, std::make_unique<Face>(opened, ppem, match->embolden))
-      .first->second.get();
+  Face* made =
+      faces.emplace(key, std::make_unique<Face>(opened, ppem, match->embolden)).first->second.get();
+  made->fullName = match->fullName.empty() ? made->family : match->fullName;
+  return made;
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ class Face {
   int maxWidth = 0;
   int underlinePosition = 0;  // from the baseline down to the underline's top row
   int underlineThickness = 1;
-  std::string family;  // the family actually used
+  std::string family;    // the family actually used
+  std::string fullName;  // the font file's own name of the face ("DejaVu Sans Bold")
   bool monospaced = false;
 
   // The glyph of a Unicode character; control characters have no ink and no width.

@@ -8,6 +8,7 @@
 #include "platform/posix/gdi/font.h"
 #include "platform/posix/gdi/gdi.h"
 #include "platform/posix/gdi/text_layout.h"
+#include "platform/testing.h"
 
 using namespace ozmira::platform::gdi;
 
@@ -182,4 +183,11 @@ int DrawTextA(HDC handle, LPCSTR text, int count, LPRECT rect, UINT format) {
                  x, top + static_cast<LONG>(i) * face->height, underlined);
   }
   return placed ? top + textHeight - rect->top : textHeight;
+}
+
+std::string ozmira::testing::SelectedFaceName(HDC handle) {
+  std::lock_guard guard(Lock());
+  auto* dc = Find<DeviceContext>(handle);
+  Face* face = dc ? FaceOf(*dc) : nullptr;
+  return face ? face->fullName : "";
 }

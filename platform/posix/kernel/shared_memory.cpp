@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/posix/base/shared_memory_name.h"
 #include "platform/posix/base/shared_memory_trust.h"
 #include "platform/posix/kernel/handle.h"
 #include "platform/posix/kernel/kernel.h"
@@ -62,7 +63,7 @@ HANDLE OpenFileMappingA(DWORD, BOOL, LPCSTR name) {
       SetLastError(static_cast<DWORD>(code));
       return nullptr;
     }
-    if (!IsTrustworthySharedMemory(info)) {
+    if (!ozmira::platform::IsTrustworthySharedMemory(info)) {
       close(fd);
       SetLastError(EACCES);
       return nullptr;

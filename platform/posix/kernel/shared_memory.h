@@ -2,7 +2,6 @@
 // object "/" + $OZMIRA_NAMESPACE + "X", so that test runs (like sessions) stay apart.
 #pragma once
 
-#include "platform/posix/base/shared_memory_name.h"
 #include "platform/posix/types.h"
 
 #define FILE_MAP_ALL_ACCESS 0xF001F

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/posix/present/present.h"
-#include "platform/posix/user/message_box_window.h"
+#include "platform/posix/user/presentation_input.h"
 
 namespace ozmira::platform {
 namespace {

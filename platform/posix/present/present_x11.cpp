@@ -3,134 +3,32 @@
 // window manager's decoration around it), painted from the window's
 // pixels with XPutImage and again on exposure. The window manager's close request, keys
 // and the left mouse button come back as the platform's input messages.
-#include <X11/Xatom.h>
-#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <map>
 
-#include "platform/posix/present/display.h"
 #include "platform/posix/present/present.h"
+#include "platform/posix/present/x11_connection.h"
 #include "platform/posix/present/x11_keyboard.h"
-#include "platform/posix/user/message_box.h"
-#include "platform/posix/user/message_box_window.h"
-#include "platform/posix/user/message_queue.h"
-#include "platform/posix/user/window_registry.h"
+#include "platform/posix/present/x11_window_manager.h"
+#include "platform/posix/user/presentation_input.h"
 
 namespace ozmira::platform {
-namespace {
-
-struct X11Window {
-  ::Window id = 0;
-  bool mapped = false;
-  // The number of the first request of the latest put of the whole window: an exposure
-  // the server made before it came to that request is already mended.
-  std::atomic<unsigned long> wholePut{0};
-};
-
-struct Atoms {
-  Atom protocols, deleteWindow, motifHints, state, stateAbove;
-};
-
-struct Connection {
-  // Set up only once the selection has connected the backend, so both are there.
-  const XlibFunctions& xlib = *Xlib();
-  ::Display* display = OpenedDisplay();
-  int screen = DefaultScreen(display);
-  ::Window root = RootWindow(display, screen);
-  Atoms atoms{xlib.XInternAtom(display, "WM_PROTOCOLS", False),
-              xlib.XInternAtom(display, "WM_DELETE_WINDOW", False),
-              xlib.XInternAtom(display, "_MOTIF_WM_HINTS", False),
-              xlib.XInternAtom(display, "_NET_WM_STATE", False),
-              xlib.XInternAtom(display, "_NET_WM_STATE_ABOVE", False)};
-  Cursor arrow = xlib.XCreateFontCursor(display, XC_left_ptr);
-  // The windows' pixels are 0x00RRGGBB words, which only a 24-bit true-colour visual
-  // takes as they are.
-  bool showsPixels = [this] {
-    Visual* visual = DefaultVisual(display, screen);
-    return DefaultDepth(display, screen) == 24 && visual->c_class == TrueColor &&
-           visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-           visual->blue_mask == 0xFF;
-  }();
-  std::map<::Window, HWND> windows;  // guarded by WindowLock()
-};
 
 Connection& X() {
   static Connection connection;
   return connection;
 }
 
-X11Window* RecordOf(const Window& window) { return static_cast<X11Window*>(window.presentation); }
+namespace {
 
 bool ConnectX11() { return OpenedDisplay() != nullptr; }
 
 SIZE X11ScreenSize() {
   Connection& x = X();
   return SIZE{DisplayWidth(x.display, x.screen), DisplayHeight(x.display, x.screen)};
-}
-
-// Where the X window goes and how wide its border is: a thin border is the X window's
-// own; a title bar's frame is left to the window manager, so the X window is the client
-// area at its place on the screen.
-POINT XOrigin(const Window& window) {
-  if (!window.frame.captioned) return window.origin;
-  return POINT{window.origin.x + window.frame.left, window.origin.y + window.frame.top};
-}
-unsigned XBorder(const Window& window) {
-  return window.frame.captioned ? 0u : static_cast<unsigned>(window.frame.left);
-}
-
-// Placed and sized as the window is, never moved or resized by the window manager.
-void SetSizeHints(::Window id, const Window& window) {
-  POINT origin = XOrigin(window);
-  int width = std::max(1, window.surface->width), height = std::max(1, window.surface->height);
-  Connection& x = X();
-  XSizeHints* size = x.xlib.XAllocSizeHints();
-  size->flags = USPosition | USSize | PMinSize | PMaxSize;
-  size->x = static_cast<int>(origin.x);
-  size->y = static_cast<int>(origin.y);
-  size->width = size->min_width = size->max_width = width;
-  size->height = size->min_height = size->max_height = height;
-  x.xlib.XSetWMNormalHints(x.display, id, size);
-  x.xlib.XFree(size);
-}
-bool IsTopmost(const Window& window) { return (window.exStyle & WS_EX_TOPMOST) != 0; }
-
-void SetDecoration(::Window id, bool decorated) {
-  struct {
-    unsigned long flags, functions, decorations;
-    long inputMode;
-    unsigned long status;
-  } hints{2 /* decorations given */, 0, decorated ? 1ul : 0ul, 0, 0};
-  Connection& x = X();
-  x.xlib.XChangeProperty(x.display, id, x.atoms.motifHints, x.atoms.motifHints, 32, PropModeReplace,
-                         reinterpret_cast<unsigned char*>(&hints), 5);
-}
-
-void SetAbove(const X11Window& record, bool above) {
-  Connection& x = X();
-  if (!record.mapped) {
-    // Before mapping the state is a property the window manager reads.
-    if (above)
-      x.xlib.XChangeProperty(x.display, record.id, x.atoms.state, XA_ATOM, 32, PropModeReplace,
-                             reinterpret_cast<const unsigned char*>(&x.atoms.stateAbove), 1);
-    else
-      x.xlib.XDeleteProperty(x.display, record.id, x.atoms.state);
-    return;
-  }
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = record.id;
-  request.xclient.message_type = x.atoms.state;
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = above ? 1 : 0;  // add or remove
-  request.xclient.data.l[1] = static_cast<long>(x.atoms.stateAbove);
-  request.xclient.data.l[3] = 1;  // asked by an application
-  x.xlib.XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-                    &request);
 }
 
 // Stacks the X windows as ZOrder() has them: without a window manager nobody else keeps
@@ -140,14 +38,6 @@ void Restack() {
   for (const std::shared_ptr<Window>& window : ZOrder())
     if (X11Window* record = RecordOf(*window); record && record->mapped)
       x.xlib.XRaiseWindow(x.display, record->id);
-}
-
-void TakeAttributes(Window& window) {
-  Connection& x = X();
-  X11Window* record = RecordOf(window);
-  x.xlib.XStoreName(x.display, record->id, window.text.c_str());
-  SetDecoration(record->id, window.frame.captioned);
-  SetAbove(*record, IsTopmost(window));
 }
 
 void CreateX11Window(Window& window) {
@@ -164,16 +54,17 @@ void CreateX11Window(Window& window) {
                                      static_cast<int>(origin.y), width, height, XBorder(window),
                                      CopyFromParent, InputOutput, CopyFromParent,
                                      CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
-  SetSizeHints(id, window);
+  auto* record = new X11Window{.id = id};
+  SetSizeHints(*record, window);
   x.xlib.XSetWMProtocols(x.display, id, &x.atoms.deleteWindow, 1);
   if (window.windowClass && window.windowClass->cursor)
     x.xlib.XDefineCursor(x.display, id, x.arrow);
-  window.presentation = new X11Window{id, false};
+  window.presentation = record;
   {
     std::lock_guard lock(WindowLock());
     x.windows[id] = window.handle;
   }
-  TakeAttributes(window);
+  TellWindowManager(window, *record);
   x.xlib.XFlush(x.display);
 }
 
@@ -195,16 +86,23 @@ void ShowX11Window(Window& window, bool shown) {
   X11Window* record = RecordOf(window);
   if (!record) return;
   Connection& x = X();
-  if (shown && !record->mapped) x.xlib.XMapWindow(x.display, record->id);
+  if (shown && !record->mapped) {
+    // A window manager may have dropped the states when the window was last hidden.
+    TellWindowManager(window, *record);
+    SetBelonging(window, *record);
+    x.xlib.XMapWindow(x.display, record->id);
+  }
   if (!shown && record->mapped) x.xlib.XUnmapWindow(x.display, record->id);
+  if (!shown) record->viewable = false;
   record->mapped = shown;
   if (shown) Restack();
   x.xlib.XFlush(x.display);
 }
 
 void UpdateX11Window(Window& window) {
-  if (!RecordOf(window)) return;
-  TakeAttributes(window);
+  X11Window* record = RecordOf(window);
+  if (!record) return;
+  TellWindowManager(window, *record);
   Restack();
   Connection& x = X();
   x.xlib.XFlush(x.display);
@@ -214,9 +112,10 @@ void PlaceX11Window(Window& window) {
   X11Window* record = RecordOf(window);
   if (!record) return;
   Connection& x = X();
+  AwaitShown(*record);
   POINT origin = XOrigin(window);
-  SetSizeHints(record->id, window);
-  SetDecoration(record->id, window.frame.captioned);
+  SetSizeHints(*record, window);
+  TellWindowManager(window, *record);
   x.xlib.XSetWindowBorderWidth(x.display, record->id, XBorder(window));
   x.xlib.XMoveResizeWindow(x.display, record->id, static_cast<int>(origin.x),
                            static_cast<int>(origin.y),
@@ -333,7 +232,11 @@ void Handle(XEvent& event) {
       break;
     case MapNotify:
       // A shown window is the active one and takes the keys.
-      x.xlib.XSetInputFocus(x.display, event.xmap.window, RevertToParent, CurrentTime);
+      if (std::shared_ptr<Window> shown = WindowOf(window))
+        if (X11Window* record = RecordOf(*shown)) {
+          record->viewable = true;
+          WindowShown(*record);
+        }
       break;
     case ClientMessage:
       if (event.xclient.message_type == x.atoms.protocols &&

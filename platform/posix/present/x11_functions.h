@@ -11,8 +11,10 @@
 
 #define OZ_XLIB_FUNCTIONS(F) \
   F(XAllocSizeHints)         \
+  F(XAllocWMHints)           \
   F(XBell)                   \
   F(XChangeProperty)         \
+  F(XCheckIfEvent)           \
   F(XCreateFontCursor)       \
   F(XCreateImage)            \
   F(XCreateWindow)           \
@@ -31,11 +33,14 @@
   F(XNextEvent)              \
   F(XOpenDisplay)            \
   F(XPending)                \
+  F(XPutBackEvent)           \
   F(XPutImage)               \
   F(XRaiseWindow)            \
   F(XSendEvent)              \
   F(XSetErrorHandler)        \
   F(XSetInputFocus)          \
+  F(XSetTransientForHint)    \
+  F(XSetWMHints)             \
   F(XSetWMNormalHints)       \
   F(XSetWMProtocols)         \
   F(XSetWindowBorderWidth)   \

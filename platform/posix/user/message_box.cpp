@@ -5,7 +5,7 @@
 
 #include "platform/posix/kernel/record.h"
 #include "platform/posix/present/present.h"
-#include "platform/posix/user/message_box_window.h"
+#include "platform/posix/user/presentation_input.h"
 
 namespace ozmira::platform {
 

@@ -1,5 +1,3 @@
-#include "platform/posix/user/message_box_window.h"
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -9,6 +7,7 @@
 #include "platform/posix/user/dialog.h"
 #include "platform/posix/user/message_box.h"
 #include "platform/posix/user/modal_loop.h"
+#include "platform/posix/user/presentation_input.h"
 #include "platform/posix/user/window_registry.h"
 
 namespace ozmira::platform {

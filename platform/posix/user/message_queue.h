@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/posix/types.h"
+#include "platform/posix/user/presentation_input.h"
 #include "platform/posix/user/timers.h"
 #include "platform/posix/user/window.h"
 
@@ -48,9 +49,5 @@ struct MessageFilter {
   bool Accepts(HWND target, UINT message) const;
 };
 
-// Queues input for the window's thread (dropped for a window that is gone).
-void QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Asks the window's thread to show the window's pixels again.
-void QueueExposure(HWND window);
 
 }  // namespace ozmira::platform

@@ -3,13 +3,13 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "platform/posix/base/profile_folder.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 
 namespace ozmira::cli {
 
 Account CurrentAccount() {
   const passwd* entry = getpwuid(getuid());
-  return {platform::HomeFolder(), entry && entry->pw_name ? entry->pw_name : ""};
+  return {detail::HomeFolder(), entry && entry->pw_name ? entry->pw_name : ""};
 }
 
 }  // namespace ozmira::cli

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "OzmiraDev.h"
-#include "platform/posix/base/profile_folder.h"
+#include "include/ozmira/detail/profile_rule.hpp"
 
 namespace ozmira::cli {
 namespace {
@@ -43,7 +43,7 @@ constexpr std::chrono::milliseconds kLockWait{2000};
 class ProfileWriteLock {
  public:
   ProfileWriteLock() {
-    const std::string folder = platform::ProfileFolder();
+    const std::string folder = detail::ProfileFolder();
     if (folder.empty()) return;
     fd_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;  // no writer has ever saved the profile here

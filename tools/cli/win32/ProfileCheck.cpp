@@ -3,6 +3,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "tools/cli/Formats.h"
 #include "tools/common/SmallFile.h"
 
@@ -12,14 +13,13 @@ namespace ozmira::cli {
 // Whether a file can be made there is tried with one that goes again when closed.
 ProfileCheck CheckProfile() {
   ProfileCheck check;
-  char folder[MAX_PATH] = "";
-  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
+  const std::string folder = detail::ProfileFolder();
+  if (folder.empty()) {
     check.problem = "the Windows folder cannot be found";
     return check;
   }
-  const std::string base = std::string(folder, length) + "\\";
-  check.path = base + "Ozmira.ini";
+  const std::string base = folder + "\\";
+  check.path = detail::ProfilePath();
   const DWORD attributes = GetFileAttributesA(check.path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     check.problem = check.path + " is a folder";
@@ -55,14 +55,6 @@ ProfileText ReadProfileText(const std::string& path, std::size_t limit) {
       return {"", path + " is larger than " + std::to_string(limit) + " bytes"};
   }
   return {};
-}
-
-std::optional<std::string> SavedValue(const std::string& path, const char* key) {
-  static constexpr char kNoValue[] = "\x01";  // no value has it
-  char value[4096] = "";
-  GetPrivateProfileStringA("Settings", key, kNoValue, value, sizeof value, path.c_str());
-  if (std::string(value) == kNoValue) return std::nullopt;
-  return value;
 }
 
 }  // namespace ozmira::cli

@@ -90,6 +90,15 @@ void LeaveTerminal() {
   setsid();  // no Ctrl-C, and no hangup when the terminal closes
 }
 
+// Whether the shared-memory object open as `fd` is still the one of that name (POSIX
+// shared-memory objects live as files in /dev/shm).
+bool StillNamed(const std::string& name, int fd) {
+  struct stat open {};
+  struct stat named {};
+  return fstat(fd, &open) == 0 && stat(("/dev/shm" + name).c_str(), &named) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 void DetachIntoBackground() {
@@ -125,7 +134,7 @@ void ReportReady() {
 }
 
 int StopRunningDriver() {
-  const std::string name = platform::PosixSharedMemoryName("OZ_SharedData");
+  const std::string name = platform::PosixSharedMemoryName(platform::kBlockName);
   int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
   if (fd < 0) {
     std::fprintf(stderr, "ozmira-driver: no driver is running (no block %s)\n", name.c_str());
@@ -155,10 +164,22 @@ int StopRunningDriver() {
   bool ended = false;
   while (!(ended = flock(fd, LOCK_SH | LOCK_NB) == 0) && Clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  close(fd);
   if (!ended) {
+    close(fd);
     std::fprintf(stderr, "ozmira-driver: the driver (PID %d) did not stop within %d s\n",
                  static_cast<int>(driver), kBackgroundWaitMilliseconds / 1000);
+    return 1;
+  }
+  // A driver that ended in good order removed its block first; one that did not (killed
+  // before it could) left it behind, which is removed here, not called stopped.
+  const bool left = StillNamed(name, fd);
+  close(fd);
+  if (left) {
+    shm_unlink(name.c_str());
+    std::fprintf(stderr,
+                 "ozmira-driver: the driver (PID %d) ended without removing its block %s; "
+                 "removed it\n",
+                 static_cast<int>(driver), name.c_str());
     return 1;
   }
   std::fprintf(stderr, "ozmira-driver: stopped the driver (PID %d)\n", static_cast<int>(driver));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,11 +52,13 @@ void RemoveStaleBlock(const std::string& name) {
 struct DriverBlock::Handles {
   std::string draft;  // the private name it is prepared under
   bool published = false;
-  int fd = -1;  // held open with an exclusive lock: the sign of a live driver
+  int fd = -1;     // held open with an exclusive lock: the sign of a live driver
+  int opens = -1;  // an inotify instance told of each open of the block
+  bool opened = false;
 };
 
 DriverBlock::DriverBlock()
-    : name_(platform::PosixSharedMemoryName("OZ_SharedData")),
+    : name_(platform::PosixSharedMemoryName(platform::kBlockName)),
       handles_(std::make_unique<Handles>()) {
   if (std::strchr(name_.c_str() + 1, '/'))
     throw std::runtime_error("OZMIRA_NAMESPACE must not contain '/'");
@@ -99,10 +102,28 @@ void DriverBlock::Publish() {
   handles_->published = true;
 }
 
+void DriverBlock::WatchForClients() {
+  // The block is a file in /dev/shm, and the kernel tells of every open of it, the
+  // shm_open of a client's connect among them.
+  handles_->opens = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (handles_->opens < 0 ||
+      inotify_add_watch(handles_->opens, ("/dev/shm" + handles_->draft).c_str(), IN_OPEN) < 0)
+    throw Failure("cannot watch " + name_ + " for clients");
+}
+
+bool DriverBlock::FirstClientCame() {
+  alignas(inotify_event) char events[4096];
+  while (!handles_->opened && handles_->opens >= 0 &&
+         read(handles_->opens, events, sizeof events) > 0)
+    handles_->opened = true;
+  return handles_->opened;
+}
+
 DriverBlock::~DriverBlock() {
   shm_unlink(handles_->published ? name_.c_str() : handles_->draft.c_str());
   munmap(data_, kSharedDataSize);
   close(handles_->fd);
+  if (handles_->opens >= 0) close(handles_->opens);
 }
 
 }  // namespace ozmira::driver

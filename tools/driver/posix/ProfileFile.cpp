@@ -2,28 +2,17 @@
 
 #include <unistd.h>
 
-#include <climits>
 #include <utility>
 
+#include "include/ozmira/detail/profile_rule.hpp"
 #include "platform/posix/base/profile_check.h"
-#include "platform/posix/base/profile_folder.h"
-#include "platform/posix/base/profile_text.h"
 #include "platform/posix/base/trusted_read.h"
+#include "tools/driver/posix/AbsolutePath.h"
 
 namespace ozmira::driver {
-namespace {
-
-std::string Absolute(const std::string& path) {
-  if (path.starts_with('/')) return path;
-  char here[PATH_MAX];
-  return getcwd(here, sizeof here) ? std::string(here) + "/" + path : path;
-}
-
-}  // namespace
 
 ProfileFile::ProfileFile(const std::string& path) {
-  const std::string folder = platform::ProfileFolder();
-  path_ = !path.empty() ? Absolute(path) : folder.empty() ? "" : folder + "/Ozmira.ini";
+  path_ = !path.empty() ? AbsolutePath(path) : detail::ProfilePath();
   if (path_.empty()) {
     problem_ = "no profile folder: set OZMIRA_PROFILE_DIR or HOME to an absolute path";
     return;
@@ -37,7 +26,8 @@ ProfileFile::ProfileFile(const std::string& path) {
 ProfileFile::~ProfileFile() = default;
 
 std::optional<std::string> ProfileFile::Value(const char* key) const {
-  std::optional<std::string_view> value = platform::FindProfileValue(text_, "Settings", key);
+  std::optional<std::string_view> value =
+      detail::FindProfileValue(text_, detail::kSettingsSection, key);
   return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 

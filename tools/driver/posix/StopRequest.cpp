@@ -16,6 +16,9 @@ void WatchForStopRequests() {
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  // Whoever read the driver's messages may have gone: a message that finds no reader is
+  // lost, and the driver goes on (and removes its block at its end) all the same.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 bool StopRequested() { return stopRequested != 0; }

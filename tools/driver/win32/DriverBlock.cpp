@@ -64,6 +64,13 @@ void DriverBlock::Publish() {
   data_ = static_cast<SharedData*>(view);
 }
 
+void DriverBlock::WatchForClients() {
+  // A file mapping tells nobody who opens it.
+  throw std::runtime_error("--start-on-connect needs a POSIX system");
+}
+
+bool DriverBlock::FirstClientCame() { return true; }
+
 DriverBlock::~DriverBlock() {
   if (handles_->view) UnmapViewOfFile(handles_->view);
   if (handles_->mapping) CloseHandle(handles_->mapping);

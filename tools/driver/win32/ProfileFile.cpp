@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "include/ozmira/detail/profile_rule.hpp"
+
 namespace ozmira::driver {
 namespace {
 
@@ -11,15 +13,11 @@ constexpr char kNoValue[] = "\x01";
 }  // namespace
 
 ProfileFile::ProfileFile(const std::string& path) {
-  char folder[MAX_PATH] = "";
-  const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
   if (!path.empty()) {
     char full[MAX_PATH] = "";
     const DWORD got = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
     path_ = got > 0 && got < MAX_PATH ? full : path;
-  } else if (length > 0 && length < MAX_PATH) {
-    path_ = std::string(folder, length) + "\\Ozmira.ini";
-  } else {
+  } else if (path_ = detail::ProfilePath(); path_.empty()) {
     problem_ = "the Windows folder cannot be found";
     return;
   }
@@ -35,7 +33,8 @@ ProfileFile::~ProfileFile() = default;
 std::optional<std::string> ProfileFile::Value(const char* key) const {
   if (missing_ || !problem_.empty()) return std::nullopt;
   char value[256] = "";
-  GetPrivateProfileStringA("Settings", key, kNoValue, value, sizeof value, path_.c_str());
+  GetPrivateProfileStringA(detail::kSettingsSection, key, kNoValue, value, sizeof value,
+                           path_.c_str());
   if (std::string(value) == kNoValue) return std::nullopt;
   return value;
 }

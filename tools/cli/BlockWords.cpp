@@ -1,4 +1,4 @@
-#include "tools/cli/BlockProbe.h"
+#include "tools/cli/BlockWords.h"
 
 #if !defined(_WIN32)
 #include <unistd.h>
@@ -7,9 +7,8 @@
 #include "tools/cli/Formats.h"
 
 namespace ozmira::cli {
-namespace {
 
-std::string Refusal(const ozmira::BlockProbe& look) {
+std::string RefusalText(const BlockProbe& look) {
   switch (look.refusal) {
     case BlockRefusal::none:
     case BlockRefusal::missing:
@@ -30,26 +29,15 @@ std::string Refusal(const ozmira::BlockProbe& look) {
   return "cannot be mapped";
 }
 
-}  // namespace
-
-BlockProbe ProbeBlock() {
-  const ozmira::BlockProbe look = probe_block();
-  BlockProbe probe;
-  probe.name = look.name;
-  probe.exists = look.exists();
-  probe.size = look.size;
-  probe.refusal = Refusal(look);
+std::string OwnerText([[maybe_unused]] const BlockProbe& look) {
 #if !defined(_WIN32)
-  if (look.inode != 0) {  // it was examined
-    probe.owner = look.owner;
-    probe.mode = look.mode;
-    probe.ownerText = Printf("uid %u%s", look.owner,
-                             look.owner == geteuid() ? " (you)"
-                             : look.owner == 0       ? " (root)"
-                                                     : "");
-  }
+  if (look.inode != 0)  // it was examined
+    return Printf("uid %u%s", look.owner,
+                  look.owner == geteuid() ? " (you)"
+                  : look.owner == 0       ? " (root)"
+                                          : "");
 #endif
-  return probe;
+  return "";
 }
 
 }  // namespace ozmira::cli

@@ -1,4 +1,4 @@
-#include "tools/driver/SavedSettings.h"
+#include "tools/driver/LoadSavedSettings.h"
 
 #include <charconv>
 #include <cmath>
@@ -66,7 +66,7 @@ void LoadSavedSettings(SharedData& block, const ProfileFile& profile) {
       Log("profile %s: %s is missing: its default kept", where.c_str(), key);
     } else {
       Log("profile %s: %s=%s is not %s: its default kept", where.c_str(), key,
-          EscapedForLine(*text).c_str(), Wanted<T>());
+          ShortenedForLine(*text).c_str(), Wanted<T>());
     }
   });
   Log("settings from %s: %d of %d keys", where.c_str(), loaded, kSavedSettingCount);
