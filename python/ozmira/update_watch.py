@@ -36,6 +36,8 @@ _UNKNOWN_POLL = 0.001
 # Updates seen every millisecond before the period is trusted: a driver's first updates
 # may come late, as it starts.
 _LEARNING = 8
+# Updates in a row seen on the first look before the watch looks earlier for the next.
+_STEADY_LOOKS = 4
 
 
 class UpdateKind(enum.Enum):
@@ -71,6 +73,7 @@ class UpdateWatch:
         self._anchored = False
         self._misses = 0
         self._late_run = 0
+        self._first_looks = 0  # updates in a row that were there at the first look
         self.stopped = self.ended = False
         self.wakeups = 0  # sleeps that ended, for those who measure the watch
 
@@ -154,6 +157,7 @@ class UpdateWatch:
         self.stopped = self.ended = False
         self.period = 0.0
         self._anchored = False
+        self._first_looks = 0
         self._last_update = self._last_poll = self._last_block_check = now
         return Update(UpdateKind.RESTARTED, now)
 
@@ -166,16 +170,27 @@ class UpdateWatch:
         # The period over a long baseline: from a reference update to the latest one whose
         # moment is known closely (a look shortly before found it not there yet), over
         # the updates between, so that the error of each sighting is divided by their
-        # number. An update seen on the first look after it was due may have come any
-        # time before: the next is expected a little earlier each time, until one is not
-        # there yet when looked for, and the looks after bracket it.
+        # number.
+        #
+        # The phase: an update that a look shortly before did not find came between the
+        # two looks, and the next is expected a period after the first of them. An update
+        # seen on the first look may have come any time since the look before: after a
+        # few such updates in a row the watch looks earlier each period by a step that
+        # doubles, so that a phase taken from late updates is left within a few periods,
+        # and the first look that misses brackets the update again.
         scheduled = self.period != 0.0
         window = seen - self._last_poll
-        bracketed = self._misses > 0 if scheduled else window <= 2 * _UNKNOWN_POLL
+        if scheduled:
+            bracketed = self._misses > 0 and window <= self.period / 2
+        else:
+            bracketed = window <= 2 * _UNKNOWN_POLL
         paused = scheduled and seen - self._last_update > 3 * self.period
         self._late_run = self._late_run + 1 if scheduled and self._misses > 2 else 0
+        # Found only after the looks had moved a few lags earlier: the driver's phase
+        # moved, and the baseline from before does not hold.
+        moved = bracketed and self._first_looks > _STEADY_LOOKS + 5
         self._since_anchor += updates
-        if not self._anchored or paused or self._late_run >= 3:
+        if not self._anchored or paused or moved or self._late_run >= 3:
             self._anchored = bracketed
             self._anchor = self._last_poll + window / 2
             self._since_anchor = 0
@@ -188,11 +203,22 @@ class UpdateWatch:
         lag = self._lag()
         if bracketed or not scheduled:
             self._expected = self._last_poll + self.period
+            self._first_looks = 0
         else:
-            creep = lag / 8 + 2 * lag / max(self._since_anchor, 1)
-            self._expected += self.period - creep
+            # After a pause nothing tells the phase: the search begins at once.
+            self._first_looks = _STEADY_LOOKS + 1 if paused else self._first_looks + 1
+            self._expected += self.period - self._earlier(self._first_looks, lag)
         if self._expected + lag <= seen:
             self._expected = seen + self.period - lag
+
+    def _earlier(self, first_looks: int, lag: float) -> float:
+        # How much less than a period ahead the next update is looked for after
+        # `first_looks` updates in a row were there at the first look: nothing for the
+        # first few, then an eighth of a lag, doubling each period, at most half a period.
+        if first_looks <= _STEADY_LOOKS:
+            return 0.0
+        doublings = min(first_looks - _STEADY_LOOKS - 1, 30)
+        return min(lag / 8 * (1 << doublings), self.period / 2)
 
     def _next_wake(self, now: float) -> float:
         idle = now - self._last_update
