@@ -84,7 +84,7 @@ cc -Wall -Werror "$consumer/consumer.c" $(pkg-config --cflags --libs ozmiradev) 
 # shellcheck disable=SC2046
 cc -Wall -Werror "$consumer/consumer.c" $(pkg-config --cflags --libs ozmiradev-static) \
   -o "$work/static-by-pkg-config" || fail "pkg-config build with the static library failed"
-readelf -d "$work/static-by-pkg-config" | grep -q libOzmiraDev &&
+readelf -d "$work/static-by-pkg-config" | grep libOzmiraDev >/dev/null &&
   fail "the program of ozmiradev-static.pc needs the shared library"
 # shellcheck disable=SC2046
 c++ -std=c++20 -Wall -Wextra -Werror "$consumer/consumer.cpp" \

@@ -42,7 +42,7 @@ check_dll() {
   # The stand-in stays out of the Windows build: no source of it compiled, no header of
   # it read by any object.
   if grep -q '/platform/posix/' "$build/compile_commands.json" ||
-    ninja -C "$build" -t deps | grep -q '/platform/posix/'; then
+    ninja -C "$build" -t deps | grep '/platform/posix/' >/dev/null; then
     echo "windows-dll: the Windows build ($1) uses files of platform/posix/" >&2
     return 1
   fi

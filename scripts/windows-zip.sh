@@ -19,9 +19,11 @@ version=$(sed -n 's/^#define OZMIRADEV_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# imports_dll PROGRAM: whether the program imports OzmiraDev.dll.
+# imports_dll PROGRAM: whether the program imports OzmiraDev.dll. grep reads the whole
+# listing (no -q), so that objdump never meets a closed pipe, which pipefail would take
+# for a failure.
 imports_dll() {
-  "$triplet-objdump" -p "$1" | grep -q 'DLL Name: OzmiraDev.dll' || {
+  "$triplet-objdump" -p "$1" | grep 'DLL Name: OzmiraDev.dll' >/dev/null || {
     echo "windows-zip: $1 does not import OzmiraDev.dll" >&2
     return 1
   }

@@ -69,7 +69,7 @@ done
 expected=$(printf 'OzmiraDev %s\ncurrent user 0\nmotor stop returned 1' "${version#ozmira }")
 stops=0
 # The static library's program carries the library inside.
-readelf -d "$work/by-cmake/consumer_static" | grep -q 'libOzmiraDev' &&
+readelf -d "$work/by-cmake/consumer_static" | grep 'libOzmiraDev' >/dev/null &&
   fail "the program linked with OzmiraDev::OzmiraDevStatic needs the shared library"
 for program in by-cmake/consumer by-cmake/consumer_static by-pkg-config by-hand; do
   # CMake's build gives its program a runpath; the other two get the library's folder.
@@ -129,6 +129,6 @@ keys=$("$prefix/bin/ozmira" settings | awk '{print $1}' | tr '\n' ' ')
 cmake -S "$source/examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$prefix" \
   >"$work/examples.log" 2>&1 && cmake --build "$work/examples" >>"$work/examples.log" 2>&1 ||
   fail "the examples do not build on their own: $(cat "$work/examples.log")"
-ctest --test-dir "$work/examples" -N | grep -q 'example_button_handling_test$' ||
+ctest --test-dir "$work/examples" -N | grep 'example_button_handling_test$' >/dev/null ||
   fail "the examples built on their own register no test: $(ctest --test-dir "$work/examples" -N)"
 echo "install test: $prefix works from outside"

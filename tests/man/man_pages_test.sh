@@ -48,7 +48,7 @@ environment=$(tags "$build/man/ozmira.1" ENVIRONMENT | sort -u)
 missing=$(comm -23 <(echo "$readme") <(echo "$environment"))
 [[ -z $missing ]] || fail "ENVIRONMENT of ozmira.1 lacks $missing"
 for name in OZMIRA_NAMESPACE DISPLAY; do
-  tags "$build/man/ozmira-driver.1" ENVIRONMENT | grep -qx "$name" ||
+  tags "$build/man/ozmira-driver.1" ENVIRONMENT | grep -x "$name" >/dev/null ||
     fail "ENVIRONMENT of ozmira-driver.1 lacks $name"
 done
 echo "man pages test: both pages lint clean; every command and variable described"
