@@ -41,9 +41,15 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
   const std::string path =
       program.find('\\') == std::string::npos ? BesideThisProgram(program) : program;
   std::string line = CommandLine(path, arguments);
-  if (!CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process_))
-    ADD_FAILURE() << "cannot start " << line << ": error " << GetLastError();
+  // Wine's 64-bit side now and then fails a start with an internal error that the next
+  // attempt does not meet: a few attempts, then the failure.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    started = CreateProcessA(path.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                             &startup, &process_);
+    if (!started && GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started) ADD_FAILURE() << "cannot start " << line << ": error " << GetLastError();
   if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
 }
 
